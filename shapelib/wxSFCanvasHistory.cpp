@@ -14,4 +14,4 @@ void wxSFCanvasHistory::Clear() { m_states.clear(); m_current = 0; }
 bool wxSFCanvasHistory::CanUndo() const { return false; }
 bool wxSFCanvasHistory::CanRedo() const { return false; }
 size_t wxSFCanvasHistory::GetMemoryUsage() const { return 0; }
-void wxSFCanvasHistory::Restore(size_t) {}
+bool wxSFCanvasHistory::Restore(size_t) { return false; }

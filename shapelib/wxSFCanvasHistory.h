@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class wxSFShapeCanvas;
@@ -41,16 +42,17 @@ public:
     bool CanRedo() const;
 
     size_t GetStateCount() const { return m_states.size(); }
-    // Bytes held by the stored states' text.
+    // Bytes held by the stored states.
     size_t GetMemoryUsage() const;
 
 private:
-    void Restore(size_t index);
+    bool Restore(size_t index);
 
     wxSFShapeCanvas* m_canvas = nullptr;
     MODE m_mode = histUSE_SERIALIZATION;
     size_t m_depth = sfDEFAULT_MAX_CANVAS_STATES;
-    std::vector<wxString> m_states;
+    // UTF-8 XML of each state, oldest first.
+    std::vector<std::string> m_states;
     // Index of the current state; meaningful only while m_states is not empty.
     size_t m_current = 0;
 };
