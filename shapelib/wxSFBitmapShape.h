@@ -1,0 +1,71 @@
+#ifndef SHAPELIB_WXSFBITMAPSHAPE_H
+#define SHAPELIB_WXSFBITMAPSHAPE_H
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+#include "shapelib/wxSFRectShape.h"
+
+#define sfdvBITMAPSHAPE_SCALEIMAGE true
+
+// A picture loaded from a file. A picture that cannot be used (missing, not an image,
+// damaged, absurdly large) is shown with the library's failed-picture look.
+class wxSFBitmapShape : public wxSFRectShape
+{
+public:
+    wxSFBitmapShape();
+    wxSFBitmapShape(const wxRealPoint& pos, const wxString& bitmapPath,
+                    wxSFDiagramManager* manager);
+    wxSFBitmapShape(const wxSFBitmapShape& obj);
+    ~wxSFBitmapShape() override;
+
+    // Loads the picture by its content (any registered image format; the type only chooses
+    // a handler when it is not wxBITMAP_TYPE_ANY). The path is stored even on failure. The
+    // shape takes the picture's size. The style is left as it is.
+    bool CreateFromFile(const wxString& file, wxBitmapType type = wxBITMAP_TYPE_ANY);
+    bool CreateFromXPM(const char* const* bits);
+    // Resamples the picture to the given logical size (times the canvas scale).
+    void RescaleImage(const wxRealPoint& size);
+
+    wxString GetBitmapPath() const { return m_bitmapPath; }
+    bool IsPictureLoaded() const { return m_pictureLoaded; }
+    void EnableScale(bool enable) { m_canScale = enable; }
+    bool CanScale() const { return m_canScale; }
+
+    // The picture shown for a picture that failed to load (100 x 50).
+    static wxImage GetFailedPicture();
+    // Largest picture (each side, and pixels in total) that is decoded at all.
+    static const int MaxPictureSide = 8192;
+    static const long MaxPicturePixels = 32L * 1024 * 1024;
+
+    void Scale(double x, double y, bool children = sfWITHCHILDREN) override;
+    void OnBeginHandle(wxSFShapeHandle& handle) override;
+    void OnHandle(wxSFShapeHandle& handle) override;
+    void OnEndHandle(wxSFShapeHandle& handle) override;
+
+protected:
+    wxString m_bitmapPath;
+    bool m_canScale;
+    bool m_pictureLoaded = false;
+    bool m_rescaleInProgress = false;
+    // The picture as loaded, kept for resampling, and the one drawn.
+    wxImage m_originalImage;
+    wxBitmap m_bitmap;
+
+    void DrawNormal(wxDC& dc) override;
+    void DrawHover(wxDC& dc) override;
+    void DrawHighlighted(wxDC& dc) override;
+    void DrawShadow(wxDC& dc) override;
+
+    void DrawPicture(wxDC& dc);
+    void UsePicture(const wxImage& image, bool loaded);
+
+    void Deserialize(wxXmlNode* node) override;
+
+private:
+    void MarkSerializableDataMembers();
+
+    XS_DECLARE_CLONABLE_CLASS(wxSFBitmapShape);
+};
+
+#endif
