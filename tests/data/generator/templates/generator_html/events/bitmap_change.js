@@ -1,0 +1,1 @@
+js {{shape.id}} {{screen.id}}

@@ -1,0 +1,359 @@
+#include "generator/HtmlGenerator.h"
+#include "tests/generator/GeneratorTestSupport.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const wxString TemplateNames[] = {
+    "template.html",         "template.css",           "shapes/bitmap.html",
+    "shapes/text.html",      "shapes/button.html",     "shapes/bitmap.css",
+    "shapes/text.css",       "shapes/button.css",      "events/screen_change.html",
+    "events/bitmap_change.html", "events/bitmap_change.css", "events/bitmap_change.js",
+};
+
+wxString Id(xsSerializable* object)
+{
+    return wxString::Format("%ld", object->GetId());
+}
+
+// The file names of a space-separated list, sorted as ListFiles gives them.
+wxString Sorted(const wxString& names)
+{
+    std::vector<wxString> words;
+    wxStringTokenizer tokens(names, " ");
+    while (tokens.HasMoreTokens())
+        words.push_back(tokens.GetNextToken());
+    std::sort(words.begin(), words.end());
+    wxString list;
+    for (const wxString& word : words)
+        list << (list.empty() ? "" : " ") << word;
+    return list;
+}
+
+wxString Id(Screen* screen)
+{
+    return wxString::Format("%i", screen->GetScreenId());
+}
+
+// A project in a temporary directory, generated from the one-line test templates.
+class HtmlGeneratorTest : public ::testing::Test
+{
+protected:
+    HtmlGeneratorTest()
+        : m_project("Demo", m_dir.GetPath(), 272, 480)
+    {
+        WriteFile(m_dir.Path("img/logo.png"), "logo");
+        WriteFile(m_dir.Path("img/pressed.png"), "pressed");
+    }
+
+    wxString Html(const wxString& name) const { return m_dir.Path("html/" + name); }
+    wxString Output(const wxString& name) const { return ReadFile(Html(name)); }
+
+    TempDir m_dir{"project"};
+    Project m_project;
+};
+
+TEST_F(HtmlGeneratorTest, WritesPageStyleSheetAndScriptOfEveryScreen)
+{
+    Screen* index = m_project.AddScreen(wxString());
+    index->SetBackgroundColour(wxColour(30, 144, 255));
+    Screen* menu = m_project.AddScreen("Menu & more");
+
+    BitmapShape* logo = AddBitmap(index, 10, 20, "img/logo.png");
+    AddBitmapChange(logo, "img/pressed.png");
+    TextShape* title = AddText(index, 100.9, 20.2, "Fish & Chips <b>");
+    AddScreenChange(title, menu->GetScreenId());
+    ButtonShape* button = AddButton(index, 100, 100, "Back\\");
+    AddScreenChange(button, index->GetScreenId());
+    BitmapShape* still = AddBitmap(menu, 0, 0, "img/logo.png");
+
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.IsOk());
+    ASSERT_TRUE(generator.Generate());
+
+    const wxString i = Id(index), m = Id(menu);
+    EXPECT_EQ(ListFiles(m_dir.Path("html")),
+              Sorted(wxString::Format("%s.css %s.js %s.css %s.html %s.js index.html "
+                                      "jquery.min.js logo.png pressed.png",
+                                      i, i, m, m, m)));
+    EXPECT_EQ(Output("jquery.min.js"), "// script library");
+    EXPECT_EQ(Output("logo.png"), "logo");
+    EXPECT_EQ(Output("pressed.png"), "pressed");
+
+    // A bitmap-change shape shows the swapping picture instead of its own fragment; links name
+    // the target's page, "index" for the index screen.
+    EXPECT_EQ(Output("index.html"),
+              "page " + i + " Demo Screen 1\n"
+              "swap " + Id(logo) + " logo.png>pressed.png {{shape}}\n"
+              "<a " + m + ".html>text " + Id(title) + " Fish & Chips <b></a>\n"
+              "<a index.html>button " + Id(button) + " Back\\</a>\n"
+              "end");
+    EXPECT_EQ(Output(i + ".css"),
+              "css " + i + " #1E90FF 480x272\n"
+              "#b" + Id(logo) + " 10,20 64x32 logo.png#s" + Id(logo) + " 64x32\n\n"
+              "#t" + Id(title) + " 100,20 " + title->GetFont().GetFaceName() +
+              wxString::Format(" %i normal normal none #000000\n", title->GetFont().GetPointSize()) +
+              "#u" + Id(button) + " 100x50 \n"
+              "end");
+    EXPECT_EQ(Output(i + ".js"), "js " + Id(logo) + " " + i + "\n");
+
+    EXPECT_EQ(Output(m + ".html"),
+              "page " + m + " Demo Menu & more\nbitmap " + Id(still) + " logo.png 0,0 64x32\nend");
+    EXPECT_EQ(Output(m + ".js"), "");
+
+    EXPECT_EQ(generator.GetIndexPath(), Html("index.html"));
+}
+
+TEST_F(HtmlGeneratorTest, OnlyTopLevelShapesOfTheThreeKindsAreGenerated)
+{
+    Screen* screen = m_project.AddScreen(wxString());
+    BitmapShape* parent = AddBitmap(screen, 10, 10, "img/logo.png");
+    TextShape* nested = AddText(screen, 2, 2, "nested", parent);
+    screen->GetDiagramManager()->AddShape(new wxSFRectShape(), nullptr, wxPoint(5, 5),
+                                          sfINITIALIZE, sfDONT_SAVE_STATE);
+    // A shape without its data child, as only a foreign file holds it: shown without event.
+    TextShape* bare = new TextShape();
+    bare->SetText("bare");
+    screen->GetDiagramManager()->AddShape(bare, nullptr, wxPoint(0, 0), sfINITIALIZE,
+                                          sfDONT_SAVE_STATE);
+
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.Generate());
+    const wxString page = Output("index.html");
+    EXPECT_EQ(page, "page " + Id(screen) + " Demo Screen 1\n"
+                    "bitmap " + Id(parent) + " logo.png 10,10 64x32\n"
+                    "text " + Id(bare) + " bare\n"
+                    "end");
+    EXPECT_EQ(Output(Id(screen) + ".css").Freq('\n'), 3u);
+    EXPECT_EQ(page.Find("nested"), wxNOT_FOUND) << Id(nested);
+}
+
+TEST_F(HtmlGeneratorTest, ProjectWithoutScreensGivesOnlyTheScriptLibrary)
+{
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.IsOk());
+    EXPECT_TRUE(generator.Generate());
+    EXPECT_EQ(ListFiles(m_dir.Path("html")), "jquery.min.js");
+}
+
+TEST_F(HtmlGeneratorTest, IndexIdWithoutScreenNamesEveryPageById)
+{
+    Screen* first = m_project.AddScreen(wxString());
+    Screen* second = m_project.AddScreen(wxString());
+    m_project.SetIndexScreenId(second->GetScreenId() + 100);
+
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.Generate());
+    const wxString a = Id(first), b = Id(second);
+    EXPECT_EQ(ListFiles(m_dir.Path("html")),
+              Sorted(wxString::Format("%s.css %s.html %s.js %s.css %s.html %s.js jquery.min.js",
+                                      a, a, a, b, b, b)));
+    EXPECT_TRUE(generator.GetIndexUrl().EndsWith("/html/index.html"));
+}
+
+TEST_F(HtmlGeneratorTest, PicturesOfOneNameInDifferentFoldersKeepApart)
+{
+    WriteFile(m_dir.Path("other/logo.png"), "other logo");
+    Screen* screen = m_project.AddScreen(wxString());
+    BitmapShape* first = AddBitmap(screen, 0, 0, "img/logo.png");
+    BitmapShape* second = AddBitmap(screen, 0, 0, "other/logo.png");
+    BitmapShape* again = AddBitmap(screen, 0, 0, "img/../img/logo.png");
+    AddBitmapChange(again, "other/logo.png");
+
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.Generate());
+    EXPECT_EQ(Output("index.html"),
+              "page " + Id(screen) + " Demo Screen 1\n"
+              "bitmap " + Id(first) + " logo.png 0,0 64x32\n"
+              "bitmap " + Id(second) + " logo-2.png 0,0 64x32\n"
+              "swap " + Id(again) + " logo.png>logo-2.png {{shape}}\n"
+              "end");
+    EXPECT_EQ(Output("logo.png"), "logo");
+    EXPECT_EQ(Output("logo-2.png"), "other logo");
+}
+
+TEST_F(HtmlGeneratorTest, OldPictureOfAnEventIsCopiedToo)
+{
+    WriteFile(m_dir.Path("img/current.png"), "current");
+    Screen* screen = m_project.AddScreen(wxString());
+    BitmapShape* shape = AddBitmap(screen, 0, 0, "img/logo.png");
+    AddBitmapChange(shape, "img/pressed.png");
+    // The user picked another picture after the event was made.
+    shape->CreateFromFile("img/current.png");
+
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.Generate());
+    EXPECT_EQ(ListFiles(m_dir.Path("html")),
+              Sorted(Id(screen) + ".css " + Id(screen) +
+                     ".js current.png index.html jquery.min.js logo.png pressed.png"));
+}
+
+TEST_F(HtmlGeneratorTest, GeneratingAgainOverwritesAndKeepsOldFiles)
+{
+    Screen* first = m_project.AddScreen(wxString());
+    Screen* second = m_project.AddScreen(wxString());
+    AddBitmap(first, 0, 0, "img/logo.png");
+    ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+
+    WriteFile(m_dir.Path("img/logo.png"), "new logo");
+    first->SetName("Renamed");
+    const wxString gone = Id(second);
+    m_project.RemoveChild(second);
+    ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+
+    EXPECT_TRUE(Output("index.html").StartsWith("page " + Id(first) + " Demo Renamed\n"));
+    EXPECT_EQ(Output("logo.png"), "new logo");
+    EXPECT_TRUE(FileExists(Html(gone + ".html")));
+    EXPECT_TRUE(FileExists(Html(gone + ".css")));
+    EXPECT_TRUE(FileExists(Html(gone + ".js")));
+}
+
+TEST_F(HtmlGeneratorTest, EachMissingTemplateFailsThePreparation)
+{
+    m_project.AddScreen(wxString());
+    const wxString source = wxFileName(TestTemplateExecutable()).GetPath() + "/generator_html/";
+    for (const wxString& missing : TemplateNames) {
+        TempDir install("bin");
+        for (const wxString& name : TemplateNames) {
+            if (name != missing)
+                WriteFile(install.Path("generator_html/" + name), ReadFile(source + name));
+        }
+        WriteFile(install.Path("generator_html/jquery.min.js"), "// library " + missing);
+
+        wxLogNull quiet;
+        HtmlGenerator generator(&m_project, install.Path("mirvalo"));
+        EXPECT_FALSE(generator.IsOk()) << missing;
+        EXPECT_FALSE(generator.Generate()) << missing;
+        // The other steps still ran: the script library was copied, no page was written.
+        EXPECT_EQ(ListFiles(m_dir.Path("html")), "jquery.min.js") << missing;
+        EXPECT_EQ(Output("jquery.min.js"), "// library " + missing);
+    }
+}
+
+TEST_F(HtmlGeneratorTest, MissingScriptLibraryFailsThePreparation)
+{
+    TempDir install("bin");
+    const wxString source = wxFileName(TestTemplateExecutable()).GetPath() + "/generator_html/";
+    for (const wxString& name : TemplateNames)
+        WriteFile(install.Path("generator_html/" + name), ReadFile(source + name));
+    m_project.AddScreen(wxString());
+
+    wxLogNull quiet;
+    HtmlGenerator generator(&m_project, install.Path("mirvalo"));
+    EXPECT_FALSE(generator.IsOk());
+    EXPECT_FALSE(generator.Generate());
+    EXPECT_EQ(ListFiles(m_dir.Path("html")), "");
+}
+
+TEST_F(HtmlGeneratorTest, HtmlFolderThatCannotBeMade)
+{
+    wxLogNull quiet;
+    Project missingDirectory("Demo", m_dir.Path("does/not/exist"), 272, 480);
+    missingDirectory.AddScreen(wxString());
+    HtmlGenerator generator(&missingDirectory, TestTemplateExecutable());
+    EXPECT_FALSE(generator.IsOk());
+    EXPECT_FALSE(generator.Generate());
+    EXPECT_FALSE(wxFileName::DirExists(m_dir.Path("does")));
+
+    // A file where the folder should be.
+    WriteFile(m_dir.Path("html"), "not a folder");
+    m_project.AddScreen(wxString());
+    HtmlGenerator blocked(&m_project, TestTemplateExecutable());
+    EXPECT_FALSE(blocked.IsOk());
+    EXPECT_FALSE(blocked.Generate());
+    EXPECT_EQ(ReadFile(m_dir.Path("html")), "not a folder");
+}
+
+TEST_F(HtmlGeneratorTest, FailedWriteStopsAtThatScreen)
+{
+    Screen* first = m_project.AddScreen(wxString());
+    Screen* second = m_project.AddScreen(wxString());
+    Screen* third = m_project.AddScreen(wxString());
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.IsOk());
+    // A folder where the second screen's page should go.
+    ASSERT_TRUE(wxFileName::Mkdir(Html(Id(second) + ".html"), 0777, 0));
+
+    wxLogNull quiet;
+    EXPECT_FALSE(generator.Generate());
+    EXPECT_TRUE(FileExists(Html("index.html")));
+    EXPECT_TRUE(FileExists(Html(Id(second) + ".css")));
+    EXPECT_TRUE(FileExists(Html(Id(second) + ".js")));
+    EXPECT_FALSE(FileExists(Html(Id(third) + ".css")));
+    EXPECT_TRUE(FileExists(Html(Id(first) + ".js")));
+}
+
+TEST_F(HtmlGeneratorTest, MissingPictureStillNamedOnThePage)
+{
+    Screen* screen = m_project.AddScreen(wxString());
+    BitmapShape* shape = AddBitmap(screen, 0, 0, "img/missing.png");
+    wxLogNull quiet;
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.Generate());
+    EXPECT_NE(Output("index.html").Find("bitmap " + Id(shape) + " missing.png"), wxNOT_FOUND);
+    EXPECT_FALSE(FileExists(Html("missing.png")));
+}
+
+TEST(HtmlGeneratorUrlTest, FileUrlEncodesWhatAUrlCannotHold)
+{
+    const struct
+    {
+        const char* path;
+        const char* url;
+    } cases[] = {
+        {"/home/user/html/index.html", "file:///home/user/html/index.html"},
+        {"/my projects/html/index.html", "file:///my%20projects/html/index.html"},
+        {"/a#1/b%20c/d?e/index.html", "file:///a%231/b%2520c/d%3Fe/index.html"},
+        {"/Übersicht/日本/index.html", "file:///%C3%9Cbersicht/%E6%97%A5%E6%9C%AC/index.html"},
+        {"/a&b;c+d=e'f/index.html", "file:///a%26b%3Bc%2Bd%3De%27f/index.html"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlGenerator::FileUrl(wxString::FromUTF8(c.path)), c.url) << c.path;
+}
+
+TEST(HtmlGeneratorUrlTest, IndexUrlOfADirectoryWithBlanks)
+{
+    TempDir dir("my project #2");
+    Project project("Demo", dir.GetPath(), 272, 480);
+    HtmlGenerator generator(&project, TestTemplateExecutable());
+    const wxString url = generator.GetIndexUrl();
+    EXPECT_TRUE(url.EndsWith("/my%20project%20%232/html/index.html")) << url;
+    EXPECT_TRUE(url.StartsWith("file:///")) << url;
+}
+
+// The template set installed beside this binary is complete and fills a page that reaches its
+// style sheet, script and link targets.
+TEST(InstalledTemplateSetTest, GeneratesALinkedSite)
+{
+    TempDir dir("project");
+    WriteFile(dir.Path("logo.png"), "logo");
+    WriteFile(dir.Path("pressed.png"), "pressed");
+    Project project("Demo", dir.GetPath(), 272, 480);
+    Screen* index = project.AddScreen(wxString());
+    Screen* menu = project.AddScreen(wxString());
+    AddScreenChange(AddText(index, 5, 5, "to menu"), menu->GetScreenId());
+    AddBitmapChange(AddBitmap(index, 0, 0, "logo.png"), "pressed.png");
+
+    HtmlGenerator generator(&project);
+    ASSERT_TRUE(generator.IsOk());
+    ASSERT_TRUE(generator.Generate());
+    const wxString page = ReadFile(dir.Path("html/index.html"));
+    EXPECT_NE(page.Find("href=\"" + Id(index) + ".css\""), wxNOT_FOUND) << page;
+    EXPECT_NE(page.Find("src=\"" + Id(index) + ".js\""), wxNOT_FOUND) << page;
+    EXPECT_NE(page.Find("src=\"jquery.min.js\""), wxNOT_FOUND) << page;
+    EXPECT_NE(page.Find("href=\"" + Id(menu) + ".html\""), wxNOT_FOUND) << page;
+    EXPECT_NE(page.Find("data-new=\"pressed.png\""), wxNOT_FOUND) << page;
+    EXPECT_EQ(page.Find("{{"), wxNOT_FOUND) << page;
+    EXPECT_EQ(ReadFile(dir.Path("html/" + Id(index) + ".css")).Find("{{"), wxNOT_FOUND);
+    EXPECT_EQ(HtmlGenerator::ExecutablePath, wxStandardPaths::Get().GetExecutablePath());
+}
+}

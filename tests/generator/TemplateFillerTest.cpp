@@ -1,0 +1,285 @@
+#include "generator/HtmlGenerator.h"
+#include "generator/PictureNames.h"
+#include "generator/TemplateFiller.h"
+#include "tests/generator/GeneratorTestSupport.h"
+
+#include <wx/settings.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+class TemplateFillerTest : public ::testing::Test
+{
+protected:
+    TemplateFillerTest()
+        : m_project("Demo", m_dir.GetPath(), 272, 480)
+        , m_filler(&m_project)
+    {
+        m_screen = m_project.AddScreen(wxString());
+        m_screen->SetBackgroundColour(wxColour(255, 128, 0));
+    }
+
+    wxString Fill(void (TemplateFiller::*fill)(wxString&) const, wxString text) const
+    {
+        (m_filler.*fill)(text);
+        return text;
+    }
+
+    wxString FillText(TextShape* shape, wxString text) const
+    {
+        m_filler.FillText(text, shape, HtmlGenerator::FontStyleNames,
+                          HtmlGenerator::FontWeightNames, HtmlGenerator::TextDecorationNames);
+        return text;
+    }
+
+    TempDir m_dir;
+    Project m_project;
+    TemplateFiller m_filler;
+    Screen* m_screen = nullptr;
+};
+
+struct TextCase
+{
+    const char* text;
+    const char* expected;
+};
+
+TEST_F(TemplateFillerTest, PlaceholderSyntax)
+{
+    const TextCase cases[] = {
+        {"{{project.name}}", "Demo"},
+        {"{{  project.name  }}", "Demo"},
+        {"{{PROJECT.NAME}}", "Demo"},
+        {"{{\nproject.name\t}}", "Demo"},
+        // The dot of a key stands for any character.
+        {"{{project_name}} {{project name}}", "Demo Demo"},
+        {"{{project.name}}{{project.name}} {{project.name}}", "DemoDemo Demo"},
+        {"{{{project.name}}}", "{Demo}"},
+        {"{project.name}", "{project.name}"},
+        {"{{project.names}} {{ project . name }} {{}}", "{{project.names}} {{ project . name }} {{}}"},
+        {"{{project.screenWidth}}x{{ project.screenheight }}", "480x272"},
+        {"{{screen.id}} {{shape.id}} {{unknown}}", "{{screen.id}} {{shape.id}} {{unknown}}"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(Fill(&TemplateFiller::FillProject, c.text), c.expected) << c.text;
+}
+
+TEST_F(TemplateFillerTest, ValuesAreInsertedAsTheyAre)
+{
+    const char* const names[] = {
+        "Fish & Chips", "&&", "back\\slash", "ends in \\", "\\0 \\1 \\\\ &0",
+        "<b>bold</b> \"q\" 'a'", "$1 ${name} %s %i", "",
+    };
+    for (const char* name : names) {
+        Project project(wxString::FromUTF8(name), m_dir.GetPath(), 10, 20);
+        TemplateFiller filler(&project);
+        wxString text = "[{{project.name}}] [{{ project.name }}]";
+        filler.FillProject(text);
+        EXPECT_EQ(text, wxString::Format("[%s] [%s]", name, name)) << name;
+    }
+
+    TextShape* shape = AddText(m_screen, 0, 0, "A & B \\ <i>C</i>");
+    EXPECT_EQ(FillText(shape, "<p>{{shape.text}}</p>"), "<p>A & B \\ <i>C</i></p>");
+}
+
+// A value is not searched again for its own key, but later keys see it.
+TEST_F(TemplateFillerTest, LaterKeysSeeEarlierValues)
+{
+    const TextCase cases[] = {
+        {"{{project.name}}", "{{project.name}}"},
+        {"{{project.screenWidth}}", "480"},
+        {"{{screen.id}}", "{{screen.id}}"},
+    };
+    for (const TextCase& c : cases) {
+        Project project(c.text, m_dir.GetPath(), 272, 480);
+        TemplateFiller filler(&project);
+        wxString text = "{{project.name}}";
+        filler.FillProject(text);
+        EXPECT_EQ(text, c.expected) << c.text;
+    }
+}
+
+TEST_F(TemplateFillerTest, BareShapeKeyTakesTheFragment)
+{
+    TextShape* shape = AddText(m_screen, 3, 4, "t");
+    const wxString fragment = "<div>&\\1</div>";
+    const wxString id = wxString::Format("%ld", shape->GetId());
+
+    wxString text = "{{shape}}|{{ SHAPE }}|{{shape.id}}|{{shapes}}|{{shape.top}}";
+    m_filler.FillShape(text, shape, &fragment);
+    EXPECT_EQ(text, "<div>&\\1</div>|<div>&\\1</div>|" + id + "|{{shapes}}|4");
+
+    wxString withoutFragment = "{{shape}} {{shape.left}}";
+    m_filler.FillShape(withoutFragment, shape);
+    EXPECT_EQ(withoutFragment, "{{shape}} 3");
+
+    wxString dotted = "{{shape.id}} {{shape.text}} {{shape_x}}";
+    m_filler.Replace(dotted, TemplateFiller::ShapeFragment, "F");
+    EXPECT_EQ(dotted, "{{shape.id}} {{shape.text}} {{shape_x}}");
+}
+
+TEST_F(TemplateFillerTest, PositionsAndSizesAreTruncatedTowardZero)
+{
+    const struct
+    {
+        double value;
+        int expected;
+    } cases[] = {
+        {12.9, 12},
+        {-2.7, -2},
+        {-0.5, 0},
+        {0.0, 0},
+        {1e12, std::numeric_limits<int>::max()},
+        {-1e12, std::numeric_limits<int>::min()},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TemplateFiller::TruncateCoordinate(c.value), c.expected) << c.value;
+
+    BitmapShape* parent = AddBitmap(m_screen, 100.7, 50.2, wxString());
+    parent->SetRelativePosition(-0.5, 12.9);
+    parent->SetRectSize(220.9, 19.99);
+    wxString text = "{{shape.left}},{{shape.top}} {{shape.width}}x{{shape.height}}";
+    m_filler.FillShape(text, parent);
+    m_filler.FillSize(text, parent);
+    EXPECT_EQ(text, "0,12 220x19");
+
+    // A nested shape is placed by its absolute position.
+    TextShape* child = AddText(m_screen, 4.5, 8.5, "c", parent);
+    wxString nested = "{{shape.left}},{{shape.top}}";
+    m_filler.FillShape(nested, child);
+    EXPECT_EQ(nested, "4,21");
+}
+
+TEST_F(TemplateFillerTest, FontWords)
+{
+    const struct
+    {
+        wxFontInfo info;
+        const char* expected;
+    } cases[] = {
+        {wxFontInfo(12).Slant().Light().Underlined(), "oblique lighter underline"},
+        {wxFontInfo(12), "normal normal none"},
+        {wxFontInfo(12).Italic().Bold(), "italic bold none"},
+        {wxFontInfo(12).Weight(wxFONTWEIGHT_SEMIBOLD), "normal bold none"},
+        {wxFontInfo(12).Weight(wxFONTWEIGHT_HEAVY), "normal bold none"},
+        {wxFontInfo(12).Weight(wxFONTWEIGHT_THIN), "normal lighter none"},
+        {wxFontInfo(12).Weight(wxFONTWEIGHT_MEDIUM), "normal normal none"},
+    };
+    TextShape* shape = AddText(m_screen, 0, 0, "t");
+    for (const auto& c : cases) {
+        shape->SetFont(wxFont(c.info));
+        EXPECT_EQ(FillText(shape, "{{shape.fontStyle}} {{shape.fontWeight}} {{shape.fontUnderlined}}"),
+                  c.expected);
+    }
+}
+
+TEST_F(TemplateFillerTest, TextAndButtonValues)
+{
+    TextShape* text = AddText(m_screen, 0, 0, "Hello\nWorld");
+    text->SetFont(wxFont(wxFontInfo(14).FaceName("Serif")));
+    text->SetTextColour(wxColour(200, 30, 30));
+    const wxString keys =
+        "{{shape.fontSize}}|{{shape.fontFace}}|{{shape.fontColor}}|{{shape.text}}";
+    EXPECT_EQ(FillText(text, keys), "14|Serif|#C81E1E|Hello\nWorld");
+
+    ButtonShape* button = AddButton(m_screen, 0, 0, "Go & back");
+    button->SetFont(wxFont(wxFontInfo(9).FaceName("Sans").Italic()));
+    button->SetColour(wxColour(0, 0, 128));
+    wxString filled = keys + "|{{shape.fontStyle}}";
+    m_filler.FillButton(filled, button, HtmlGenerator::FontStyleNames,
+                        HtmlGenerator::FontWeightNames, HtmlGenerator::TextDecorationNames);
+    EXPECT_EQ(filled, "9|Sans|#000080|Go & back|italic");
+
+    // A button loaded without font and colour: the toolkit's default font, no colour.
+    ButtonShape* bare = AddButton(m_screen, 0, 0, "Bare");
+    bare->SetFont(wxNullFont);
+    bare->SetColour(wxNullColour);
+    wxString defaults = "{{shape.fontSize}}|{{shape.fontColor}}|";
+    m_filler.FillButton(defaults, bare, HtmlGenerator::FontStyleNames,
+                        HtmlGenerator::FontWeightNames, HtmlGenerator::TextDecorationNames);
+    EXPECT_EQ(defaults, wxString::Format("%i||",
+                                         wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize()));
+}
+
+TEST_F(TemplateFillerTest, ScreenValuesAndColours)
+{
+    wxString text = "{{screen.id}}|{{screen.name}}|{{screen.backgroundColor}}";
+    m_filler.FillScreen(text, m_screen);
+    EXPECT_EQ(text, wxString::Format("%i|Screen 1|#FF8000", m_screen->GetScreenId()));
+
+    const struct
+    {
+        wxColour colour;
+        const char* expected;
+    } colours[] = {
+        {wxColour(255, 128, 0), "#FF8000"},
+        {wxColour(0, 0, 0, 0), "#000000"},
+        {wxColour(1, 171, 254, 10), "#01ABFE"},
+        {wxNullColour, ""},
+    };
+    for (const auto& c : colours)
+        EXPECT_EQ(TemplateFiller::FormatColour(c.colour), c.expected);
+}
+
+TEST_F(TemplateFillerTest, ScreenChangeTargetNamesItsPage)
+{
+    TextShape* shape = AddText(m_screen, 0, 0, "t");
+    ScreenChangeEvent* event = AddScreenChange(shape, m_project.GetIndexScreenId());
+    const struct
+    {
+        int target;
+        const char* expected;
+    } cases[] = {
+        {m_project.GetIndexScreenId(), "index"},
+        {m_project.GetIndexScreenId() + 3, nullptr},
+        {-1, "-1"},
+    };
+    for (const auto& c : cases) {
+        event->SetNewScreenId(c.target);
+        wxString text = "{{event.newScreenId}}.html";
+        m_filler.FillScreenChangeEvent(text, event);
+        const wxString page = c.expected ? wxString(c.expected) : wxString::Format("%i", c.target);
+        EXPECT_EQ(text, page + ".html");
+    }
+}
+
+TEST_F(TemplateFillerTest, PictureFileNames)
+{
+    const TextCase stored[] = {
+        {"img/logo.png", "logo.png"},
+        {"logo", "logo"},
+        {"img/deeper/../logo.final.PNG", "logo.final.PNG"},
+        {"", ""},
+    };
+    for (const TextCase& c : stored) {
+        BitmapShape* shape = AddBitmap(m_screen, 0, 0, wxString());
+        shape->CreateFromFile(c.text);
+        wxString text = "{{shape.path}}";
+        m_filler.FillBitmapPath(text, shape);
+        EXPECT_EQ(text, c.expected) << c.text;
+    }
+
+    BitmapShape* shape = AddBitmap(m_screen, 0, 0, "img/a.png");
+    BitmapChangeEvent* event = AddBitmapChange(shape, "pics/../other/b");
+    wxString text = "{{event.oldPath}}>{{event.newPath}}";
+    m_filler.FillBitmapChangeEvent(text, event);
+    EXPECT_EQ(text, "a.png>b");
+}
+
+TEST(PictureNamesTest, OneNamePerSource)
+{
+    PictureNames names;
+    EXPECT_EQ(names.GetName("/p/a/logo.png"), "logo.png");
+    EXPECT_EQ(names.GetName("/p/b/logo.png"), "logo-2.png");
+    EXPECT_EQ(names.GetName("/p/a/logo.png"), "logo.png");
+    EXPECT_EQ(names.GetName("/p/c/LOGO.png"), "LOGO-3.png");
+    EXPECT_EQ(names.GetName("/p/d/logo-2.png"), "logo-2-2.png");
+    EXPECT_EQ(names.GetName("/p/a/readme"), "readme");
+    EXPECT_EQ(names.GetName("/p/b/readme"), "readme-2");
+}
+}
