@@ -1,0 +1,32 @@
+#ifndef MIRVALO_MODEL_COMMONSHAPEDATA_H
+#define MIRVALO_MODEL_COMMONSHAPEDATA_H
+
+#include "shapelib/wxSFShapeBase.h"
+
+// First child of every drawn shape: the shape's display name. Its own first child, if any,
+// is the shape's event. Living in the diagram, it travels with the shape through files, the
+// clipboard and the undo history.
+class CommonShapeData : public wxSFShapeBase
+{
+public:
+    XS_DECLARE_CLONABLE_CLASS(CommonShapeData);
+
+    CommonShapeData();
+    explicit CommonShapeData(const wxString& name);
+    CommonShapeData(const CommonShapeData& source);
+    ~CommonShapeData() override;
+
+    // ShapeEventType of the first child: only an exact ScreenChangeEvent or BitmapChangeEvent
+    // counts.
+    int GetEventType() const;
+
+    const wxString& GetName() const { return m_name; }
+    void SetName(const wxString& name) { m_name = name; }
+
+private:
+    wxString m_name;
+
+    void MarkSerializableDataMembers();
+};
+
+#endif

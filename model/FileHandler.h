@@ -1,0 +1,30 @@
+#ifndef MIRVALO_MODEL_FILEHANDLER_H
+#define MIRVALO_MODEL_FILEHANDLER_H
+
+#include "shapelib/wxXmlSerializer.h"
+
+class Project;
+
+// The serializer that holds the open project and writes it as a project file plus one screen
+// file per screen, all in the project directory.
+class FileHandler : public wxXmlSerializer
+{
+public:
+    FileHandler();
+    ~FileHandler() override;
+
+    // Takes ownership of `project`.
+    FileHandler* SetProject(Project* project);
+    // The project in the tree, or null.
+    Project* GetProject();
+
+    // Writes the screen files in order, then the project file. Every file is replaced only
+    // once it is completely written.
+    bool SaveProject();
+
+    // Reads the project file at `path` and the screen files beside it. Null when the project
+    // file or any screen file cannot be read; the project may then be left in the tree.
+    Project* LoadProject(const wxString& path);
+};
+
+#endif

@@ -1,0 +1,54 @@
+#ifndef MIRVALO_MODEL_SCREEN_H
+#define MIRVALO_MODEL_SCREEN_H
+
+#include "shapelib/xsSerializable.h"
+
+#include <wx/colour.h>
+
+class wxSFDiagramManager;
+
+// One screen of a project: identification, name, background colour and the diagram manager
+// that holds its shapes. The manager is written to a screen file of its own, never into the
+// project file.
+class Screen : public xsSerializable
+{
+public:
+    wxDECLARE_DYNAMIC_CLASS(Screen);
+
+    // The last identification handed out, for the whole process.
+    static int IdCounter;
+
+    Screen();
+    // Takes ownership of `manager`.
+    Screen(const wxString& name, wxSFDiagramManager* manager, const wxColour& background);
+    ~Screen() override;
+
+    int AssignNewId();
+
+    // Base name of the screen's files: name, "-" and identification, spaces turned into "_";
+    // characters no file name may hold become "_" as well.
+    wxString GetFileName() const;
+
+    // Reloads every picture at its stored size, then lets every control shape create its
+    // native control.
+    void ReloadShapes();
+
+    int GetScreenId() const { return m_screenId; }
+    const wxString& GetName() const { return m_name; }
+    void SetName(const wxString& name) { m_name = name; }
+    const wxColour& GetBackgroundColour() const { return m_backgroundColour; }
+    void SetBackgroundColour(const wxColour& colour) { m_backgroundColour = colour; }
+    wxSFDiagramManager* GetDiagramManager() const { return m_diagramManager; }
+    // Takes ownership of `manager`.
+    void SetDiagramManager(wxSFDiagramManager* manager) { m_diagramManager = manager; }
+
+private:
+    int m_screenId = 0;
+    wxString m_name;
+    wxColour m_backgroundColour;
+    wxSFDiagramManager* m_diagramManager = nullptr;
+
+    void MarkSerializableDataMembers();
+};
+
+#endif
