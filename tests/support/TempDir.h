@@ -1,0 +1,29 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+// A new, empty directory of its own, removed with everything in it when the object goes.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    bool IsOk() const { return !m_path.empty(); }
+    // The directory's absolute path, without a trailing separator.
+    const wxString& GetPath() const { return m_path; }
+    // GetPath() joined with a relative path ("a/b.txt").
+    wxString Path(const wxString& relative) const;
+
+    // Writes `bytes` to the relative path, creating the folders on the way; false on failure.
+    bool WriteFile(const wxString& relative, const std::string& bytes) const;
+    // The bytes of the file at the relative (or absolute) path; empty when it cannot be read.
+    std::string ReadFile(const wxString& path) const;
+
+private:
+    wxString m_path;
+};
