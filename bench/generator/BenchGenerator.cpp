@@ -1,0 +1,207 @@
+// Generates the HTML of a project of 50 screens with 200 shapes each (bitmaps, texts and
+// buttons, a quarter of them with events) and compares the time with the floor: writing the
+// same output files and copying the same pictures directly, without any template work.
+//
+// Usage: bench_generator [repetitions]
+
+#include "generator/HtmlGenerator.h"
+#include "model/BitmapChangeEvent.h"
+#include "model/BitmapShape.h"
+#include "model/ButtonShape.h"
+#include "model/CommonShapeData.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "model/ScreenChangeEvent.h"
+#include "model/TextShape.h"
+#include "shapelib/wxSFDiagramManager.h"
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+constexpr int ScreenCount = 50;
+constexpr int ShapesPerScreen = 200;
+constexpr int PictureCount = 20;
+int ExitCode = 1;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+template <class T>
+T* Place(Screen* screen, T* shape, int index)
+{
+    screen->GetDiagramManager()->AddShape(shape, nullptr, wxPoint(0, 0), sfINITIALIZE,
+                                          sfDONT_SAVE_STATE);
+    shape->SetRelativePosition((index % 20) * 24.5, (index / 20) * 27.25);
+    shape->AddChild(new CommonShapeData("Shape"));
+    return shape;
+}
+
+void BuildProject(Project& project)
+{
+    std::vector<Screen*> screens;
+    for (int s = 0; s < ScreenCount; ++s)
+        screens.push_back(project.AddScreen(wxString()));
+    const wxFont font(wxFontInfo(12).FaceName("Sans").Bold());
+    for (int s = 0; s < ScreenCount; ++s) {
+        Screen* screen = screens[s];
+        for (int i = 0; i < ShapesPerScreen; ++i) {
+            const int target = screens[(s + 1) % ScreenCount]->GetScreenId();
+            switch (i % 3) {
+            case 0: {
+                BitmapShape* shape = Place(screen, new BitmapShape(), i);
+                shape->CreateFromFile(wxString::Format("img/picture%d.png", i % PictureCount));
+                shape->SetRectSize(24, 24);
+                if (i % 4 == 0) {
+                    auto* event = new BitmapChangeEvent(shape->GetBitmapPath());
+                    event->SetNewBitmapPath(
+                        wxString::Format("img/picture%d.png", (i + 1) % PictureCount));
+                    shape->GetFirstChild()->AddChild(event);
+                }
+                break;
+            }
+            case 1: {
+                TextShape* shape = Place(screen, new TextShape(), i);
+                shape->SetFont(font);
+                shape->SetText(wxString::Format("Label %d & <more>", i));
+                if (i % 4 == 1) {
+                    auto* event = new ScreenChangeEvent();
+                    event->SetNewScreenId(target);
+                    shape->GetFirstChild()->AddChild(event);
+                }
+                break;
+            }
+            default: {
+                ButtonShape* shape = Place(screen, new ButtonShape(), i);
+                shape->SetText(wxString::Format("Button %d", i));
+                shape->SetFont(font);
+                shape->SetColour(wxColour(0, 0, 128));
+                shape->SetRectSize(80, 24);
+                break;
+            }
+            }
+        }
+    }
+}
+
+struct OutputFile
+{
+    wxString name;
+    std::vector<char> bytes;
+};
+
+// Every file the generator wrote, read back.
+std::vector<OutputFile> ReadOutput(const wxString& html, std::vector<wxString>& pictures)
+{
+    std::vector<OutputFile> files;
+    wxDir dir(html);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name)) {
+        const wxFileName path(html, name);
+        if (path.GetExt() == "png" || name == "jquery.min.js") {
+            pictures.push_back(name);
+            continue;
+        }
+        wxFile file(path.GetFullPath());
+        OutputFile output{name, std::vector<char>(static_cast<size_t>(file.Length()))};
+        file.Read(output.bytes.data(), output.bytes.size());
+        files.push_back(std::move(output));
+    }
+    return files;
+}
+
+int Run(int repetitions)
+{
+    const wxString root = wxFileName::CreateTempFileName("mirvalo-bench");
+    wxRemoveFile(root);
+    const wxString projectDir = root + "/project";
+    const wxString floorDir = root + "/floor";
+    wxFileName::Mkdir(projectDir + "/img", 0777, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(floorDir, 0777, 0);
+    for (int p = 0; p < PictureCount; ++p) {
+        wxImage picture(64, 64);
+        picture.SetRGB(wxRect(0, 0, 64, 64), p * 10, 100, 200);
+        picture.SaveFile(wxString::Format("%s/img/picture%d.png", projectDir, p), wxBITMAP_TYPE_PNG);
+    }
+
+    Project project("Bench", projectDir, 480, 800);
+    BuildProject(project);
+
+    std::vector<double> generated, floor;
+    std::vector<OutputFile> files;
+    std::vector<wxString> copies;
+    for (int r = 0; r < repetitions; ++r) {
+        const auto start = Clock::now();
+        HtmlGenerator generator(&project);
+        if (!generator.IsOk() || !generator.Generate()) {
+            fprintf(stderr, "generation failed\n");
+            return 1;
+        }
+        generated.push_back(Seconds(start));
+
+        if (files.empty())
+            files = ReadOutput(projectDir + "/html", copies);
+
+        const auto direct = Clock::now();
+        for (const OutputFile& file : files) {
+            wxFile out;
+            out.Create(floorDir + "/" + file.name, true);
+            out.Write(file.bytes.data(), file.bytes.size());
+        }
+        for (const wxString& copy : copies)
+            wxCopyFile(projectDir + "/html/" + copy, floorDir + "/" + copy, true);
+        floor.push_back(Seconds(direct));
+    }
+
+    size_t bytes = 0;
+    for (const OutputFile& file : files)
+        bytes += file.bytes.size();
+    std::sort(generated.begin(), generated.end());
+    std::sort(floor.begin(), floor.end());
+    const double g = generated[generated.size() / 2], f = floor[floor.size() / 2];
+    printf("project: %d screens x %d shapes; output: %zu text files, %.1f MB, %zu copied files\n",
+           ScreenCount, ShapesPerScreen, files.size(), bytes / 1e6, copies.size());
+    printf("generate (median of %d): %.3f s\n", repetitions, g);
+    printf("write the same bytes and copy the same files: %.3f s\n", f);
+    printf("ratio generate / direct write: %.1f\n", g / f);
+
+    wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxLog::SetActiveTarget(new wxLogStderr);
+        wxInitAllImageHandlers();
+        const int repetitions = argc > 1 ? std::max(1, atoi(wxString(argv[1]).utf8_str())) : 5;
+        ExitCode = Run(repetitions);
+        return false;
+    }
+};
+}
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new BenchApp);
+    wxEntry(argc, argv);
+    return ExitCode;
+}

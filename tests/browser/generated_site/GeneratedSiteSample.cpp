@@ -1,0 +1,195 @@
+// Generates the pages of the sample project for the browser test and describes what the
+// browser should find on them.
+//
+// Usage: generated_site_sample <work directory>
+// Copies the project of tests/data/generator/small into a folder of the work directory whose
+// name holds characters a URL must encode, opens it, generates its pages from the template
+// set beside this program, and writes <work directory>/site.json: the start page's URL and,
+// for every screen, its page, size, background and the top-level shapes with their boxes and
+// events, all taken from the model.
+
+#include "generator/HtmlGenerator.h"
+#include "generator/TemplateFiller.h"
+#include "model/BitmapChangeEvent.h"
+#include "model/BitmapShape.h"
+#include "model/ButtonShape.h"
+#include "model/FileHandler.h"
+#include "model/FileUtils.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "model/ScreenChangeEvent.h"
+#include "model/TextShape.h"
+#include "shapelib/wxSFDiagramManager.h"
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+
+namespace
+{
+int ExitCode = 1;
+
+wxString Quote(const wxString& text)
+{
+    wxString quoted = "\"";
+    for (wxUniChar c : text) {
+        if (c == '"' || c == '\\')
+            quoted << '\\' << c;
+        else if (c < 0x20)
+            quoted << wxString::Format("\\u%04x", static_cast<unsigned>(c.GetValue()));
+        else
+            quoted << c;
+    }
+    return quoted << "\"";
+}
+
+wxString Number(double value)
+{
+    return TemplateFiller::FormatNumber(TemplateFiller::TruncateCoordinate(value));
+}
+
+bool CopyTree(const wxString& from, const wxString& to)
+{
+    if (!wxFileName::Mkdir(to, 0777, wxPATH_MKDIR_FULL))
+        return false;
+    wxDir dir(from);
+    wxString name;
+    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
+        const wxString source = from + "/" + name;
+        const bool copied = wxFileName::DirExists(source) ? CopyTree(source, to + "/" + name)
+                                                          : wxCopyFile(source, to + "/" + name);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+wxString PageName(Project* project, int screenId)
+{
+    return screenId == project->GetIndexScreenId() ? wxString("index.html")
+                                                   : wxString::Format("%i.html", screenId);
+}
+
+wxString DescribeShape(Project* project, wxSFRectShape* shape, const char* kind)
+{
+    const wxRealPoint position = shape->GetAbsolutePosition();
+    const wxRealPoint size = shape->GetRectSize();
+    wxString json = wxString::Format("{\"id\": \"shape%ld\", \"kind\": \"%s\"", shape->GetId(), kind);
+    json << ", \"left\": " << Number(position.x) << ", \"top\": " << Number(position.y)
+         << ", \"width\": " << Number(size.x) << ", \"height\": " << Number(size.y);
+    if (TextShape* text = wxDynamicCast(shape, TextShape))
+        json << ", \"text\": " << Quote(text->GetText());
+    if (ButtonShape* button = wxDynamicCast(shape, ButtonShape))
+        json << ", \"text\": " << Quote(button->GetText());
+
+    xsSerializable* data = shape->GetFirstChild();
+    xsSerializable* event = data ? data->GetFirstChild() : nullptr;
+    if (event && event->GetClassInfo() == CLASSINFO(ScreenChangeEvent)) {
+        const int target = static_cast<ScreenChangeEvent*>(event)->GetNewScreenId();
+        json << ", \"screenChange\": " << Quote(PageName(project, target));
+    }
+    else if (event && event->GetClassInfo() == CLASSINFO(BitmapChangeEvent)) {
+        auto* change = static_cast<BitmapChangeEvent*>(event);
+        json << ", \"bitmapChange\": {\"old\": " << Quote(wxFileName(change->GetOldBitmapPath()).GetFullName())
+             << ", \"new\": " << Quote(wxFileName(change->GetNewBitmapPath()).GetFullName()) << "}";
+    }
+    return json << "}";
+}
+
+int Run(const wxString& work)
+{
+    const wxString project = work + "/Demo project #1 Übersicht";
+    if (wxFileName::DirExists(project))
+        wxFileName::Rmdir(project, wxPATH_RMDIR_RECURSIVE);
+    if (!CopyTree(wxString(MIRVALO_TEST_DATA_DIR) + "/generator/small", project)) {
+        fprintf(stderr, "cannot copy the sample project into %s\n", (const char*)project.utf8_str());
+        return 1;
+    }
+
+    FileHandler files;
+    Project* loaded = files.LoadProject(project + "/Demo.Mirvalo");
+    if (!loaded) {
+        fprintf(stderr, "cannot open the sample project\n");
+        return 1;
+    }
+    HtmlGenerator generator(loaded);
+    if (!generator.IsOk() || !generator.Generate()) {
+        fprintf(stderr, "generating the pages failed\n");
+        return 1;
+    }
+
+    wxString json = "{\n";
+    json << "  \"indexUrl\": " << Quote(generator.GetIndexUrl()) << ",\n";
+    json << "  \"htmlDirectory\": " << Quote(wxFileName(generator.GetIndexPath()).GetPath()) << ",\n";
+    json << "  \"width\": " << loaded->GetScreenWidth() << ",\n";
+    json << "  \"height\": " << loaded->GetScreenHeight() << ",\n";
+    json << "  \"screens\": [";
+    bool firstScreen = true;
+    for (xsSerializable* child : loaded->GetChildrenList()) {
+        Screen* screen = wxDynamicCast(child, Screen);
+        if (!screen)
+            continue;
+        const wxColour& background = screen->GetBackgroundColour();
+        json << (firstScreen ? "\n" : ",\n") << "    {\"page\": " << Quote(PageName(loaded, screen->GetScreenId()))
+             << ", \"name\": " << Quote(screen->GetName())
+             << wxString::Format(", \"background\": \"rgb(%d, %d, %d)\"", background.Red(),
+                                 background.Green(), background.Blue())
+             << ", \"shapes\": [";
+        firstScreen = false;
+        bool firstShape = true;
+        for (xsSerializable* item : screen->GetDiagramManager()->GetRootItem()->GetChildrenList()) {
+            wxString shape;
+            if (item->GetClassInfo() == CLASSINFO(BitmapShape))
+                shape = DescribeShape(loaded, static_cast<wxSFRectShape*>(item), "bitmap");
+            else if (item->GetClassInfo() == CLASSINFO(TextShape))
+                shape = DescribeShape(loaded, static_cast<wxSFRectShape*>(item), "text");
+            else if (item->GetClassInfo() == CLASSINFO(ButtonShape))
+                shape = DescribeShape(loaded, static_cast<wxSFRectShape*>(item), "button");
+            else
+                continue;
+            json << (firstShape ? "\n" : ",\n") << "      " << shape;
+            firstShape = false;
+        }
+        json << "\n    ]}";
+    }
+    json << "\n  ]\n}\n";
+
+    if (!WriteTextFile(json, work + "/site.json")) {
+        fprintf(stderr, "cannot write site.json\n");
+        return 1;
+    }
+    printf("%s\n", (const char*)(work + "/site.json").utf8_str());
+    return 0;
+}
+
+class SampleApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        if (argc != 2) {
+            fprintf(stderr, "usage: generated_site_sample <work directory>\n");
+            ExitCode = 2;
+            return false;
+        }
+        wxLog::SetActiveTarget(new wxLogStderr);
+        wxInitAllImageHandlers();
+        BitmapShape::BaseDirectory = wxGetCwd();
+        ExitCode = Run(argv[1]);
+        return false;
+    }
+};
+}
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new SampleApp);
+    wxEntry(argc, argv);
+    return ExitCode;
+}
