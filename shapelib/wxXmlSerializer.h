@@ -12,6 +12,9 @@
 
 WX_DECLARE_STRING_HASH_MAP(xsPropertyIO*, PropertyIOMap);
 
+// Registers a handler class for a data-type name (the serializer owns the instance).
+#define XS_REGISTER_IO_HANDLER(type, cls) wxXmlSerializer::RegisterIOHandler(type, new cls())
+
 // Keeps a tree of xsSerializable objects under one root item and stores it as XML:
 //   <ROOT owner="OWNER" version="VERSION"> <object type="CLASS">...</object> ... </ROOT>
 // Objects are re-created by class name through wx run-time class information.

@@ -1,0 +1,875 @@
+#include "shapelib/wxXmlSerializer.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/utils.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#ifdef __UNIX__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxXmlSerializer, wxObject);
+
+namespace
+{
+const wxString s_object(wxT("object"));
+const wxString s_type(wxT("type"));
+const wxString s_owner(wxT("owner"));
+const wxString s_version(wxT("version"));
+
+size_t s_maxInputSize = 64 * 1024 * 1024;
+
+// Appends everything written to a byte string.
+class StringOutputStream : public wxOutputStream
+{
+public:
+    explicit StringOutputStream(std::string& out) : m_out(out) {}
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        m_out.append(static_cast<const char*>(buffer), size);
+        return size;
+    }
+    wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(m_out.size()); }
+
+private:
+    std::string& m_out;
+};
+
+const wxString* FindAttribute(const wxXmlNode* node, const wxString& name)
+{
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        if (a->GetName() == name)
+            return &a->GetValue();
+    return nullptr;
+}
+
+// Characters XML 1.0 cannot hold in any form are left out, so what is written can always
+// be read back.
+inline bool IsXmlChar(wxUint32 c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AppendUtf8(std::string& out, wxUint32 c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Text: < > & and CR escaped. Attribute values also get " and, so that they survive the
+// parser's attribute normalisation, tab and line feed.
+void AppendEscaped(std::string& out, const wxString& s, bool attribute)
+{
+    const wxChar* p = s.wx_str();
+    const wxChar* end = p + s.length();
+    for (; p < end; ++p) {
+        wxUint32 c = static_cast<wxUint32>(*p);
+#if SIZEOF_WCHAR_T == 2
+        if (c >= 0xD800 && c <= 0xDBFF && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<wxUint32>(p[1]) - 0xDC00);
+            ++p;
+        }
+#endif
+        switch (c) {
+        case '<': out.append("&lt;", 4); break;
+        case '>': out.append("&gt;", 4); break;
+        case '&': out.append("&amp;", 5); break;
+        case '\r': out.append("&#xD;", 5); break;
+        case '"':
+            if (attribute)
+                out.append("&quot;", 6);
+            else
+                out.push_back('"');
+            break;
+        case '\n':
+            if (attribute)
+                out.append("&#xA;", 5);
+            else
+                out.push_back('\n');
+            break;
+        case '\t':
+            if (attribute)
+                out.append("&#x9;", 5);
+            else
+                out.push_back('\t');
+            break;
+        default:
+            if (c >= 0x20 && c < 0x80)
+                out.push_back(static_cast<char>(c));
+            else if (IsXmlChar(c))
+                AppendUtf8(out, c);
+        }
+    }
+}
+
+void AppendIndent(std::string& out, int indent)
+{
+    out.push_back('\n');
+    out.append(static_cast<size_t>(indent), ' ');
+}
+
+void WriteNode(const wxXmlNode* node, int indent, std::string& out)
+{
+    switch (node->GetType()) {
+    case wxXML_ELEMENT_NODE: {
+        out.push_back('<');
+        AppendEscaped(out, node->GetName(), true);
+        for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
+            out.push_back(' ');
+            AppendEscaped(out, a->GetName(), true);
+            out.append("=\"", 2);
+            AppendEscaped(out, a->GetValue(), true);
+            out.push_back('"');
+        }
+        const wxXmlNode* child = node->GetChildren();
+        if (!child) {
+            out.append("/>", 2);
+            break;
+        }
+        out.push_back('>');
+        const wxXmlNode* prev = nullptr;
+        for (; child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_TEXT_NODE)
+                AppendIndent(out, indent + 2);
+            WriteNode(child, indent + 2, out);
+            prev = child;
+        }
+        if (prev && prev->GetType() != wxXML_TEXT_NODE)
+            AppendIndent(out, indent);
+        out.append("</", 2);
+        AppendEscaped(out, node->GetName(), true);
+        out.push_back('>');
+        break;
+    }
+    case wxXML_TEXT_NODE:
+        AppendEscaped(out, node->GetContent(), false);
+        break;
+    case wxXML_CDATA_SECTION_NODE: {
+        out.append("<![CDATA[");
+        std::string body;
+        AppendEscaped(body, node->GetContent(), false);
+        out.append(body);
+        out.append("]]>");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Finds the end of a construct that starts at p; null when it is not closed.
+const char* FindSeq(const char* p, const char* end, const char* seq)
+{
+    const size_t n = std::strlen(seq);
+    while (p + n <= end) {
+        p = static_cast<const char*>(std::memchr(p, seq[0], static_cast<size_t>(end - p)));
+        if (!p || p + n > end)
+            return nullptr;
+        if (std::memcmp(p, seq, n) == 0)
+            return p + n;
+        ++p;
+    }
+    return nullptr;
+}
+
+enum class ScanResult
+{
+    ok,
+    tooDeep,
+    declaration
+};
+
+// A pass over the raw text before it reaches the parser: counts element nesting and
+// refuses document type declarations (our files have none; entities declared there could
+// build trees of any depth or size).
+ScanResult ScanXml(const char* p, size_t size, int maxDepth)
+{
+    const char* end = p + size;
+    int depth = 0;
+    while (p < end) {
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+        if (!p)
+            break;
+        ++p;
+        if (p >= end)
+            break;
+        if (*p == '?') {
+            p = FindSeq(p, end, "?>");
+        } else if (*p == '!') {
+            if (end - p >= 3 && p[1] == '-' && p[2] == '-')
+                p = FindSeq(p + 3, end, "-->");
+            else if (end - p >= 8 && std::memcmp(p, "![CDATA[", 8) == 0)
+                p = FindSeq(p + 8, end, "]]>");
+            else
+                return ScanResult::declaration;
+        } else if (*p == '/') {
+            --depth;
+            p = static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(end - p)));
+        } else {
+            char quote = 0;
+            char last = 0;
+            for (; p < end; ++p) {
+                const char c = *p;
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+                if (!quote && c != '>')
+                    last = c;
+            }
+            if (p >= end)
+                break;
+            if (last != '/' && ++depth > maxDepth)
+                return ScanResult::tooDeep;
+        }
+        if (!p)
+            break;
+    }
+    return ScanResult::ok;
+}
+
+PropertyIOMap& HandlerMap()
+{
+    static PropertyIOMap map;
+    if (map.empty()) {
+        map[wxT("string")] = &xsStringPropIO::Get();
+        map[wxT("char")] = &xsCharPropIO::Get();
+        map[wxT("int")] = &xsIntPropIO::Get();
+        map[wxT("long")] = &xsLongPropIO::Get();
+        map[wxT("float")] = &xsFloatPropIO::Get();
+        map[wxT("double")] = &xsDoublePropIO::Get();
+        map[wxT("bool")] = &xsBoolPropIO::Get();
+        map[wxT("point")] = &xsPointPropIO::Get();
+        map[wxT("size")] = &xsSizePropIO::Get();
+        map[wxT("realpoint")] = &xsRealPointPropIO::Get();
+        map[wxT("colour")] = &xsColourPropIO::Get();
+        map[wxT("pen")] = &xsPenPropIO::Get();
+        map[wxT("brush")] = &xsBrushPropIO::Get();
+        map[wxT("font")] = &xsFontPropIO::Get();
+        map[wxT("arraystring")] = &xsArrayStringPropIO::Get();
+        map[wxT("listserializable")] = &xsListSerializablePropIO::Get();
+        map[wxT("serializabledynamic")] = &xsDynObjPropIO::Get();
+        map[wxT("serializabledynamicnocreate")] = &xsDynNCObjPropIO::Get();
+        map[wxT("serializablestatic")] = &xsStaticObjPropIO::Get();
+    }
+    return map;
+}
+
+std::vector<std::unique_ptr<xsPropertyIO>>& OwnedHandlers()
+{
+    static std::vector<std::unique_ptr<xsPropertyIO>> handlers;
+    return handlers;
+}
+} // namespace
+
+wxXmlSerializer::wxXmlSerializer()
+    : m_sRootName(wxT("root")), m_fClone(true), m_pRoot(nullptr), m_nFreeIdHint(1)
+{
+    SetRootItem(nullptr);
+}
+
+wxXmlSerializer::wxXmlSerializer(const wxString& owner, const wxString& root,
+                                 const wxString& version)
+    : m_sOwner(owner), m_sRootName(root), m_sVersion(version), m_fClone(true), m_pRoot(nullptr),
+      m_nFreeIdHint(1)
+{
+    SetRootItem(nullptr);
+}
+
+wxXmlSerializer::wxXmlSerializer(const wxXmlSerializer& obj)
+    : wxObject(obj), m_sOwner(obj.m_sOwner), m_sRootName(obj.m_sRootName),
+      m_sVersion(obj.m_sVersion), m_fClone(obj.m_fClone), m_pRoot(nullptr), m_nFreeIdHint(1)
+{
+    auto* root = obj.m_pRoot ? static_cast<xsSerializable*>(obj.m_pRoot->Clone()) : nullptr;
+    SetRootItem(root);
+}
+
+wxXmlSerializer::~wxXmlSerializer()
+{
+    delete m_pRoot;
+    m_pRoot = nullptr;
+    m_mapUsedIDs.clear();
+}
+
+wxObject* wxXmlSerializer::Clone()
+{
+    return m_fClone ? new wxXmlSerializer(*this) : nullptr;
+}
+
+wxString wxXmlSerializer::GetLibraryVersion()
+{
+    return wxT("1.3.9 beta");
+}
+
+void wxXmlSerializer::SetRootItem(xsSerializable* root)
+{
+    delete m_pRoot;
+    m_mapUsedIDs.clear();
+    m_nFreeIdHint = 1;
+    m_pRoot = root ? root : new xsSerializable();
+    m_pRoot->SetParent(nullptr);
+    m_pRoot->m_pParentManager = this;
+    RegisterId(m_pRoot->GetId(), m_pRoot);
+    for (xsSerializable* child : m_pRoot->GetChildrenList())
+        RebuildIdMap(child);
+}
+
+void wxXmlSerializer::RebuildIdMap(xsSerializable* item)
+{
+    item->AssignManager(this);
+}
+
+void wxXmlSerializer::RegisterId(long id, xsSerializable* item)
+{
+    m_mapUsedIDs[id] = item;
+}
+
+void wxXmlSerializer::UnregisterId(long id, xsSerializable* item)
+{
+    auto it = m_mapUsedIDs.find(id);
+    if (it == m_mapUsedIDs.end() || it->second != item)
+        return;
+    m_mapUsedIDs.erase(it);
+    if (id > 0 && id < m_nFreeIdHint)
+        m_nFreeIdHint = id;
+}
+
+xsSerializable* wxXmlSerializer::GetItem(long id) const
+{
+    auto it = m_mapUsedIDs.find(id);
+    return it == m_mapUsedIDs.end() ? nullptr : it->second;
+}
+
+void wxXmlSerializer::GetItems(wxClassInfo* type, SerializableList& list,
+                               xsSerializable::SEARCHMODE mode)
+{
+    m_pRoot->GetChildrenRecursively(type, list, mode);
+}
+
+bool wxXmlSerializer::Contains(xsSerializable* object) const
+{
+    if (!object)
+        return false;
+    std::vector<const xsSerializable*> stack{m_pRoot};
+    while (!stack.empty()) {
+        const xsSerializable* item = stack.back();
+        stack.pop_back();
+        if (item == object)
+            return true;
+        for (xsSerializable* child : item->GetChildrenList())
+            stack.push_back(child);
+    }
+    return false;
+}
+
+bool wxXmlSerializer::Contains(wxClassInfo* type)
+{
+    SerializableList list;
+    GetItems(type, list);
+    return !list.IsEmpty();
+}
+
+xsSerializable* wxXmlSerializer::AddItem(long parentId, xsSerializable* item)
+{
+    return AddItem(GetItem(parentId), item);
+}
+
+xsSerializable* wxXmlSerializer::AddItem(xsSerializable* parent, xsSerializable* item)
+{
+    if (!item)
+        return nullptr;
+    return (parent ? parent : m_pRoot)->AddChild(item);
+}
+
+void wxXmlSerializer::RemoveItem(long id)
+{
+    RemoveItem(GetItem(id));
+}
+
+void wxXmlSerializer::RemoveItem(xsSerializable* item)
+{
+    if (!item || item == m_pRoot)
+        return;
+    if (xsSerializable* parent = item->GetParent())
+        parent->RemoveChild(item);
+    else
+        delete item;
+}
+
+void wxXmlSerializer::RemoveAll()
+{
+    SetRootItem(nullptr);
+}
+
+void wxXmlSerializer::CopyItems(const wxXmlSerializer& src)
+{
+    m_pRoot->RemoveChildren();
+    m_mapUsedIDs.clear();
+    m_nFreeIdHint = 1;
+    RegisterId(m_pRoot->GetId(), m_pRoot);
+    for (xsSerializable* item : src.GetRootItem()->GetChildrenList())
+        if (auto* copy = static_cast<xsSerializable*>(item->Clone()))
+            m_pRoot->AddChild(copy);
+}
+
+long wxXmlSerializer::GetNewId()
+{
+    long id = m_nFreeIdHint > 0 ? m_nFreeIdHint : 1;
+    while (m_mapUsedIDs.find(id) != m_mapUsedIDs.end())
+        ++id;
+    m_nFreeIdHint = id;
+    return id;
+}
+
+bool wxXmlSerializer::IsIdUsed(long id) const
+{
+    return m_mapUsedIDs.find(id) != m_mapUsedIDs.end();
+}
+
+int wxXmlSerializer::GetIDCount(long id)
+{
+    int count = m_pRoot->GetId() == id ? 1 : 0;
+    SerializableList items;
+    GetItems(nullptr, items);
+    for (xsSerializable* item : items)
+        if (item->GetId() == id)
+            ++count;
+    return count;
+}
+
+xsSerializable* wxXmlSerializer::CreateObject(const wxString& className)
+{
+    const wxClassInfo* info = wxClassInfo::FindClass(className);
+    if (!info || !info->IsDynamic() || !info->IsKindOf(wxCLASSINFO(xsSerializable)))
+        return nullptr;
+    return static_cast<xsSerializable*>(info->CreateObject());
+}
+
+xsPropertyIO* wxXmlSerializer::GetPropertyIOHandler(const wxString& datatype)
+{
+    PropertyIOMap& map = HandlerMap();
+    auto it = map.find(datatype);
+    return it == map.end() ? nullptr : it->second;
+}
+
+void wxXmlSerializer::RegisterIOHandler(const wxString& datatype, xsPropertyIO* handler)
+{
+    if (!handler)
+        return;
+    OwnedHandlers().emplace_back(handler);
+    HandlerMap()[datatype] = handler;
+}
+
+PropertyIOMap& wxXmlSerializer::GetPropertyIOHandlers()
+{
+    return HandlerMap();
+}
+
+void wxXmlSerializer::SetMaxInputSize(size_t bytes)
+{
+    s_maxInputSize = bytes;
+}
+
+size_t wxXmlSerializer::GetMaxInputSize()
+{
+    return s_maxInputSize;
+}
+
+wxXmlSerializer& wxXmlSerializer::operator<<(xsSerializable* item)
+{
+    AddItem(static_cast<xsSerializable*>(nullptr), item);
+    return *this;
+}
+
+wxXmlSerializer& wxXmlSerializer::operator<<(SerializableList& src)
+{
+    for (xsSerializable* item : src)
+        AddItem(static_cast<xsSerializable*>(nullptr), item);
+    return *this;
+}
+
+wxXmlSerializer& wxXmlSerializer::operator>>(SerializableList& dest)
+{
+    GetItems(wxCLASSINFO(xsSerializable), dest);
+    return *this;
+}
+
+// Writing
+
+wxXmlNode* wxXmlSerializer::CreateDocumentRoot(bool withroot)
+{
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, m_sRootName);
+    root->SetAttributes(new wxXmlAttribute(s_owner, m_sOwner,
+                                           new wxXmlAttribute(s_version, m_sVersion)));
+    if (withroot) {
+        auto* props = new wxXmlNode(wxXML_ELEMENT_NODE, m_sRootName + wxT("_properties"));
+        props->AddChild(m_pRoot->SerializeObject(nullptr));
+        root->AddChild(props);
+    }
+    SerializeObjects(m_pRoot, root, false);
+    return root;
+}
+
+void wxXmlSerializer::SerializeObjects(xsSerializable* parent, wxXmlNode* node, bool withparent)
+{
+    if (!parent || !node)
+        return;
+    if (withparent) {
+        wxXmlNode* objectNode = parent->SerializeObject(nullptr);
+        SerializeObjects(parent, objectNode, false);
+        node->AddChild(objectNode);
+        return;
+    }
+    wxXmlNode* last = node->GetChildren();
+    while (last && last->GetNext())
+        last = last->GetNext();
+    for (xsSerializable* child : parent->GetChildrenList()) {
+        if (!child->IsSerialized())
+            continue;
+        wxXmlNode* objectNode = child->SerializeObject(nullptr);
+        SerializeObjects(child, objectNode, false);
+        node->InsertChildAfter(objectNode, last);
+        last = objectNode;
+    }
+}
+
+void wxXmlSerializer::WriteXmlText(const wxXmlNode* root, std::string& out)
+{
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    if (root)
+        WriteNode(root, 0, out);
+    out.push_back('\n');
+}
+
+bool wxXmlSerializer::SerializeToXml(wxOutputStream& outstream, bool withroot)
+{
+    std::unique_ptr<wxXmlNode> root(CreateDocumentRoot(withroot));
+    std::string text;
+    text.reserve(64 * 1024);
+    WriteXmlText(root.get(), text);
+    root.reset();
+    if (!outstream.IsOk()) {
+        m_sErr = wxT("Unable to initialize output stream.");
+        return false;
+    }
+    outstream.Write(text.data(), text.size());
+    if (outstream.LastWrite() != text.size() || !outstream.IsOk()) {
+        m_sErr = wxT("Unable to write the document.");
+        return false;
+    }
+    return true;
+}
+
+bool wxXmlSerializer::SerializeToXml(const wxString& file, bool withroot)
+{
+    std::string text;
+    StringOutputStream out(text);
+    if (!SerializeToXml(out, withroot))
+        return false;
+    return WriteFileSafely(file, text);
+}
+
+bool wxXmlSerializer::SerializeToBuffer(std::string& xml, bool withroot)
+{
+    xml.clear();
+    StringOutputStream out(xml);
+    return SerializeToXml(out, withroot);
+}
+
+bool wxXmlSerializer::SerializeToString(wxString& xml, bool withroot)
+{
+    std::string bytes;
+    if (!SerializeToBuffer(bytes, withroot))
+        return false;
+    xml = wxString::FromUTF8(bytes.data(), bytes.size());
+    return true;
+}
+
+bool wxXmlSerializer::WriteFileSafely(const wxString& file, const std::string& bytes)
+{
+    wxLogNull noLog;
+    wxFileName target(file);
+    target.MakeAbsolute();
+    const wxString targetPath = target.GetFullPath();
+
+    // A hidden sibling with a unique name, created exclusively so nothing else is touched.
+    wxFile out;
+    wxString temp;
+    static unsigned long counter = 0;
+    for (int attempt = 0; attempt < 100 && !out.IsOpened(); ++attempt) {
+        temp = wxFileName(target.GetPath(), wxT(".") + target.GetFullName() +
+                                                wxString::Format(wxT(".%lu.%lu.tmp"),
+                                                                 wxGetProcessId(), ++counter))
+                   .GetFullPath();
+        if (wxFileName::Exists(temp))
+            continue;
+        out.Create(temp, false, wxS_DEFAULT);
+    }
+    if (!out.IsOpened()) {
+        m_sErr = wxT("Unable to initialize output file stream.");
+        return false;
+    }
+    bool ok = out.Write(bytes.data(), bytes.size()) == bytes.size();
+    ok = out.Close() && ok;
+#ifdef __UNIX__
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat st;
+    if (ok && ::stat(targetPath.fn_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::chmod(temp.fn_str(), st.st_mode & 07777);
+#endif
+    if (ok)
+        ok = ::rename(temp.fn_str(), targetPath.fn_str()) == 0;
+    if (!ok) {
+        wxRemoveFile(temp);
+        m_sErr = wxT("Unable to write the file.");
+        return false;
+    }
+    return true;
+}
+
+// Reading
+
+bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocument& doc)
+{
+    if (size > s_maxInputSize) {
+        m_sErr = wxT("The file is too large.");
+        return false;
+    }
+    if (!data || size == 0) {
+        m_sErr = wxT("Unknown file format.");
+        return false;
+    }
+    switch (ScanXml(data, size, MaxNestingDepth)) {
+    case ScanResult::tooDeep:
+        m_sErr = wxT("The file is nested too deeply.");
+        return false;
+    case ScanResult::declaration:
+        m_sErr = wxT("Unknown file format.");
+        return false;
+    case ScanResult::ok:
+        break;
+    }
+    wxLogNull noLog;
+    wxMemoryInputStream in(data, size);
+    // White-space text is kept: a value made of spaces or starting with a line break must
+    // come back as it was written.
+    if (!doc.Load(in, wxT("UTF-8"), wxXMLDOC_KEEP_WHITESPACE_NODES) || !doc.GetRoot()) {
+        m_sErr = wxT("Unknown file format.");
+        return false;
+    }
+    return true;
+}
+
+bool wxXmlSerializer::ReadXmlDocument(wxInputStream& instream, wxXmlDocument& doc)
+{
+    if (!instream.IsOk() && !instream.Eof()) {
+        m_sErr = wxT("Unable to initialize input stream.");
+        return false;
+    }
+    std::string data;
+    const wxFileOffset known = instream.GetLength();
+    if (known > 0 && static_cast<wxULongLong_t>(known) <= s_maxInputSize)
+        data.reserve(static_cast<size_t>(known));
+    char buffer[64 * 1024];
+    while (true) {
+        instream.Read(buffer, sizeof(buffer));
+        const size_t n = instream.LastRead();
+        if (n == 0)
+            break;
+        data.append(buffer, n);
+        if (data.size() > s_maxInputSize) {
+            m_sErr = wxT("The file is too large.");
+            return false;
+        }
+    }
+    if (instream.GetLastError() == wxSTREAM_READ_ERROR) {
+        m_sErr = wxT("Unable to read the input stream.");
+        return false;
+    }
+    return ReadXmlDocument(data.data(), data.size(), doc);
+}
+
+bool wxXmlSerializer::CheckDocumentRoot(const wxXmlNode* root)
+{
+    if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != m_sRootName) {
+        m_sErr = wxT("Unknown file format.");
+        return false;
+    }
+    const wxString* owner = FindAttribute(root, s_owner);
+    const wxString* version = FindAttribute(root, s_version);
+    if ((owner ? *owner : wxString()) != m_sOwner ||
+        (version ? *version : wxString()) != m_sVersion) {
+        m_sErr = wxT("No matching file owner or version.");
+        return false;
+    }
+    return true;
+}
+
+bool wxXmlSerializer::CheckObjectClasses(const wxXmlNode* node)
+{
+    std::vector<const wxXmlNode*> stack;
+    if (node)
+        stack.push_back(node);
+    const wxString* lastType = nullptr;
+    while (!stack.empty()) {
+        const wxXmlNode* n = stack.back();
+        stack.pop_back();
+        if (n->GetName() == s_object) {
+            const wxString* type = FindAttribute(n, s_type);
+            if (!type) {
+                m_sErr = wxT("An object without a class name.");
+                return false;
+            }
+            if (!lastType || *lastType != *type) {
+                const wxClassInfo* info = wxClassInfo::FindClass(*type);
+                if (!info || !info->IsDynamic() ||
+                    !info->IsKindOf(wxCLASSINFO(xsSerializable))) {
+                    m_sErr = wxT("Unknown object class: ") + *type;
+                    return false;
+                }
+                lastType = type;
+            }
+        }
+        for (const wxXmlNode* child = n->GetChildren(); child; child = child->GetNext())
+            if (child->GetType() == wxXML_ELEMENT_NODE)
+                stack.push_back(child);
+    }
+    return true;
+}
+
+bool wxXmlSerializer::LoadDocument(const wxXmlNode* root, bool checkRoot)
+{
+    if (checkRoot && !CheckDocumentRoot(root))
+        return false;
+    if (!root || !CheckObjectClasses(root))
+        return false;
+    SerializableList::compatibility_iterator lastBefore = m_pRoot->GetLastChildNode();
+    if (DeserializeObjects(m_pRoot, const_cast<wxXmlNode*>(root)))
+        return true;
+    // Take back what this read added, so a refused file leaves the tree as it was.
+    SerializableList added;
+    SerializableList::compatibility_iterator node = m_pRoot->GetFirstChildNode();
+    if (lastBefore)
+        node = lastBefore->GetNext();
+    for (; node; node = node->GetNext())
+        added.Append(node->GetData());
+    for (xsSerializable* item : added)
+        m_pRoot->RemoveChild(item);
+    if (m_sErr.empty())
+        m_sErr = wxT("Unable to read the document.");
+    return false;
+}
+
+bool wxXmlSerializer::DeserializeFromXml(wxInputStream& instream)
+{
+    m_sErr.clear();
+    wxXmlDocument doc;
+    if (!ReadXmlDocument(instream, doc))
+        return false;
+    return LoadDocument(doc.GetRoot(), true);
+}
+
+bool wxXmlSerializer::DeserializeFromXml(const wxString& file)
+{
+    m_sErr.clear();
+    wxLogNull noLog;
+    wxFile in;
+    if (!wxFileName::FileExists(file) || !in.Open(file)) {
+        m_sErr = wxT("Unable to initialize input stream.");
+        return false;
+    }
+    const wxFileOffset length = in.Length();
+    if (length < 0) {
+        m_sErr = wxT("Unable to initialize input stream.");
+        return false;
+    }
+    if (static_cast<wxULongLong_t>(length) > s_maxInputSize) {
+        m_sErr = wxT("The file is too large.");
+        return false;
+    }
+    std::string data(static_cast<size_t>(length), '\0');
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = in.Read(&data[done], data.size() - done);
+        if (n == wxInvalidOffset) {
+            m_sErr = wxT("Unable to read the file.");
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    data.resize(done);
+    wxMemoryInputStream stream(data.data(), data.size());
+    return DeserializeFromXml(stream);
+}
+
+bool wxXmlSerializer::DeserializeFromBuffer(const char* data, size_t size)
+{
+    wxMemoryInputStream stream(data ? data : "", data ? size : 0);
+    return DeserializeFromXml(stream);
+}
+
+bool wxXmlSerializer::DeserializeFromString(const wxString& xml)
+{
+    const wxScopedCharBuffer utf8 = xml.utf8_str();
+    return DeserializeFromBuffer(utf8.data(), utf8.length());
+}
+
+bool wxXmlSerializer::DeserializeRootProperties(wxXmlNode* node)
+{
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE)
+            return m_pRoot->DeserializeObject(child);
+    return true;
+}
+
+bool wxXmlSerializer::DeserializeObjects(xsSerializable* parent, wxXmlNode* node)
+{
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->GetName() == s_object) {
+            const wxString* type = FindAttribute(child, s_type);
+            xsSerializable* object = type ? CreateObject(*type) : nullptr;
+            if (!object) {
+                m_sErr = wxT("Unknown object class: ") + (type ? *type : wxString());
+                return false;
+            }
+            parent->AddChild(object);
+            if (!object->DeserializeObject(child) || !DeserializeObjects(object, child))
+                return false;
+        } else if (parent == m_pRoot && child->GetName() == m_sRootName + wxT("_properties")) {
+            if (!DeserializeRootProperties(child))
+                return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,763 @@
+#include "shapelib/xsPropertyIO.h"
+
+#include "shapelib/wxXmlSerializer.h"
+#include "shapelib/xsSerializable.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+const wxString s_property(wxT("property"));
+const wxString s_name(wxT("name"));
+const wxString s_type(wxT("type"));
+const wxString s_item(wxT("item"));
+const wxString s_object(wxT("object"));
+
+wxString FromAsciiBuf(const char* begin, const char* end)
+{
+    return wxString::FromAscii(begin, static_cast<size_t>(end - begin));
+}
+
+wxString LongToString(long value)
+{
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof(buf), value);
+    return FromAsciiBuf(buf, res.ptr);
+}
+
+// Copies an ASCII number text into buf without surrounding white space and a leading '+';
+// false when it holds other characters or does not fit.
+bool ToAsciiNumber(const wxString& text, char* buf, size_t bufSize, size_t& len)
+{
+    const wxChar* p = text.wx_str();
+    const wxChar* end = p + text.length();
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        ++p;
+    while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r'))
+        --end;
+    if (p < end && *p == '+')
+        ++p;
+    len = static_cast<size_t>(end - p);
+    if (len == 0 || len >= bufSize)
+        return false;
+    for (size_t i = 0; i < len; ++i) {
+        if (p[i] < 0x21 || p[i] > 0x7e)
+            return false;
+        buf[i] = static_cast<char>(p[i]);
+    }
+    return true;
+}
+
+bool ParseLong(const wxString& text, long& value)
+{
+    char buf[64];
+    size_t len = 0;
+    if (!ToAsciiNumber(text, buf, sizeof(buf), len))
+        return false;
+    long v = 0;
+    const auto res = std::from_chars(buf, buf + len, v);
+    if (res.ec != std::errc() || res.ptr != buf + len)
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParseInt(const wxString& text, int& value)
+{
+    long v = 0;
+    if (!ParseLong(text, v) || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseDouble(const wxString& text, double& value)
+{
+    char buf[512];
+    size_t len = 0;
+    if (!ToAsciiNumber(text, buf, sizeof(buf), len))
+        return false;
+    double v = 0;
+    // from_chars knows "inf", "infinity" and "nan" in any case, as written for such values.
+    const auto res = std::from_chars(buf, buf + len, v);
+    if (res.ec != std::errc() || res.ptr != buf + len)
+        return false;
+    value = v;
+    return true;
+}
+
+// The parts of text between sep; exactly count of them or false.
+template <size_t N>
+bool Split(const wxString& text, wxChar sep, wxString (&parts)[N], size_t& count)
+{
+    count = 0;
+    size_t start = 0;
+    const size_t len = text.length();
+    const wxChar* s = text.wx_str();
+    for (size_t i = 0; i <= len; ++i) {
+        if (i == len || s[i] == sep) {
+            if (count == N)
+                return false;
+            parts[count++] = wxString(s + start, i - start);
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+bool ParseColourComponent(const wxString& text, unsigned char& value)
+{
+    long v = 0;
+    if (!ParseLong(text, v) || v < 0 || v > 255)
+        return false;
+    value = static_cast<unsigned char>(v);
+    return true;
+}
+
+bool IsKnownPenStyle(long style)
+{
+    return (style >= wxPENSTYLE_SOLID && style <= wxPENSTYLE_STIPPLE_MASK) ||
+           (style >= wxPENSTYLE_STIPPLE && style <= wxPENSTYLE_LAST_HATCH);
+}
+
+bool IsKnownBrushStyle(long style)
+{
+    return style == wxBRUSHSTYLE_SOLID || style == wxBRUSHSTYLE_TRANSPARENT ||
+           style == wxBRUSHSTYLE_STIPPLE_MASK_OPAQUE || style == wxBRUSHSTYLE_STIPPLE_MASK ||
+           (style >= wxBRUSHSTYLE_STIPPLE && style <= wxBRUSHSTYLE_LAST_HATCH);
+}
+
+wxXmlNode* NewPropertyElement(xsProperty* property)
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, s_property);
+    node->SetAttributes(new wxXmlAttribute(
+        s_name, property->m_sFieldName, new wxXmlAttribute(s_type, property->m_sDataType)));
+    return node;
+}
+
+// The first <object> element among the children of node.
+wxXmlNode* FirstObjectChild(wxXmlNode* node)
+{
+    for (wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == s_object)
+            return child;
+    return nullptr;
+}
+
+const wxString* FindAttribute(const wxXmlNode* node, const wxString& name)
+{
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        if (a->GetName() == name)
+            return &a->GetValue();
+    return nullptr;
+}
+
+xsSerializable* CreateFromNode(wxXmlNode* objectNode)
+{
+    const wxString* type = FindAttribute(objectNode, s_type);
+    return type ? wxXmlSerializer::CreateObject(*type) : nullptr;
+}
+
+wxString AddressText(const char* what, const void* p)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof(buf), "%s at address %p", what, p);
+    return wxString::FromAscii(buf);
+}
+} // namespace
+
+wxXmlNode* xsPropertyIO::AddPropertyNode(wxXmlNode* parent, const wxString& name,
+                                         const wxString& value, wxXmlNodeType type)
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    node->AddChild(new wxXmlNode(type, wxEmptyString, value));
+    if (parent)
+        parent->AddChild(node);
+    return node;
+}
+
+const wxString& xsPropertyIO::GetNodeText(const wxXmlNode* node)
+{
+    for (const wxXmlNode* child = node ? node->GetChildren() : nullptr; child;
+         child = child->GetNext()) {
+        if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE)
+            return child->GetContent();
+    }
+    static const wxString empty;
+    return empty;
+}
+
+void xsPropertyIO::AppendPropertyType(xsProperty* source, wxXmlNode* target)
+{
+    target->AddAttribute(s_name, source->m_sFieldName);
+    target->AddAttribute(s_type, source->m_sDataType);
+}
+
+void xsPropertyIO::WriteSimple(xsProperty* property, wxXmlNode* target, const wxString& text)
+{
+    if (text == property->m_sDefaultValueStr)
+        return;
+    wxXmlNode* node = NewPropertyElement(property);
+    node->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxEmptyString, text));
+    target->AddChild(node);
+}
+
+// string
+
+XS_DEFINE_IO_HANDLER(wxString, xsStringPropIO)
+
+wxString xsStringPropIO::ToString(const wxString& value) { return value; }
+wxString xsStringPropIO::FromString(const wxString& value) { return value; }
+bool xsStringPropIO::Parse(const wxString& text, wxString& value)
+{
+    value = text;
+    return true;
+}
+
+// char
+
+XS_DEFINE_IO_HANDLER(wxChar, xsCharPropIO)
+
+wxString xsCharPropIO::ToString(const wxChar& value) { return wxString(value); }
+wxChar xsCharPropIO::FromString(const wxString& value)
+{
+    wxChar c = 0;
+    Parse(value, c);
+    return c;
+}
+bool xsCharPropIO::Parse(const wxString& text, wxChar& value)
+{
+    if (text.empty())
+        return false;
+    value = text[0];
+    return true;
+}
+
+// int
+
+XS_DEFINE_IO_HANDLER(int, xsIntPropIO)
+
+wxString xsIntPropIO::ToString(const int& value) { return LongToString(value); }
+int xsIntPropIO::FromString(const wxString& value)
+{
+    int v = 0;
+    Parse(value, v);
+    return v;
+}
+bool xsIntPropIO::Parse(const wxString& text, int& value) { return ParseInt(text, value); }
+
+// long
+
+XS_DEFINE_IO_HANDLER(long, xsLongPropIO)
+
+wxString xsLongPropIO::ToString(const long& value) { return LongToString(value); }
+long xsLongPropIO::FromString(const wxString& value)
+{
+    long v = 0;
+    Parse(value, v);
+    return v;
+}
+bool xsLongPropIO::Parse(const wxString& text, long& value) { return ParseLong(text, value); }
+
+// double and float: six decimals with '.', whatever the locale; NAN and INF for the
+// values without a number form.
+
+XS_DEFINE_IO_HANDLER(double, xsDoublePropIO)
+
+wxString xsDoublePropIO::ToString(const double& value)
+{
+    if (std::isnan(value))
+        return wxT("NAN");
+    if (std::isinf(value))
+        return value < 0 ? wxT("-INF") : wxT("INF");
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, 6);
+    return FromAsciiBuf(buf, res.ptr);
+}
+double xsDoublePropIO::FromString(const wxString& value)
+{
+    double v = 0;
+    Parse(value, v);
+    return v;
+}
+bool xsDoublePropIO::Parse(const wxString& text, double& value)
+{
+    return ParseDouble(text, value);
+}
+
+XS_DEFINE_IO_HANDLER(float, xsFloatPropIO)
+
+wxString xsFloatPropIO::ToString(const float& value)
+{
+    return xsDoublePropIO::ToString(static_cast<double>(value));
+}
+float xsFloatPropIO::FromString(const wxString& value)
+{
+    float v = 0;
+    Parse(value, v);
+    return v;
+}
+bool xsFloatPropIO::Parse(const wxString& text, float& value)
+{
+    double d = 0;
+    if (!ParseDouble(text, d))
+        return false;
+    value = static_cast<float>(d);
+    return true;
+}
+
+// bool: "1" or "0"; any other number reads as false.
+
+XS_DEFINE_IO_HANDLER(bool, xsBoolPropIO)
+
+wxString xsBoolPropIO::ToString(const bool& value) { return value ? wxT("1") : wxT("0"); }
+bool xsBoolPropIO::FromString(const wxString& value)
+{
+    bool v = false;
+    Parse(value, v);
+    return v;
+}
+bool xsBoolPropIO::Parse(const wxString& text, bool& value)
+{
+    long v = 0;
+    if (!ParseLong(text, v))
+        return false;
+    value = v == 1;
+    return true;
+}
+
+// point and size: "x,y"
+
+XS_DEFINE_IO_HANDLER(wxPoint, xsPointPropIO)
+
+wxString xsPointPropIO::ToString(const wxPoint& value)
+{
+    return LongToString(value.x) + wxT(',') + LongToString(value.y);
+}
+wxPoint xsPointPropIO::FromString(const wxString& value)
+{
+    wxPoint v(0, 0);
+    Parse(value, v);
+    return v;
+}
+bool xsPointPropIO::Parse(const wxString& text, wxPoint& value)
+{
+    wxString parts[2];
+    size_t n = 0;
+    int x = 0, y = 0;
+    if (!Split(text, ',', parts, n) || n != 2 || !ParseInt(parts[0], x) || !ParseInt(parts[1], y))
+        return false;
+    value = wxPoint(x, y);
+    return true;
+}
+
+XS_DEFINE_IO_HANDLER(wxSize, xsSizePropIO)
+
+wxString xsSizePropIO::ToString(const wxSize& value)
+{
+    return LongToString(value.x) + wxT(',') + LongToString(value.y);
+}
+wxSize xsSizePropIO::FromString(const wxString& value)
+{
+    wxSize v(0, 0);
+    Parse(value, v);
+    return v;
+}
+bool xsSizePropIO::Parse(const wxString& text, wxSize& value)
+{
+    wxPoint p;
+    if (!xsPointPropIO::Parse(text, p))
+        return false;
+    value = wxSize(p.x, p.y);
+    return true;
+}
+
+// realpoint: "x,y" in the double form
+
+XS_DEFINE_IO_HANDLER(wxRealPoint, xsRealPointPropIO)
+
+wxString xsRealPointPropIO::ToString(const wxRealPoint& value)
+{
+    return xsDoublePropIO::ToString(value.x) + wxT(',') + xsDoublePropIO::ToString(value.y);
+}
+wxRealPoint xsRealPointPropIO::FromString(const wxString& value)
+{
+    wxRealPoint v(0, 0);
+    Parse(value, v);
+    return v;
+}
+bool xsRealPointPropIO::Parse(const wxString& text, wxRealPoint& value)
+{
+    wxString parts[2];
+    size_t n = 0;
+    double x = 0, y = 0;
+    if (!Split(text, ',', parts, n) || n != 2 || !ParseDouble(parts[0], x) ||
+        !ParseDouble(parts[1], y))
+        return false;
+    value = wxRealPoint(x, y);
+    return true;
+}
+
+// colour: "R,G,B,A"; three components read with alpha 255. A colour that is not set is
+// written as 0,0,0,0.
+
+XS_DEFINE_IO_HANDLER(wxColour, xsColourPropIO)
+
+wxString xsColourPropIO::ToString(const wxColour& value)
+{
+    if (!value.IsOk())
+        return wxT("0,0,0,0");
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%u,%u,%u,%u", unsigned(value.Red()), unsigned(value.Green()),
+                  unsigned(value.Blue()), unsigned(value.Alpha()));
+    return wxString::FromAscii(buf);
+}
+wxColour xsColourPropIO::FromString(const wxString& value)
+{
+    wxColour v(0, 0, 0, 0);
+    Parse(value, v);
+    return v;
+}
+bool xsColourPropIO::Parse(const wxString& text, wxColour& value)
+{
+    wxString parts[4];
+    size_t n = 0;
+    if (!Split(text, ',', parts, n) || n < 3)
+        return false;
+    unsigned char c[4] = {0, 0, 0, wxALPHA_OPAQUE};
+    for (size_t i = 0; i < n; ++i)
+        if (!ParseColourComponent(parts[i], c[i]))
+            return false;
+    value = wxColour(c[0], c[1], c[2], c[3]);
+    return true;
+}
+
+// pen: "COLOUR WIDTH STYLE"
+
+XS_DEFINE_IO_HANDLER(wxPen, xsPenPropIO)
+
+wxString xsPenPropIO::ToString(const wxPen& value)
+{
+    if (!value.IsOk())
+        return xsColourPropIO::ToString(wxColour()) + wxT(" 1 ") +
+               LongToString(wxPENSTYLE_TRANSPARENT);
+    return xsColourPropIO::ToString(value.GetColour()) + wxT(' ') +
+           LongToString(value.GetWidth()) + wxT(' ') + LongToString(value.GetStyle());
+}
+wxPen xsPenPropIO::FromString(const wxString& value)
+{
+    wxPen v;
+    Parse(value, v);
+    return v;
+}
+bool xsPenPropIO::Parse(const wxString& text, wxPen& value)
+{
+    wxString parts[3];
+    size_t n = 0;
+    wxColour colour;
+    long width = 0, style = 0;
+    if (!Split(text, ' ', parts, n) || n != 3 || !xsColourPropIO::Parse(parts[0], colour) ||
+        !ParseLong(parts[1], width) || width < 0 || width > INT_MAX ||
+        !ParseLong(parts[2], style) || !IsKnownPenStyle(style))
+        return false;
+    wxPen pen;
+    pen.SetColour(colour);
+    pen.SetWidth(static_cast<int>(width));
+    pen.SetStyle(static_cast<wxPenStyle>(style));
+    value = pen;
+    return true;
+}
+
+// brush: "COLOUR STYLE"
+
+XS_DEFINE_IO_HANDLER(wxBrush, xsBrushPropIO)
+
+wxString xsBrushPropIO::ToString(const wxBrush& value)
+{
+    if (!value.IsOk())
+        return xsColourPropIO::ToString(wxColour()) + wxT(' ') +
+               LongToString(wxBRUSHSTYLE_TRANSPARENT);
+    return xsColourPropIO::ToString(value.GetColour()) + wxT(' ') +
+           LongToString(value.GetStyle());
+}
+wxBrush xsBrushPropIO::FromString(const wxString& value)
+{
+    wxBrush v;
+    Parse(value, v);
+    return v;
+}
+bool xsBrushPropIO::Parse(const wxString& text, wxBrush& value)
+{
+    wxString parts[2];
+    size_t n = 0;
+    wxColour colour;
+    long style = 0;
+    if (!Split(text, ' ', parts, n) || n != 2 || !xsColourPropIO::Parse(parts[0], colour) ||
+        !ParseLong(parts[1], style) || !IsKnownBrushStyle(style))
+        return false;
+    wxBrush brush;
+    brush.SetColour(colour);
+    brush.SetStyle(static_cast<wxBrushStyle>(style));
+    value = brush;
+    return true;
+}
+
+// font: the platform's font description text (on GTK a Pango description such as
+// "Sans Bold 12"); a font that is not set has the empty text.
+
+XS_DEFINE_IO_HANDLER(wxFont, xsFontPropIO)
+
+wxString xsFontPropIO::ToString(const wxFont& value)
+{
+    return value.IsOk() ? value.GetNativeFontInfoUserDesc() : wxString();
+}
+wxFont xsFontPropIO::FromString(const wxString& value)
+{
+    wxFont v;
+    if (!Parse(value, v))
+        v = *wxSWISS_FONT;
+    return v;
+}
+bool xsFontPropIO::Parse(const wxString& text, wxFont& value)
+{
+    if (text.empty())
+        return false;
+    wxFont font;
+    if (!font.SetNativeFontInfoUserDesc(text) || !font.IsOk())
+        return false;
+    value = font;
+    return true;
+}
+
+// arraystring
+
+bool xsArrayStringPropIO::Read(xsProperty* property, wxXmlNode* source)
+{
+    auto& array = *static_cast<wxArrayString*>(property->m_pSourceVariable);
+    array.Clear();
+    for (wxXmlNode* child = source->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == s_item)
+            array.Add(GetNodeText(child));
+    return true;
+}
+
+void xsArrayStringPropIO::Write(xsProperty* property, wxXmlNode* target)
+{
+    const auto& array = *static_cast<wxArrayString*>(property->m_pSourceVariable);
+    if (array.IsEmpty())
+        return;
+    wxXmlNode* node = NewPropertyElement(property);
+    wxXmlNode* last = nullptr;
+    for (const wxString& s : array) {
+        wxXmlNode* item = AddPropertyNode(nullptr, s_item, s);
+        node->InsertChildAfter(item, last);
+        last = item;
+    }
+    target->AddChild(node);
+}
+
+wxString xsArrayStringPropIO::GetValueStr(xsProperty* property)
+{
+    return ToString(*static_cast<wxArrayString*>(property->m_pSourceVariable));
+}
+
+void xsArrayStringPropIO::SetValueStr(xsProperty* property, const wxString& valstr)
+{
+    *static_cast<wxArrayString*>(property->m_pSourceVariable) = FromString(valstr);
+}
+
+wxString xsArrayStringPropIO::ToString(const wxArrayString& value)
+{
+    wxString out;
+    for (size_t i = 0; i < value.GetCount(); ++i) {
+        if (i)
+            out += wxT('|');
+        out += value[i];
+    }
+    return out;
+}
+
+wxArrayString xsArrayStringPropIO::FromString(const wxString& value)
+{
+    wxArrayString out;
+    if (!value.empty())
+        out = wxSplit(value, wxT('|'), wxT('\0'));
+    return out;
+}
+
+xsArrayStringPropIO& xsArrayStringPropIO::Get()
+{
+    static xsArrayStringPropIO instance;
+    return instance;
+}
+
+// listserializable
+
+bool xsListSerializablePropIO::Read(xsProperty* property, wxXmlNode* source)
+{
+    auto& list = *static_cast<SerializableList*>(property->m_pSourceVariable);
+    for (xsSerializable* item : list)
+        delete item;
+    list.Clear();
+    for (wxXmlNode* child = source->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != s_object)
+            continue;
+        xsSerializable* item = CreateFromNode(child);
+        if (!item)
+            return false;
+        list.Append(item);
+        if (!item->DeserializeObject(child))
+            return false;
+    }
+    return true;
+}
+
+void xsListSerializablePropIO::Write(xsProperty* property, wxXmlNode* target)
+{
+    const auto& list = *static_cast<SerializableList*>(property->m_pSourceVariable);
+    if (list.IsEmpty())
+        return;
+    wxXmlNode* node = NewPropertyElement(property);
+    wxXmlNode* last = nullptr;
+    for (xsSerializable* item : list) {
+        wxXmlNode* objectNode = item->SerializeObject(nullptr);
+        node->InsertChildAfter(objectNode, last);
+        last = objectNode;
+    }
+    target->AddChild(node);
+}
+
+wxString xsListSerializablePropIO::GetValueStr(xsProperty* property)
+{
+    return ToString(*static_cast<SerializableList*>(property->m_pSourceVariable));
+}
+
+void xsListSerializablePropIO::SetValueStr(xsProperty*, const wxString&) {}
+
+wxString xsListSerializablePropIO::ToString(const SerializableList& value)
+{
+    return AddressText("Serializable list", &value);
+}
+
+xsListSerializablePropIO& xsListSerializablePropIO::Get()
+{
+    static xsListSerializablePropIO instance;
+    return instance;
+}
+
+// serializabledynamic
+
+bool xsDynObjPropIO::Read(xsProperty* property, wxXmlNode* source)
+{
+    wxXmlNode* objectNode = FirstObjectChild(source);
+    if (!objectNode)
+        return true;
+    xsSerializable* object = CreateFromNode(objectNode);
+    if (!object)
+        return false;
+    auto*& target = *static_cast<xsSerializable**>(property->m_pSourceVariable);
+    delete target;
+    target = object;
+    return object->DeserializeObject(objectNode);
+}
+
+void xsDynObjPropIO::Write(xsProperty* property, wxXmlNode* target)
+{
+    xsSerializable* object = *static_cast<xsSerializable**>(property->m_pSourceVariable);
+    if (!object)
+        return;
+    wxXmlNode* node = NewPropertyElement(property);
+    node->AddChild(object->SerializeObject(nullptr));
+    target->AddChild(node);
+}
+
+wxString xsDynObjPropIO::GetValueStr(xsProperty* property)
+{
+    return ToString(*static_cast<xsSerializable**>(property->m_pSourceVariable));
+}
+
+void xsDynObjPropIO::SetValueStr(xsProperty*, const wxString&) {}
+
+wxString xsDynObjPropIO::ToString(xsSerializable* value)
+{
+    return AddressText("Dynamic object", value);
+}
+
+xsDynObjPropIO& xsDynObjPropIO::Get()
+{
+    static xsDynObjPropIO instance;
+    return instance;
+}
+
+// serializabledynamicnocreate
+
+bool xsDynNCObjPropIO::Read(xsProperty* property, wxXmlNode* source)
+{
+    xsSerializable* object = *static_cast<xsSerializable**>(property->m_pSourceVariable);
+    wxXmlNode* objectNode = FirstObjectChild(source);
+    if (!object || !objectNode)
+        return true;
+    return object->DeserializeObject(objectNode);
+}
+
+void xsDynNCObjPropIO::Write(xsProperty* property, wxXmlNode* target)
+{
+    xsDynObjPropIO::Get().Write(property, target);
+}
+
+wxString xsDynNCObjPropIO::GetValueStr(xsProperty* property)
+{
+    return ToString(*static_cast<xsSerializable**>(property->m_pSourceVariable));
+}
+
+void xsDynNCObjPropIO::SetValueStr(xsProperty*, const wxString&) {}
+
+wxString xsDynNCObjPropIO::ToString(xsSerializable* value)
+{
+    return AddressText("Dynamic object", value);
+}
+
+xsDynNCObjPropIO& xsDynNCObjPropIO::Get()
+{
+    static xsDynNCObjPropIO instance;
+    return instance;
+}
+
+// serializablestatic
+
+bool xsStaticObjPropIO::Read(xsProperty* property, wxXmlNode* source)
+{
+    wxXmlNode* objectNode = FirstObjectChild(source);
+    if (!objectNode)
+        return true;
+    return static_cast<xsSerializable*>(property->m_pSourceVariable)->DeserializeObject(objectNode);
+}
+
+void xsStaticObjPropIO::Write(xsProperty* property, wxXmlNode* target)
+{
+    auto* object = static_cast<xsSerializable*>(property->m_pSourceVariable);
+    wxXmlNode* node = NewPropertyElement(property);
+    node->AddChild(object->SerializeObject(nullptr));
+    target->AddChild(node);
+}
+
+wxString xsStaticObjPropIO::GetValueStr(xsProperty* property)
+{
+    return ToString(*static_cast<xsSerializable*>(property->m_pSourceVariable));
+}
+
+void xsStaticObjPropIO::SetValueStr(xsProperty*, const wxString&) {}
+
+wxString xsStaticObjPropIO::ToString(const xsSerializable& value)
+{
+    return AddressText("Static object", &value);
+}
+
+xsStaticObjPropIO& xsStaticObjPropIO::Get()
+{
+    static xsStaticObjPropIO instance;
+    return instance;
+}

@@ -1,0 +1,339 @@
+#include "shapelib/xsSerializable.h"
+
+#include "shapelib/wxXmlSerializer.h"
+
+#include <wx/listimpl.cpp>
+
+WX_DEFINE_LIST(SerializableList);
+
+wxIMPLEMENT_DYNAMIC_CLASS(xsSerializable, wxObject);
+
+namespace
+{
+const wxString s_object(wxT("object"));
+const wxString s_property(wxT("property"));
+const wxString s_type(wxT("type"));
+const wxString s_name(wxT("name"));
+const wxString s_id(wxT("id"));
+
+bool Matches(xsSerializable* item, wxClassInfo* type)
+{
+    return !type || item->IsKindOf(type);
+}
+} // namespace
+
+xsSerializable::xsSerializable()
+    : m_pParentItem(nullptr), m_pParentManager(nullptr), m_fSerialize(true), m_fClone(true),
+      m_nId(-1), m_lastProperty()
+{
+    AddProperty(new xsProperty(&m_nId, s_id));
+}
+
+xsSerializable::xsSerializable(const xsSerializable& obj)
+    : wxObject(obj), m_pParentItem(nullptr), m_pParentManager(nullptr),
+      m_fSerialize(obj.m_fSerialize), m_fClone(obj.m_fClone), m_nId(obj.m_nId),
+      m_lastProperty()
+{
+    AddProperty(new xsProperty(&m_nId, s_id));
+    for (xsSerializable* child : obj.m_lstChildItems) {
+        if (!child->IsSerialized())
+            continue;
+        if (auto* copy = static_cast<xsSerializable*>(child->Clone()))
+            AddChild(copy);
+    }
+}
+
+xsSerializable::~xsSerializable()
+{
+    if (m_pParentManager)
+        m_pParentManager->UnregisterId(m_nId, this);
+    for (xsProperty* property : m_lstProperties)
+        delete property;
+    m_lstProperties.Clear();
+    RemoveChildren();
+}
+
+wxObject* xsSerializable::Clone()
+{
+    return m_fClone ? new xsSerializable(*this) : nullptr;
+}
+
+xsSerializable* xsSerializable::GetFirstChild() const
+{
+    auto node = m_lstChildItems.GetFirst();
+    return node ? node->GetData() : nullptr;
+}
+
+xsSerializable* xsSerializable::GetLastChild() const
+{
+    auto node = m_lstChildItems.GetLast();
+    return node ? node->GetData() : nullptr;
+}
+
+xsSerializable* xsSerializable::GetFirstChild(wxClassInfo* type) const
+{
+    for (auto node = m_lstChildItems.GetFirst(); node; node = node->GetNext())
+        if (Matches(node->GetData(), type))
+            return node->GetData();
+    return nullptr;
+}
+
+xsSerializable* xsSerializable::GetLastChild(wxClassInfo* type) const
+{
+    for (auto node = m_lstChildItems.GetLast(); node; node = node->GetPrevious())
+        if (Matches(node->GetData(), type))
+            return node->GetData();
+    return nullptr;
+}
+
+xsSerializable* xsSerializable::GetSibbling() const
+{
+    return GetSibbling(nullptr);
+}
+
+xsSerializable* xsSerializable::GetSibbling(wxClassInfo* type) const
+{
+    if (!m_pParentItem)
+        return nullptr;
+    auto node = m_pParentItem->m_lstChildItems.Find(const_cast<xsSerializable*>(this));
+    for (node = node ? node->GetNext() : nullptr; node; node = node->GetNext())
+        if (Matches(node->GetData(), type))
+            return node->GetData();
+    return nullptr;
+}
+
+xsSerializable* xsSerializable::GetChild(long id, bool recursive)
+{
+    SerializableList list;
+    if (recursive)
+        GetChildrenRecursively(nullptr, list);
+    else
+        GetChildren(nullptr, list);
+    for (xsSerializable* item : list)
+        if (item->GetId() == id)
+            return item;
+    return nullptr;
+}
+
+void xsSerializable::GetChildren(wxClassInfo* type, SerializableList& list)
+{
+    for (xsSerializable* child : m_lstChildItems)
+        if (Matches(child, type))
+            list.Append(child);
+}
+
+void xsSerializable::GetChildrenRecursively(wxClassInfo* type, SerializableList& list,
+                                            SEARCHMODE mode)
+{
+    if (mode == searchBFS) {
+        GetChildren(type, list);
+        for (xsSerializable* child : m_lstChildItems)
+            child->GetChildrenRecursively(type, list, searchBFS);
+    } else {
+        // Below the first level the order is the BFS one; drawing and selection rely on it.
+        for (xsSerializable* child : m_lstChildItems) {
+            if (Matches(child, type))
+                list.Append(child);
+            child->GetChildrenRecursively(type, list, searchBFS);
+        }
+    }
+}
+
+xsSerializable* xsSerializable::AddChild(xsSerializable* child)
+{
+    if (!child || child == this)
+        return child;
+    child->Unlink();
+    m_lstChildItems.Append(child);
+    InitChild(child);
+    return child;
+}
+
+xsSerializable* xsSerializable::InsertChild(size_t pos, xsSerializable* child)
+{
+    if (!child || child == this)
+        return child;
+    child->Unlink();
+    if (pos >= m_lstChildItems.GetCount())
+        m_lstChildItems.Append(child);
+    else
+        m_lstChildItems.Insert(pos, child);
+    InitChild(child);
+    return child;
+}
+
+void xsSerializable::RemoveChild(xsSerializable* child)
+{
+    if (child && m_lstChildItems.DeleteObject(child)) {
+        child->m_pParentItem = nullptr;
+        delete child;
+    }
+}
+
+void xsSerializable::RemoveChildren()
+{
+    // Each child is unlinked before it goes, so nothing can reach a deleted object.
+    while (auto node = m_lstChildItems.GetFirst()) {
+        xsSerializable* child = node->GetData();
+        m_lstChildItems.Erase(node);
+        child->m_pParentItem = nullptr;
+        delete child;
+    }
+}
+
+void xsSerializable::Unlink()
+{
+    if (m_pParentItem) {
+        m_pParentItem->m_lstChildItems.DeleteObject(this);
+        m_pParentItem = nullptr;
+    }
+}
+
+void xsSerializable::Reparent(xsSerializable* parent)
+{
+    if (parent == this)
+        return;
+    Unlink();
+    if (parent)
+        parent->AddChild(this);
+    else
+        AssignManager(nullptr);
+}
+
+void xsSerializable::InitChild(xsSerializable* child)
+{
+    child->m_pParentItem = this;
+    child->AssignManager(m_pParentManager);
+}
+
+void xsSerializable::AssignManager(wxXmlSerializer* manager)
+{
+    if (m_pParentManager && m_pParentManager != manager)
+        m_pParentManager->UnregisterId(m_nId, this);
+    m_pParentManager = manager;
+    if (manager) {
+        if (m_nId == -1)
+            m_nId = manager->GetNewId();
+        manager->RegisterId(m_nId, this);
+    }
+    for (xsSerializable* child : m_lstChildItems)
+        child->AssignManager(manager);
+}
+
+void xsSerializable::SetId(long id)
+{
+    if (m_pParentManager)
+        m_pParentManager->UnregisterId(m_nId, this);
+    m_nId = id;
+    if (m_pParentManager)
+        m_pParentManager->RegisterId(m_nId, this);
+}
+
+wxXmlNode* xsSerializable::SerializeObject(wxXmlNode* node)
+{
+    if (!node || node->GetName() != s_object) {
+        node = new wxXmlNode(wxXML_ELEMENT_NODE, s_object);
+        node->SetAttributes(new wxXmlAttribute(s_type, GetClassInfo()->GetClassName()));
+    }
+    return Serialize(node);
+}
+
+bool xsSerializable::DeserializeObject(wxXmlNode* node)
+{
+    if (!node || node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != s_object)
+        return false;
+    return Deserialize(node);
+}
+
+wxXmlNode* xsSerializable::Serialize(wxXmlNode* node)
+{
+    for (xsProperty* property : m_lstProperties) {
+        if (!property->m_fSerialize)
+            continue;
+        if (xsPropertyIO* io = property->GetIOHandler())
+            io->Write(property, node);
+    }
+    return node;
+}
+
+bool xsSerializable::Deserialize(wxXmlNode* node)
+{
+    const long oldId = m_nId;
+    bool ok = true;
+    for (wxXmlNode* child = node->GetChildren(); child && ok; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != s_property)
+            continue;
+        const wxXmlAttribute* attr = child->GetAttributes();
+        while (attr && attr->GetName() != s_name)
+            attr = attr->GetNext();
+        if (!attr)
+            continue;
+        xsProperty* property = GetProperty(attr->GetValue());
+        if (!property)
+            continue;
+        if (xsPropertyIO* io = property->GetIOHandler())
+            ok = io->Read(property, child);
+    }
+    // The id was read into the member directly: move the registration with it.
+    if (m_nId != oldId && m_pParentManager) {
+        m_pParentManager->UnregisterId(oldId, this);
+        m_pParentManager->RegisterId(m_nId, this);
+    }
+    return ok;
+}
+
+void xsSerializable::AddProperty(xsProperty* property)
+{
+    if (!property)
+        return;
+    if (GetProperty(property->m_sFieldName)) {
+        delete property;
+        return;
+    }
+    m_lstProperties.Append(property);
+}
+
+void xsSerializable::RemoveProperty(xsProperty* property)
+{
+    if (property && m_lstProperties.DeleteObject(property)) {
+        m_lastProperty = PropertyList::compatibility_iterator();
+        delete property;
+    }
+}
+
+xsProperty* xsSerializable::GetProperty(const wxString& field) const
+{
+    auto start = m_lastProperty ? m_lastProperty->GetNext() : m_lstProperties.GetFirst();
+    for (auto node = start; node; node = node->GetNext()) {
+        if (node->GetData()->m_sFieldName == field) {
+            m_lastProperty = node;
+            return node->GetData();
+        }
+    }
+    for (auto node = m_lstProperties.GetFirst(); node && node != start; node = node->GetNext()) {
+        if (node->GetData()->m_sFieldName == field) {
+            m_lastProperty = node;
+            return node->GetData();
+        }
+    }
+    return nullptr;
+}
+
+void xsSerializable::EnablePropertySerialization(const wxString& field, bool enab)
+{
+    if (xsProperty* property = GetProperty(field))
+        property->m_fSerialize = enab;
+}
+
+bool xsSerializable::IsPropertySerialized(const wxString& field) const
+{
+    xsProperty* property = GetProperty(field);
+    return property && property->m_fSerialize;
+}
+
+xsSerializable& xsSerializable::operator<<(xsSerializable* child)
+{
+    if (child && child != this)
+        AddChild(child);
+    return *this;
+}
