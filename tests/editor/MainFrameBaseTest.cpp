@@ -1,5 +1,6 @@
 #include "editor/forms/MainFrameBase.h"
 #include "tests/editor/BindingProbe.h"
+#include "tests/support/EventPump.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
 
 #include <map>
 #include <memory>
@@ -162,6 +164,16 @@ wxMenuItem* FindItem(wxMenuBar* bar, const wxString& menu, const wxString& text)
 {
     const int id = bar->FindMenuItem(menu, text);
     return id == wxNOT_FOUND ? nullptr : bar->FindItem(id);
+}
+
+// The command handlers among the calls; idle and update events come with every pump.
+std::map<std::string, int> Commands(const std::map<std::string, int>& calls)
+{
+    std::map<std::string, int> commands;
+    for (const auto& [handler, count] : calls)
+        if (handler != "OnIdle" && handler.rfind("OnUpdate", 0) != 0)
+            commands[handler] = count;
+    return commands;
 }
 
 template <class Frame>
@@ -372,4 +384,47 @@ TEST(MainFrameBase, WithoutSubclassCommandsDoNothingAndClosingDestroysTheFrame)
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
     EXPECT_TRUE(destroyed);
+}
+
+// Menu accelerators are handled by the toolkit, from the item labels: only real key presses
+// show that the enabled items' keys arrive and the disabled items' keys do not.
+TEST(MainFrameBaseRealInput, AcceleratorsReachOnlyTheEnabledItems)
+{
+    auto frame = Open<CountingFrame>();
+    frame->Show();
+    frame->Raise();
+    PumpUntil([&] { return frame->IsShownOnScreen(); });
+    wxUIActionSimulator input;
+    // Without a window manager the keyboard follows the pointer.
+    input.MouseMove(frame->GetScreenRect().GetPosition() + wxSize(400, 300));
+    frame->SetFocus();
+    PumpFor(200);
+
+    struct KeyCase
+    {
+        int key;
+        int modifiers;
+        const char* handler; // "" when nothing may run
+    };
+    const std::vector<KeyCase> cases = {
+        {'O', wxMOD_CONTROL, "OnOpen"},       {'X', wxMOD_ALT, "OnExit"},
+        {'N', wxMOD_CONTROL, "OnNewProject"}, {'S', wxMOD_CONTROL, ""},
+        {'T', wxMOD_CONTROL, ""},             {'G', wxMOD_CONTROL, ""},
+        {'S', wxMOD_ALT, ""},                 {'Z', wxMOD_CONTROL, ""},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(wxAcceleratorEntry(c.modifiers == wxMOD_ALT ? wxACCEL_ALT : wxACCEL_CTRL, c.key)
+                         .ToRawString()
+                         .ToStdString());
+        frame->m_calls.clear();
+        input.Char(c.key, c.modifiers);
+        const std::string handler = c.handler;
+        if (handler.empty()) {
+            PumpFor(150);
+            EXPECT_TRUE(Commands(frame->m_calls).empty());
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return !Commands(frame->m_calls).empty(); }, 2000));
+            EXPECT_EQ(Commands(frame->m_calls), (std::map<std::string, int>{{handler, 1}}));
+        }
+    }
 }
