@@ -35,8 +35,8 @@ public:
     // The picture shown for a picture that failed to load (100 x 50).
     static wxImage GetFailedPicture();
     // Largest picture (each side, and pixels in total) that is decoded at all.
-    static const int MaxPictureSide = 8192;
-    static const long MaxPicturePixels = 32L * 1024 * 1024;
+    static constexpr int MaxPictureSide = 8192;
+    static constexpr long MaxPicturePixels = 32L * 1024 * 1024;
 
     void Scale(double x, double y, bool children = sfWITHCHILDREN) override;
     void OnBeginHandle(wxSFShapeHandle& handle) override;
@@ -60,12 +60,12 @@ protected:
     void DrawPicture(wxDC& dc);
     void UsePicture(const wxImage& image, bool loaded);
 
-    void Deserialize(wxXmlNode* node) override;
+    bool Deserialize(wxXmlNode* node) override;
 
 private:
     void MarkSerializableDataMembers();
 
-    XS_DECLARE_CLONABLE_CLASS(wxSFBitmapShape);
+    XS_DECLARE_CLONABLE_CLASS(wxSFBitmapShape)
 };
 
 #endif

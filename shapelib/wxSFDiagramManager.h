@@ -51,9 +51,14 @@ public:
     // A document whose root is not "chart", or that holds an object of an unknown class or
     // of a class the diagram does not accept, is refused: false, and the diagram is as it
     // was before. Loaded shapes get fresh ids. Nothing is shown to the user; the reason is in
-    // GetErrMessage().
+    // GetErrMessage(). The file form also clears the modified flag and, with a canvas,
+    // restarts its history; the stream form (paste, undo) leaves the flag set by the
+    // additions.
     bool DeserializeFromXml(const wxString& file) override;
     bool DeserializeFromXml(wxInputStream& instream) override;
+    // Checks every object below node first (class known and accepted), then loads them
+    // under parent with fresh ids; on failure nothing of it stays.
+    bool DeserializeObjects(xsSerializable* parent, wxXmlNode* node) override;
 
     // Acceptance of shape classes ("All" accepts every class). Both lists start as [All].
     void AcceptShape(const wxString& type);
@@ -95,9 +100,8 @@ protected:
     wxString m_version;
 
 private:
-    bool LoadChart(wxXmlDocument& doc);
     bool CheckObjects(wxXmlNode* node, bool topLevel);
-    void LoadObjects(xsSerializable* parent, wxXmlNode* node);
+    bool LoadObjects(xsSerializable* parent, wxXmlNode* node);
 
     wxDECLARE_DYNAMIC_CLASS(wxSFDiagramManager);
 };

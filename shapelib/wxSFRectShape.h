@@ -55,12 +55,12 @@ protected:
     virtual void OnTopHandle(wxSFShapeHandle& handle);
     virtual void OnBottomHandle(wxSFShapeHandle& handle);
 
-    void Deserialize(wxXmlNode* node) override;
+    bool Deserialize(wxXmlNode* node) override;
 
 private:
     void MarkSerializableDataMembers();
 
-    XS_DECLARE_CLONABLE_CLASS(wxSFRectShape);
+    XS_DECLARE_CLONABLE_CLASS(wxSFRectShape)
 };
 
 #endif

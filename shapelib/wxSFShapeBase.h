@@ -220,6 +220,9 @@ public:
     virtual bool OnKey(int key);
     virtual void OnChildDropped(const wxRealPoint& pos, wxSFShapeBase* child);
 
+    // A logical coordinate as a device-safe integer: NaN gives 0, huge values are clamped.
+    static int ToCoord(double value);
+
     // Called by the canvas. They run the library's own logic around the callbacks above.
     // Drag of a selected shape; pos is the (grid-fitted) logical mouse position.
     void DoBeginDrag(const wxPoint& pos);
@@ -268,13 +271,13 @@ protected:
     // Non-finite or absurd values read from a file are brought into range.
     static double SanitizeCoord(double value);
 
-    void Deserialize(wxXmlNode* node) override;
+    bool Deserialize(wxXmlNode* node) override;
 
 private:
     void MarkSerializableDataMembers();
     void MarkManagerModified();
 
-    XS_DECLARE_CLONABLE_CLASS(wxSFShapeBase);
+    XS_DECLARE_CLONABLE_CLASS(wxSFShapeBase)
 };
 
 #endif

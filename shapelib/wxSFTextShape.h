@@ -52,12 +52,12 @@ protected:
 
     void DrawTextContent(wxDC& dc);
 
-    void Deserialize(wxXmlNode* node) override;
+    bool Deserialize(wxXmlNode* node) override;
 
 private:
     void MarkSerializableDataMembers();
 
-    XS_DECLARE_CLONABLE_CLASS(wxSFTextShape);
+    XS_DECLARE_CLONABLE_CLASS(wxSFTextShape)
 };
 
 #endif
