@@ -161,7 +161,10 @@ wxString HtmlGenerator::GetIndexPath()
 
 wxString HtmlGenerator::GetIndexUrl()
 {
-    return FileUrl(GetIndexPath());
+    // A URL names a file from the root; a project directory given relative is taken from here.
+    wxFileName index(GetIndexPath());
+    index.MakeAbsolute();
+    return FileUrl(index.GetFullPath());
 }
 
 wxString HtmlGenerator::FileUrl(const wxString& path)

@@ -7,29 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
-TempDir::TempDir(const wxString& leaf)
+ScratchDir::ScratchDir(const wxString& leaf)
+    : m_path(m_temp.Path(leaf))
 {
-    wxString pattern = wxFileName::GetTempDir() + "/mirvalo-generator-XXXXXX";
-    wxCharBuffer buffer = pattern.fn_str();
-    if (mkdtemp(buffer.data()))
-        m_root = wxString(buffer.data(), wxConvFile);
-    m_path = m_root;
-    if (!leaf.empty()) {
-        m_path = m_root + "/" + leaf;
-        wxFileName::Mkdir(m_path, 0777, 0);
-    }
+    if (!wxFileName::Mkdir(m_path, 0777, 0))
+        ADD_FAILURE() << "cannot make " << m_path;
 }
 
-TempDir::~TempDir()
-{
-    if (!m_root.empty())
-        wxFileName::Rmdir(m_root, wxPATH_RMDIR_RECURSIVE);
-}
-
-wxString TempDir::Path(const wxString& relative) const
+wxString ScratchDir::Path(const wxString& relative) const
 {
     return m_path + "/" + relative;
 }

@@ -10,26 +10,23 @@
 #include "model/ScreenChangeEvent.h"
 #include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
+#include "tests/support/TempDir.h"
 
 #include <wx/string.h>
 
-#include <memory>
-
-// A fresh directory under the system's temporary folder, removed with everything in it.
-class TempDir
+// A folder named `leaf` in a fresh temporary directory, so that a test chooses the last part
+// of the path (blanks and other characters a URL must encode).
+class ScratchDir
 {
 public:
-    explicit TempDir(const wxString& leaf = wxString());
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    explicit ScratchDir(const wxString& leaf = "work");
 
     const wxString& GetPath() const { return m_path; }
-    // Full path of `relative` (with "/" between its parts) inside the directory.
+    // Full path of `relative` (with "/" between its parts) inside the folder.
     wxString Path(const wxString& relative) const;
 
 private:
-    wxString m_root;
+    TempDir m_temp;
     wxString m_path;
 };
 

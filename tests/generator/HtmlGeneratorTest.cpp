@@ -58,7 +58,7 @@ protected:
     wxString Html(const wxString& name) const { return m_dir.Path("html/" + name); }
     wxString Output(const wxString& name) const { return ReadFile(Html(name)); }
 
-    TempDir m_dir{"project"};
+    ScratchDir m_dir{"project"};
     Project m_project;
 };
 
@@ -222,7 +222,7 @@ TEST_F(HtmlGeneratorTest, EachMissingTemplateFailsThePreparation)
     m_project.AddScreen(wxString());
     const wxString source = wxFileName(TestTemplateExecutable()).GetPath() + "/generator_html/";
     for (const wxString& missing : TemplateNames) {
-        TempDir install("bin");
+        ScratchDir install("bin");
         for (const wxString& name : TemplateNames) {
             if (name != missing)
                 WriteFile(install.Path("generator_html/" + name), ReadFile(source + name));
@@ -241,7 +241,7 @@ TEST_F(HtmlGeneratorTest, EachMissingTemplateFailsThePreparation)
 
 TEST_F(HtmlGeneratorTest, MissingScriptLibraryFailsThePreparation)
 {
-    TempDir install("bin");
+    ScratchDir install("bin");
     const wxString source = wxFileName(TestTemplateExecutable()).GetPath() + "/generator_html/";
     for (const wxString& name : TemplateNames)
         WriteFile(install.Path("generator_html/" + name), ReadFile(source + name));
@@ -322,7 +322,7 @@ TEST(HtmlGeneratorUrlTest, FileUrlEncodesWhatAUrlCannotHold)
 
 TEST(HtmlGeneratorUrlTest, IndexUrlOfADirectoryWithBlanks)
 {
-    TempDir dir("my project #2");
+    ScratchDir dir("my project #2");
     Project project("Demo", dir.GetPath(), 272, 480);
     HtmlGenerator generator(&project, TestTemplateExecutable());
     const wxString url = generator.GetIndexUrl();
@@ -334,7 +334,7 @@ TEST(HtmlGeneratorUrlTest, IndexUrlOfADirectoryWithBlanks)
 // style sheet, script and link targets.
 TEST(InstalledTemplateSetTest, GeneratesALinkedSite)
 {
-    TempDir dir("project");
+    ScratchDir dir("project");
     WriteFile(dir.Path("logo.png"), "logo");
     WriteFile(dir.Path("pressed.png"), "pressed");
     Project project("Demo", dir.GetPath(), 272, 480);

@@ -36,7 +36,7 @@ protected:
         return text;
     }
 
-    TempDir m_dir;
+    ScratchDir m_dir;
     Project m_project;
     TemplateFiller m_filler;
     Screen* m_screen = nullptr;

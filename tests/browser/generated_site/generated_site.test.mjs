@@ -3,7 +3,7 @@
 // a screen-change shape that leads to its target page and a bitmap-change shape that swaps its
 // picture.
 //
-// Usage: node generated_site.test.mjs <sample generator> <work directory> <screenshot file>
+// Usage: node generated_site.test.mjs <sample generator> <screenshot file>
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -11,11 +11,12 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchChromium } from '../chromium.mjs';
+import support from '../support/browser.js';
 
-const [sampleTool, workDir, screenshotFile] = process.argv.slice(2);
-if (!sampleTool || !workDir || !screenshotFile) {
-    console.error('usage: generated_site.test.mjs <sample generator> <work directory> <screenshot file>');
+const { launchBrowser, makeTempDir } = support;
+const [sampleTool, screenshotFile] = process.argv.slice(2);
+if (!sampleTool || !screenshotFile) {
+    console.error('usage: generated_site.test.mjs <sample generator> <screenshot file>');
     process.exit(2);
 }
 
@@ -25,12 +26,11 @@ let page;
 const problems = [];
 
 before(async () => {
-    mkdirSync(workDir, { recursive: true });
     mkdirSync(dirname(screenshotFile), { recursive: true });
-    const manifest = execFileSync(sampleTool, [workDir], { encoding: 'utf8' }).trim();
+    const manifest = execFileSync(sampleTool, [makeTempDir()], { encoding: 'utf8' }).trim();
     site = JSON.parse(readFileSync(manifest, 'utf8'));
-    browser = await launchChromium();
-    page = await browser.newPage({ viewport: { width: site.width, height: site.height } });
+    browser = await launchBrowser({ viewport: { width: site.width, height: site.height } });
+    page = browser.page;
     page.on('pageerror', (error) => problems.push(`script error: ${error.message}`));
     page.on('requestfailed', (request) => problems.push(`not loaded: ${request.url()}`));
 });
