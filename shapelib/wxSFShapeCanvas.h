@@ -9,6 +9,7 @@
 #include <wx/scrolwin.h>
 
 #include <memory>
+#include <vector>
 
 class wxSFShapeBase;
 class wxSFShapeHandle;
@@ -243,10 +244,21 @@ protected:
     wxSFDiagramManager* m_manager = nullptr;
     MODE m_workingMode = modeREADY;
 
-    void DeleteSelectedShapes();
-    void MoveSelectedShapes(int dx, int dy);
-
 private:
+    // Applies the canvas scale to a DC that is not the paint DC, for the guard's lifetime.
+    class ScaleGuard
+    {
+    public:
+        ScaleGuard(wxDC& dc, bool fromPaint, double scale);
+        ~ScaleGuard();
+
+    private:
+        wxDC& m_dc;
+        bool m_active = false;
+        double m_sx = 1.0;
+        double m_sy = 1.0;
+    };
+
     static bool m_enableGC;
 
     long m_style = sfsDEFAULT_CANVAS_STYLE;
@@ -275,7 +287,10 @@ private:
     wxRect m_invalidated;
     bool m_hasInvalidated = false;
 
+    bool m_bound = false;
     bool m_canSaveStateOnMouseUp = false;
+    // Shapes whose drag was begun and still has to be ended.
+    std::vector<wxSFShapeBase*> m_dragged;
     wxPoint m_prevMousePos;
     wxSFShapeHandle* m_selectedHandle = nullptr;
     wxSFShapeBase* m_underCursor = nullptr;
@@ -283,10 +298,16 @@ private:
     wxSFShapeBase* m_unselectedUnderCursor = nullptr;
 
     void Init();
-    void ProcessHover(const wxPoint& lpos, bool dragging);
+    void InvalidateShape(wxSFShapeBase* shape);
+    wxRect GetLogicalUpdateRect() const;
+    void ProcessHover(const wxPoint& lpos);
+    // Ends a drag, resize or rubber band (left button released).
+    void FinishInteraction(const wxPoint& lpos);
     void SelectShapesInBox();
     void ReparentDroppedShapes(const wxPoint& lpos);
-    bool IsClipboardFormatAvailable();
+    void ClearHighlights();
+    static void GetCopyableShapes(const ShapeList& selection, ShapeList& copied);
+    bool WriteShapesXml(const ShapeList& shapes, wxString& xml);
 
     void HandlePaint(wxPaintEvent& event);
     void HandleEraseBackground(wxEraseEvent& event);
