@@ -21,8 +21,8 @@ SimulatorDialog::SimulatorDialog(Project* project, const wxString& url, wxWindow
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 
-    // Without a usable backend wxWebView::New gives null (or the program would abort inside the
-    // library): the user gets a message in a dialog of the screen's size instead of an empty one.
+    // Without a usable backend there is no web view to show: the user then gets a message, in a
+    // dialog of the screen's size, instead of an empty window.
     if (wxWebView::IsBackendAvailable(wxASCII_STR(wxWebViewBackendDefault))) {
         m_webView = wxWebView::New(this, wxID_ANY, url, wxDefaultPosition, screenSize,
                                    wxASCII_STR(wxWebViewBackendDefault), 0,
@@ -33,8 +33,8 @@ SimulatorDialog::SimulatorDialog(Project* project, const wxString& url, wxWindow
     } else {
         wxStaticText* message = new wxStaticText(
             this, wxID_ANY,
-            wxString::Format(_("The simulation cannot be shown here: no web view is available "
-                               "on this system.\nOpen %s in a web browser instead."),
+            wxString::Format(_("No web view is available on this system to show the simulation.\n"
+                               "Open %s in a web browser instead."),
                              url),
             wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
         if (screenSize.GetWidth() > 20)

@@ -18,9 +18,9 @@ public:
     // Reloads the page, bypassing the cache.
     void Reload();
 
+private:
     void OnCloseDialog(wxCloseEvent& event);
 
-private:
     // Null when no web-view backend could be created: the dialog then shows a message instead.
     wxWebView* m_webView;
 };
