@@ -24,6 +24,7 @@ class xsProperty : public wxObject
 public:
     xsProperty();
     // Generic form: the data-type name selects the handler ("int", "string", "colour", ...).
+    // Give all four arguments: with three, a typed form below may take the call.
     xsProperty(void* src, const wxString& type, const wxString& field,
                const wxString& def = wxEmptyString);
     // As above, with an explicit handler that overrides the one registered for the type name.

@@ -36,9 +36,12 @@ public:                                                                         
 // Property declaration; all expand to AddProperty(new xsProperty(...)).
 #define XS_SERIALIZE(x, name) AddProperty(new xsProperty(&x, name))
 #define XS_SERIALIZE_EX(x, name, def) AddProperty(new xsProperty(&x, name, def))
-#define XS_SERIALIZE_PROPERTY(x, type, name) AddProperty(new xsProperty(&x, type, name))
+// The cast keeps the typed constructors (member, key, default) from taking the type name
+// for the key.
+#define XS_SERIALIZE_PROPERTY(x, type, name)                                              \
+    AddProperty(new xsProperty(static_cast<void*>(&x), type, name, wxEmptyString))
 #define XS_SERIALIZE_PROPERTY_EX(x, type, name, def)                                      \
-    AddProperty(new xsProperty(&x, type, name, def))
+    AddProperty(new xsProperty(static_cast<void*>(&x), type, name, def))
 #define XS_SERIALIZE_STRING(x, name) XS_SERIALIZE_PROPERTY(x, wxT("string"), name)
 #define XS_SERIALIZE_STRING_EX(x, name, def) XS_SERIALIZE_PROPERTY_EX(x, wxT("string"), name, def)
 #define XS_SERIALIZE_CHAR(x, name) XS_SERIALIZE_PROPERTY(x, wxT("char"), name)

@@ -1,0 +1,186 @@
+#include "tests/shapelib/serializer/TestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+std::string Names(const SerializableList& list)
+{
+    std::string out;
+    for (xsSerializable* item : list) {
+        if (!out.empty())
+            out += ' ';
+        out += static_cast<xsTestNode*>(item)->m_sName.ToStdString();
+    }
+    return out;
+}
+
+xsTestNode* Node(xsSerializable* parent, const char* name)
+{
+    return static_cast<xsTestNode*>(parent->AddChild(new xsTestNode(name)));
+}
+
+// A(A1(A1a), A2), B(B1) under the serializer's root.
+struct Tree
+{
+    wxXmlSerializer serializer;
+    xsTestNode *a, *a1, *a1a, *a2, *b, *b1;
+    Tree()
+    {
+        xsSerializable* root = serializer.GetRootItem();
+        a = Node(root, "A");
+        a1 = Node(a, "A1");
+        a1a = Node(a1, "A1a");
+        a2 = Node(a, "A2");
+        b = Node(root, "B");
+        b1 = Node(b, "B1");
+    }
+};
+} // namespace
+
+TEST(xsSerializableTest, SearchOrders)
+{
+    Tree t;
+    SerializableList bfs, dfs, direct;
+    t.serializer.GetItems(nullptr, bfs, xsSerializable::searchBFS);
+    t.serializer.GetItems(nullptr, dfs, xsSerializable::searchDFS);
+    t.serializer.GetRootItem()->GetChildren(nullptr, direct);
+    EXPECT_EQ(Names(bfs), "A B A1 A2 A1a B1");
+    EXPECT_EQ(Names(dfs), "A A1 A2 A1a B B1");
+    EXPECT_EQ(Names(direct), "A B");
+
+    // The list is appended to, and the class filter applies at every level.
+    t.a->GetChildrenRecursively(wxCLASSINFO(xsTestNode), bfs);
+    EXPECT_EQ(Names(bfs), "A B A1 A2 A1a B1 A1 A2 A1a");
+    SerializableList none;
+    t.serializer.GetItems(wxCLASSINFO(xsTestAllTypes), none);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_FALSE(t.serializer.Contains(wxCLASSINFO(xsTestAllTypes)));
+    EXPECT_TRUE(t.serializer.Contains(wxCLASSINFO(xsTestNode)));
+}
+
+TEST(xsSerializableTest, ChildAccessors)
+{
+    Tree t;
+    EXPECT_EQ(t.a->GetFirstChild(), t.a1);
+    EXPECT_EQ(t.a->GetLastChild(), t.a2);
+    EXPECT_EQ(t.a->GetFirstChild(nullptr), t.a1);
+    EXPECT_EQ(t.a->GetFirstChild(wxCLASSINFO(xsTestAllTypes)), nullptr);
+    EXPECT_EQ(t.a1->GetSibbling(), t.a2);
+    EXPECT_EQ(t.a2->GetSibbling(), nullptr);
+    EXPECT_EQ(xsTestNode().GetSibbling(), nullptr);
+    EXPECT_EQ(t.serializer.GetRootItem()->GetChild(t.a1a->GetId(), xsRECURSIVE), t.a1a);
+    EXPECT_EQ(t.serializer.GetRootItem()->GetChild(t.a1a->GetId(), xsNORECURSIVE), nullptr);
+    EXPECT_EQ(t.a1a->GetParent(), t.a1);
+    EXPECT_EQ(t.a1a->GetParentManager(), &t.serializer);
+    EXPECT_TRUE(t.serializer.Contains(t.a1a));
+    EXPECT_TRUE(t.serializer.Contains(t.serializer.GetRootItem()));
+}
+
+TEST(xsSerializableTest, IdsAreTheLowestFreeOnesAndFollowTheTree)
+{
+    Tree t;
+    EXPECT_EQ(t.serializer.GetRootItem()->GetId(), -1);
+    EXPECT_EQ(t.a->GetId(), 1);
+    EXPECT_EQ(t.a1->GetId(), 2);
+    EXPECT_EQ(t.a1a->GetId(), 3);
+    EXPECT_EQ(t.b1->GetId(), 6);
+    EXPECT_EQ(t.serializer.GetItem(3), t.a1a);
+
+    // Removing a subtree frees its ids, and they are handed out again lowest first.
+    t.serializer.RemoveItem(t.a1);
+    EXPECT_FALSE(t.serializer.IsIdUsed(2));
+    EXPECT_FALSE(t.serializer.IsIdUsed(3));
+    EXPECT_EQ(t.serializer.GetItem(3), nullptr);
+    EXPECT_EQ(Node(t.b, "C")->GetId(), 2);
+    EXPECT_EQ(Node(t.b, "D")->GetId(), 3);
+    EXPECT_EQ(Node(t.b, "E")->GetId(), 7);
+
+    // Moving inside the serializer keeps ids; a subtree built outside gets ids on joining.
+    t.b1->Reparent(t.a2);
+    EXPECT_EQ(t.b1->GetId(), 6);
+    EXPECT_EQ(t.b1->GetParent(), t.a2);
+    auto* outside = new xsTestNode("X");
+    Node(outside, "Y");
+    EXPECT_EQ(outside->GetId(), -1);
+    t.serializer.AddItem(t.a->GetId(), outside);
+    EXPECT_EQ(outside->GetId(), 8);
+    EXPECT_EQ(outside->GetFirstChild()->GetId(), 9);
+    EXPECT_EQ(t.serializer.GetIDCount(8), 1);
+
+    // An object taken out of the tree no longer answers for its id.
+    outside->Reparent(nullptr);
+    EXPECT_EQ(t.serializer.GetItem(8), nullptr);
+    EXPECT_EQ(outside->GetParentManager(), nullptr);
+    delete outside;
+
+    // A second object given an id that is in use does not unregister the first on deletion.
+    auto* twin = Node(t.b, "twin");
+    twin->SetId(t.a->GetId());
+    EXPECT_EQ(t.serializer.GetItem(t.a->GetId()), twin);
+    EXPECT_EQ(t.serializer.GetIDCount(t.a->GetId()), 2);
+
+    t.serializer.RemoveAll();
+    EXPECT_FALSE(t.serializer.GetRootItem()->HasChildren());
+    EXPECT_FALSE(t.serializer.IsIdUsed(1));
+    EXPECT_EQ(t.serializer.GetNewId(), 1);
+}
+
+TEST(xsSerializableTest, CloningCopiesSerializedChildrenAndHonoursTheFlag)
+{
+    Tree t;
+    t.a2->EnableSerialization(false);
+    auto* copy = static_cast<xsTestNode*>(t.a->Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_sName, "A");
+    EXPECT_EQ(copy->GetId(), t.a->GetId());
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    EXPECT_EQ(copy->GetParentManager(), nullptr);
+    SerializableList all;
+    copy->GetChildrenRecursively(nullptr, all);
+    EXPECT_EQ(Names(all), "A1 A1a");
+    // The copy holds its own properties, over its own members.
+    ASSERT_NE(copy->GetProperty("name"), nullptr);
+    EXPECT_EQ(copy->GetProperty("name")->m_pSourceVariable, &copy->m_sName);
+    delete copy;
+
+    t.a->EnableCloning(false);
+    EXPECT_FALSE(t.a->IsCloningEnabled());
+    EXPECT_EQ(t.a->Clone(), nullptr);
+    // A child that refuses to be cloned is left out of its parent's copy.
+    t.b1->EnableCloning(false);
+    auto* b = static_cast<xsSerializable*>(t.b->Clone());
+    EXPECT_FALSE(b->HasChildren());
+    delete b;
+
+    wxXmlSerializer copyOfAll(t.serializer);
+    EXPECT_EQ(copyOfAll.GetItem(t.b->GetId())->GetClassInfo(), wxCLASSINFO(xsTestNode));
+    EXPECT_NE(copyOfAll.GetItem(t.b->GetId()), t.b);
+    t.serializer.EnableCloning(false);
+    EXPECT_EQ(t.serializer.Clone(), nullptr);
+}
+
+TEST(xsSerializableTest, Properties)
+{
+    xsTestNode node("n");
+    EXPECT_EQ(node.GetProperties().GetCount(), 2u); // id, name
+    // The first registration of a key wins.
+    wxString other;
+    node.AddProperty(new xsProperty(&other, "string", "name", ""));
+    EXPECT_EQ(node.GetProperties().GetCount(), 2u);
+    EXPECT_EQ(node.GetProperty("name")->m_pSourceVariable, &node.m_sName);
+    EXPECT_EQ(node.GetProperty("name")->ToString(), "n");
+    EXPECT_EQ(node.GetProperty("id")->m_sDataType, "long");
+    EXPECT_EQ(node.GetProperty("nothing"), nullptr);
+
+    EXPECT_TRUE(node.IsPropertySerialized("name"));
+    node.EnablePropertySerialization("name", false);
+    EXPECT_FALSE(node.IsPropertySerialized("name"));
+    EXPECT_FALSE(node.IsPropertySerialized("nothing"));
+
+    node.RemoveProperty(node.GetProperty("name"));
+    EXPECT_EQ(node.GetProperty("name"), nullptr);
+    EXPECT_NE(node.GetProperty("id"), nullptr);
+}
