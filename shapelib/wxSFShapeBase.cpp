@@ -681,7 +681,11 @@ void wxSFShapeBase::DoBeginDrag(const wxPoint& pos)
 {
     if (!m_active)
         return;
-    m_firstMove = true;
+    // The offset is taken where the button went down, so the shape follows the pointer
+    // from the first drag step on.
+    const wxRealPoint abs = GetAbsolutePosition();
+    m_mouseOffset = wxRealPoint(pos.x - abs.x, pos.y - abs.y);
+    m_firstMove = false;
     OnBeginDrag(pos);
     if (ContainsStyle(sfsPROPAGATE_DRAGGING)) {
         if (wxSFShapeBase* parent = GetParentShape())
