@@ -233,13 +233,10 @@ bool ProbePictureSize(wxInputStream& in, long& width, long& height)
 
 void EnsureImageHandlers()
 {
-    static bool done = false;
-    if (!done) {
-        // Pictures are loaded by content; the formats must be known even when the
-        // application has not registered them itself.
+    // Pictures are loaded by content; the formats must be known even when the application
+    // has not registered them itself.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
-        done = true;
-    }
 }
 
 bool LoadPicture(const wxString& path, wxBitmapType type, wxImage& image)

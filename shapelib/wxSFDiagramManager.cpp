@@ -213,9 +213,11 @@ void wxSFDiagramManager::Clear()
 
 bool wxSFDiagramManager::SerializeToXml(const wxString& file, bool withroot)
 {
+    // The file form goes through the stream form, which clears the flag before the file
+    // itself is written.
+    const bool wasModified = m_modified;
     const bool ok = wxXmlSerializer::SerializeToXml(file, withroot);
-    if (ok)
-        m_modified = false;
+    m_modified = ok ? false : wasModified;
     return ok;
 }
 

@@ -1,0 +1,117 @@
+// Loading pictures: by content, and every way a picture can be unusable.
+
+#include "PictureFiles.h"
+
+#include "shapelib/wxSFBitmapShape.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+
+namespace
+{
+wxColour PixelAt(const wxBitmap& bitmap, int x, int y)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// Draws the shape alone onto white and returns the picture.
+wxBitmap DrawnAlone(wxSFShapeBase& shape, int width, int height)
+{
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    shape.Draw(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+}
+
+TEST(BitmapShape, LoadsPicturesByContent)
+{
+    TempDir dir;
+    const std::string png = PictureFiles::Png(40, 20, 0, 128, 0);
+    // The extension does not decide: a PNG named .bmp and one without extension load too.
+    for (const char* name : {"green.png", "green.bmp", "green"}) {
+        ASSERT_TRUE(dir.WriteFile(name, png));
+        wxSFBitmapShape shape;
+        EXPECT_TRUE(shape.CreateFromFile(dir.Path(name))) << name;
+        EXPECT_TRUE(shape.IsPictureLoaded());
+        EXPECT_EQ(wxRealPoint(40, 20), shape.GetRectSize());
+        EXPECT_EQ(wxColour(0, 128, 0), PixelAt(DrawnAlone(shape, 60, 40), 10, 10)) << name;
+    }
+    // Asking for another type still finds the picture.
+    wxSFBitmapShape shape;
+    EXPECT_TRUE(shape.CreateFromFile(dir.Path("green.png"), wxBITMAP_TYPE_BMP));
+    // And the shape's own reference pictures.
+    EXPECT_TRUE(shape.CreateFromFile(TestDataPath(wxT("shapes/img/logo.png"))));
+    EXPECT_EQ(wxRealPoint(64, 32), shape.GetRectSize());
+}
+
+TEST(BitmapShape, UnusablePicturesShowTheFailedLook)
+{
+    TempDir dir;
+    const std::string png = PictureFiles::Png(40, 20, 0, 128, 0);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool write;
+    };
+    const Case cases[] = {
+        {"missing.png", "", false},
+        {"text.png", "this is not a picture\n", true},
+        {"empty.png", "", true},
+        {"truncated.png", png.substr(0, png.size() / 2), true},
+        {"huge.png", PictureFiles::PngHeaderOnly(20000, 20000), true},
+        {"wide.png", PictureFiles::PngHeaderOnly(100000, 1), true},
+        {"zero.png", PictureFiles::PngHeaderOnly(0, 10), true},
+        {"huge.bmp", PictureFiles::BmpHeaderOnly(30000, -30000), true},
+        {"folder", "", false},
+    };
+    ASSERT_TRUE(dir.WriteFile("folder/x", "x"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.write) {
+            ASSERT_TRUE(dir.WriteFile(c.name, c.bytes));
+        }
+        wxSFBitmapShape shape;
+        shape.SetRelativePosition(5, 5);
+        EXPECT_FALSE(shape.CreateFromFile(dir.Path(c.name), wxBITMAP_TYPE_ANY));
+        EXPECT_FALSE(shape.IsPictureLoaded());
+        // The path is kept, so a later reload finds the picture once it is there.
+        EXPECT_EQ(dir.Path(c.name), shape.GetBitmapPath());
+        EXPECT_EQ(wxRealPoint(100, 50), shape.GetRectSize());
+        // The failed look: a red frame on white.
+        const wxBitmap drawn = DrawnAlone(shape, 120, 70);
+        EXPECT_EQ(*wxRED, PixelAt(drawn, 5, 30));
+        EXPECT_EQ(*wxWHITE, PixelAt(drawn, 12, 40));
+    }
+
+    wxSFBitmapShape empty;
+    EXPECT_FALSE(empty.CreateFromFile(wxEmptyString));
+    EXPECT_FALSE(empty.CreateFromXPM(nullptr));
+}
+
+TEST(BitmapShape, RescaledPictureFollowsTheShapeSize)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile("blue.png", PictureFiles::Png(10, 10, 0, 0, 255)));
+    wxSFBitmapShape shape;
+    ASSERT_TRUE(shape.CreateFromFile(dir.Path("blue.png")));
+    shape.Scale(4, 2);
+    EXPECT_EQ(wxRealPoint(40, 20), shape.GetRectSize());
+    const wxBitmap drawn = DrawnAlone(shape, 60, 40);
+    EXPECT_EQ(wxColour(0, 0, 255), PixelAt(drawn, 38, 18));
+    EXPECT_EQ(*wxWHITE, PixelAt(drawn, 41, 21));
+
+    // A copy holds its own picture.
+    wxSFBitmapShape copy(shape);
+    EXPECT_TRUE(copy.IsPictureLoaded());
+    EXPECT_EQ(wxColour(0, 0, 255), PixelAt(DrawnAlone(copy, 60, 40), 1, 1));
+}

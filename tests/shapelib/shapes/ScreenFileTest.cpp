@@ -1,0 +1,258 @@
+// Screen files written by the original library: read, written again, compared element by
+// element; and the rules of reading (fresh ids, refusals that leave the diagram alone).
+
+#include "ScreenClasses.h"
+#include "XmlCompare.h"
+
+#include "shapelib/wxSFDiagramManager.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <set>
+
+namespace
+{
+void EnsureImageHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+}
+
+// Pictures in the fixtures are named relative to the fixture folder.
+class InFixtureFolder
+{
+public:
+    InFixtureFolder() : m_previous(wxGetCwd())
+    {
+        wxSetWorkingDirectory(TestDataPath(wxT("shapes")));
+    }
+    ~InFixtureFolder() { wxSetWorkingDirectory(m_previous); }
+
+private:
+    wxString m_previous;
+};
+
+std::string Saved(wxSFDiagramManager& manager)
+{
+    std::string xml;
+    EXPECT_TRUE(manager.SerializeToBuffer(xml));
+    return xml;
+}
+
+// The reference file as we write it: alignment values are plain numbers, so the default
+// ones are left out.
+std::string ExpectedFrom(const wxString& file)
+{
+    wxXmlDocument doc;
+    EXPECT_TRUE(doc.Load(file));
+    RemoveProperties(doc.GetRoot(), wxT("halign"));
+    return DescribeElements(doc.GetRoot());
+}
+
+void CollectIds(xsSerializable* item, std::vector<long>& ids)
+{
+    for (xsSerializable* child : item->GetChildrenList()) {
+        ids.push_back(child->GetId());
+        CollectIds(child, ids);
+    }
+}
+}
+
+class ScreenFile : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ScreenFile, ReadAndWrittenAgainMatchesTheOriginalElementByElement)
+{
+    EnsureImageHandlers();
+    InFixtureFolder folder;
+    const wxString file = TestDataPath(wxString::FromUTF8(GetParam()));
+
+    wxSFDiagramManager manager;
+    ASSERT_TRUE(manager.DeserializeFromXml(file)) << manager.GetErrMessage();
+    EXPECT_FALSE(manager.IsModified());
+
+    EXPECT_EQ(ExpectedFrom(file), DescribeDocument(Saved(manager)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, ScreenFile,
+                         ::testing::Values("shapes/Übersicht-1.screen",
+                                           "shapes/Menu_page-2.screen",
+                                           "shapes/Screen_3-3.screen"));
+
+TEST(ScreenFileRead, KeepsStoredSizesOfPicturesWhetherOrNotTheyLoad)
+{
+    EnsureImageHandlers();
+    // From the fixture folder the pictures load; from elsewhere they do not.
+    for (bool inFolder : {true, false}) {
+        SCOPED_TRACE(inFolder ? "pictures found" : "pictures missing");
+        std::unique_ptr<InFixtureFolder> folder;
+        if (inFolder)
+            folder = std::make_unique<InFixtureFolder>();
+        wxSFDiagramManager manager;
+        ASSERT_TRUE(manager.DeserializeFromXml(TestDataPath(wxT("shapes/Menu_page-2.screen"))));
+        ShapeList bitmaps;
+        manager.GetShapes(CLASSINFO(BitmapShape), bitmaps);
+        ASSERT_EQ(1u, bitmaps.GetCount());
+        auto* bitmap = static_cast<BitmapShape*>(bitmaps.GetFirst()->GetData());
+        EXPECT_EQ(inFolder, bitmap->IsPictureLoaded());
+        EXPECT_EQ(wxRealPoint(128, 64), bitmap->GetRectSize());
+        EXPECT_EQ(wxT("img/logo_pressed.png"), bitmap->GetBitmapPath());
+        EXPECT_EQ(2431, bitmap->GetStyle());
+    }
+}
+
+TEST(ScreenFileRead, GivesFreshIdsInDocumentOrder)
+{
+    const wxString file = TestDataPath(wxT("shapes/Übersicht-1.screen"));
+    wxSFDiagramManager manager;
+    ASSERT_TRUE(manager.DeserializeFromXml(file));
+    std::vector<long> first;
+    CollectIds(manager.GetRootItem(), first);
+    ASSERT_EQ(11u, first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(static_cast<long>(i + 1), first[i]);
+
+    // Read once more into the same diagram: the file's ids are taken already.
+    ASSERT_TRUE(manager.DeserializeFromXml(file));
+    std::vector<long> all;
+    CollectIds(manager.GetRootItem(), all);
+    ASSERT_EQ(22u, all.size());
+    EXPECT_EQ(22u, std::set<long>(all.begin(), all.end()).size());
+    for (long id : all) {
+        ASSERT_NE(nullptr, manager.FindShape(id));
+        EXPECT_EQ(id, manager.FindShape(id)->GetId());
+    }
+}
+
+TEST(ScreenFileRead, EmptyTextComesBackEmpty)
+{
+    wxSFDiagramManager manager;
+    auto* text = static_cast<wxSFTextShape*>(
+        manager.AddShape(new wxSFTextShape(), nullptr, wxPoint(5, 5), sfINITIALIZE));
+    ASSERT_NE(nullptr, text);
+    text->SetText(wxEmptyString);
+    const std::string xml = Saved(manager);
+    EXPECT_NE(std::string::npos, xml.find("<property name=\"text\" type=\"string\"></property>"))
+        << xml;
+
+    wxSFDiagramManager reread;
+    ASSERT_TRUE(reread.DeserializeFromBuffer(xml.data(), xml.size()));
+    ShapeList texts;
+    reread.GetShapes(CLASSINFO(wxSFTextShape), texts);
+    ASSERT_EQ(1u, texts.GetCount());
+    EXPECT_EQ(wxString(), static_cast<wxSFTextShape*>(texts.GetFirst()->GetData())->GetText());
+}
+
+TEST(ScreenFileRead, PictureThatMayNotScaleKeepsItsStyle)
+{
+    EnsureImageHandlers();
+    wxSFDiagramManager manager;
+    auto* bitmap = static_cast<BitmapShape*>(
+        manager.AddShape(new BitmapShape(), nullptr, wxPoint(0, 0), sfINITIALIZE));
+    ASSERT_TRUE(bitmap->CreateFromFile(TestDataPath(wxT("shapes/img/logo.png"))));
+    bitmap->EnableScale(false);
+    const long style = bitmap->GetStyle();
+    ASSERT_TRUE(bitmap->ContainsStyle(wxSFShapeBase::sfsSIZE_CHANGE));
+
+    const std::string xml = Saved(manager);
+    wxSFDiagramManager reread;
+    ASSERT_TRUE(reread.DeserializeFromBuffer(xml.data(), xml.size()));
+    ShapeList bitmaps;
+    reread.GetShapes(CLASSINFO(BitmapShape), bitmaps);
+    ASSERT_EQ(1u, bitmaps.GetCount());
+    auto* loaded = static_cast<BitmapShape*>(bitmaps.GetFirst()->GetData());
+    EXPECT_TRUE(loaded->IsPictureLoaded());
+    EXPECT_FALSE(loaded->CanScale());
+    EXPECT_EQ(style, loaded->GetStyle());
+    EXPECT_EQ(wxRealPoint(64, 32), loaded->GetRectSize());
+}
+
+struct RefusedInput
+{
+    const char* what;
+    const char* xml;
+    // Restrict the diagram's accepted classes to wxSFRectShape: 1 all shapes, 2 top level.
+    int restrict;
+};
+
+class RefusedRead : public ::testing::TestWithParam<RefusedInput>
+{
+};
+
+TEST_P(RefusedRead, LeavesTheDiagramAsItWas)
+{
+    const RefusedInput& input = GetParam();
+    wxSFDiagramManager manager;
+    ASSERT_NE(nullptr, manager.AddShape(new wxSFRectShape(), nullptr, wxPoint(1, 2),
+                                        sfINITIALIZE));
+    if (input.restrict == 1) {
+        manager.ClearAcceptedShapes();
+        manager.AcceptShape(wxT("wxSFRectShape"));
+    } else if (input.restrict == 2) {
+        manager.ClearAcceptedTopShapes();
+        manager.AcceptTopShape(wxT("wxSFRectShape"));
+    }
+    manager.SetModified(false);
+    const std::string before = Saved(manager);
+
+    const std::string xml = input.xml;
+    EXPECT_FALSE(manager.DeserializeFromBuffer(xml.data(), xml.size())) << input.what;
+    EXPECT_FALSE(manager.GetErrMessage().empty());
+    EXPECT_EQ(before, Saved(manager));
+    EXPECT_EQ(1u, manager.GetRootItem()->GetChildrenList().GetCount());
+    manager.SetModified(false);
+    // A new shape still gets the next free id.
+    wxSFShapeBase* next =
+        manager.AddShape(new wxSFRectShape(), nullptr, wxPoint(0, 0), sfINITIALIZE);
+    EXPECT_EQ(2, next->GetId());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedRead,
+    ::testing::Values(
+        RefusedInput{"unknown class", "<chart><object type=\"NoSuchShape\"/></chart>", 0},
+        RefusedInput{"unknown class deep inside",
+                     "<chart><object type=\"wxSFRectShape\"><object type=\"wxSFRectShape\">"
+                     "<object type=\"NoSuchShape\"/></object></object></chart>",
+                     0},
+        RefusedInput{"serializable that is no shape",
+                     "<chart><object type=\"xsSerializable\"/></chart>", 0},
+        RefusedInput{"class not accepted",
+                     "<chart><object type=\"wxSFRectShape\"/>"
+                     "<object type=\"wxSFTextShape\"/></chart>",
+                     1},
+        RefusedInput{"class not accepted at top level",
+                     "<chart><object type=\"wxSFRectShape\"/>"
+                     "<object type=\"wxSFTextShape\"/></chart>",
+                     2},
+        RefusedInput{"another root", "<root><object type=\"wxSFRectShape\"/></root>", 0},
+        RefusedInput{"not XML", "<chart><object type=", 0},
+        RefusedInput{"empty", "", 0}));
+
+TEST(ScreenFileRead, ChildClassAcceptedInsideButNotAtTopLevelIsRead)
+{
+    wxSFDiagramManager manager;
+    manager.ClearAcceptedTopShapes();
+    manager.AcceptTopShape(wxT("wxSFRectShape"));
+    const std::string xml = "<chart><object type=\"wxSFRectShape\">"
+                            "<object type=\"wxSFTextShape\"/></object></chart>";
+    EXPECT_TRUE(manager.DeserializeFromBuffer(xml.data(), xml.size()))
+        << manager.GetErrMessage();
+    ShapeList texts;
+    manager.GetShapes(CLASSINFO(wxSFTextShape), texts);
+    EXPECT_EQ(1u, texts.GetCount());
+}
+
+TEST(ScreenFileRead, MissingFileFails)
+{
+    wxSFDiagramManager manager;
+    EXPECT_FALSE(manager.DeserializeFromXml(TestDataPath(wxT("shapes/no-such.screen"))));
+    EXPECT_TRUE(manager.IsEmpty());
+}
