@@ -8,7 +8,7 @@
 class BitmapChangeEvent : public wxSFShapeBase
 {
 public:
-    XS_DECLARE_CLONABLE_CLASS(BitmapChangeEvent);
+    XS_DECLARE_CLONABLE_CLASS(BitmapChangeEvent)
 
     BitmapChangeEvent();
     // `oldBitmapPath` is the shape's stored (relative) picture path.

@@ -8,7 +8,7 @@
 class BitmapShape : public wxSFBitmapShape
 {
 public:
-    XS_DECLARE_CLONABLE_CLASS(BitmapShape);
+    XS_DECLARE_CLONABLE_CLASS(BitmapShape)
 
     // The directory picture paths are relative to: the working directory at start-up, then
     // the directory of the project last created or opened.

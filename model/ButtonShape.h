@@ -12,7 +12,7 @@
 class ButtonShape : public ControlShape
 {
 public:
-    XS_DECLARE_CLONABLE_CLASS(ButtonShape);
+    XS_DECLARE_CLONABLE_CLASS(ButtonShape)
 
     // The events a button shape may carry (ShapeEventType), in the order offered to the user.
     static const int EventTypes[];

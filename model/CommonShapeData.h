@@ -9,7 +9,7 @@
 class CommonShapeData : public wxSFShapeBase
 {
 public:
-    XS_DECLARE_CLONABLE_CLASS(CommonShapeData);
+    XS_DECLARE_CLONABLE_CLASS(CommonShapeData)
 
     CommonShapeData();
     explicit CommonShapeData(const wxString& name);

@@ -44,7 +44,7 @@ private:
 class ControlShape : public wxSFRectShape
 {
 public:
-    XS_DECLARE_CLONABLE_CLASS(ControlShape);
+    XS_DECLARE_CLONABLE_CLASS(ControlShape)
 
     // Bits of the stored "process_events".
     enum ProcessEventsFlags

@@ -7,7 +7,7 @@
 class ScreenChangeEvent : public wxSFShapeBase
 {
 public:
-    XS_DECLARE_CLONABLE_CLASS(ScreenChangeEvent);
+    XS_DECLARE_CLONABLE_CLASS(ScreenChangeEvent)
 
     // Target of an event whose screen is not chosen yet. Screen identifications start at 1,
     // so no screen has it.

@@ -8,7 +8,7 @@
 class TextShape : public wxSFTextShape
 {
 public:
-    XS_DECLARE_CLONABLE_CLASS(TextShape);
+    XS_DECLARE_CLONABLE_CLASS(TextShape)
 
     // The events a text shape may carry (ShapeEventType), in the order offered to the user.
     static const int EventTypes[];

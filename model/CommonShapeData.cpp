@@ -1,0 +1,48 @@
+#include "model/CommonShapeData.h"
+
+#include "model/BitmapChangeEvent.h"
+#include "model/ScreenChangeEvent.h"
+#include "model/ShapeEventType.h"
+
+XS_IMPLEMENT_CLONABLE_CLASS(CommonShapeData, wxSFShapeBase);
+
+CommonShapeData::CommonShapeData()
+{
+    MarkSerializableDataMembers();
+}
+
+CommonShapeData::CommonShapeData(const wxString& name)
+    : m_name(name)
+{
+    MarkSerializableDataMembers();
+}
+
+CommonShapeData::CommonShapeData(const CommonShapeData& source)
+    : wxSFShapeBase(source)
+    , m_name(source.m_name)
+{
+    MarkSerializableDataMembers();
+}
+
+CommonShapeData::~CommonShapeData() = default;
+
+void CommonShapeData::MarkSerializableDataMembers()
+{
+    AddProperty(new xsProperty(&m_name, wxT("string"), wxT("shape-name"), wxEmptyString));
+}
+
+int CommonShapeData::GetEventType() const
+{
+    const xsSerializable* event = const_cast<CommonShapeData*>(this)->GetFirstChild();
+    if (!event) {
+        return ShapeEventType::None;
+    }
+    const wxClassInfo* info = event->GetClassInfo();
+    if (info == wxCLASSINFO(ScreenChangeEvent)) {
+        return ShapeEventType::ScreenChange;
+    }
+    if (info == wxCLASSINFO(BitmapChangeEvent)) {
+        return ShapeEventType::BitmapChange;
+    }
+    return ShapeEventType::None;
+}

@@ -1,0 +1,533 @@
+#include "model/ControlShape.h"
+
+#include "shapelib/wxSFDiagramManager.h"
+#include "shapelib/wxSFShapeCanvas.h"
+#include "shapelib/xsPropertyIO.h"
+
+XS_IMPLEMENT_CLONABLE_CLASS(ControlShape, wxSFRectShape);
+
+namespace
+{
+const int InitialProcessEvents = ControlShape::KeyToCanvas | ControlShape::MouseToCanvas;
+
+wxBrush InitialModificationFill()
+{
+    return wxBrush(*wxBLUE, wxBRUSHSTYLE_BDIAGONAL_HATCH);
+}
+
+wxPen InitialModificationBorder()
+{
+    return wxPen(*wxBLUE, 1, wxPENSTYLE_SOLID);
+}
+}
+
+mvEventSink::mvEventSink()
+    : m_parentShape(nullptr)
+{
+}
+
+mvEventSink::mvEventSink(ControlShape* parent)
+    : m_parentShape(parent)
+{
+    wxASSERT_MSG(parent, wxT("an event sink needs its control shape"));
+}
+
+mvEventSink::~mvEventSink() = default;
+
+void mvEventSink::OnMouseButton(wxMouseEvent& event)
+{
+    ForwardMouse(event);
+}
+
+void mvEventSink::OnMouseMove(wxMouseEvent& event)
+{
+    ForwardMouse(event);
+}
+
+void mvEventSink::ForwardMouse(wxMouseEvent& event)
+{
+    if (!m_parentShape) {
+        event.Skip();
+        return;
+    }
+    if (m_parentShape->GetProcessEvents() & ControlShape::MouseToCanvas) {
+        wxMouseEvent copy(event);
+        UpdateMouseEvent(copy);
+        SendToCanvas(copy);
+    }
+    if (m_parentShape->GetProcessEvents() & ControlShape::MouseToControl) {
+        event.Skip();
+    }
+}
+
+void mvEventSink::OnKeyDown(wxKeyEvent& event)
+{
+    if (!m_parentShape) {
+        event.Skip();
+        return;
+    }
+    if (m_parentShape->GetProcessEvents() & ControlShape::KeyToCanvas) {
+        SendToCanvas(event);
+    }
+    if (m_parentShape->GetProcessEvents() & ControlShape::KeyToControl) {
+        event.Skip();
+    }
+}
+
+void mvEventSink::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_parentShape) {
+        m_parentShape->UpdateShape();
+    }
+}
+
+void mvEventSink::SendToCanvas(wxEvent& event)
+{
+    if (!m_parentShape) {
+        return;
+    }
+    wxSFDiagramManager* manager = m_parentShape->GetShapeManager();
+    if (!manager) {
+        return;
+    }
+    wxSFShapeCanvas* canvas = manager->GetShapeCanvas();
+    if (!canvas) {
+        return;
+    }
+    canvas->GetEventHandler()->AddPendingEvent(event);
+}
+
+void mvEventSink::UpdateMouseEvent(wxMouseEvent& event)
+{
+    // The control lies where UpdateControl put it: the rectangle less the offset, scaled. The
+    // canvas takes the moved position as its own input and turns it into diagram units.
+    const wxRealPoint position = m_parentShape->GetAbsolutePosition();
+    const double scale = m_parentShape->GetCanvasScale();
+    const int offset = m_parentShape->GetControlOffset();
+    event.m_x += static_cast<int>((static_cast<int>(position.x) + offset) * scale);
+    event.m_y += static_cast<int>((static_cast<int>(position.y) + offset) * scale);
+}
+
+ControlShape::ControlShape()
+{
+    Init();
+    SetFill(*wxTRANSPARENT_BRUSH);
+    SetBorder(*wxTRANSPARENT_PEN);
+    MarkSerializableDataMembers();
+}
+
+ControlShape::ControlShape(wxWindow* control, const wxRealPoint& position, const wxRealPoint& size,
+                           wxSFDiagramManager* manager)
+    : wxSFRectShape(position, size, manager)
+{
+    Init();
+    SetFill(*wxTRANSPARENT_BRUSH);
+    SetBorder(*wxTRANSPARENT_PEN);
+    MarkSerializableDataMembers();
+    SetControl(control, true);
+}
+
+ControlShape::ControlShape(const ControlShape& source)
+    : wxSFRectShape(source)
+{
+    Init();
+    m_processEvents = source.m_processEvents;
+    m_controlOffset = source.m_controlOffset;
+    m_modificationFill = source.m_modificationFill;
+    m_modificationBorder = source.m_modificationBorder;
+    // A copy starts without control and in its normal look.
+    SetFill(source.GetOwnFill());
+    SetBorder(source.GetOwnBorder());
+    MarkSerializableDataMembers();
+}
+
+ControlShape::~ControlShape()
+{
+    DestroyControl();
+    delete m_eventSink;
+}
+
+void ControlShape::Init()
+{
+    m_control = nullptr;
+    m_processEvents = InitialProcessEvents;
+    m_modificationFill = InitialModificationFill();
+    m_modificationBorder = InitialModificationBorder();
+    m_controlOffset = 0;
+    m_previousParent = nullptr;
+    m_eventSink = new mvEventSink(this);
+    m_savedCanvasStyle = 0;
+}
+
+void ControlShape::MarkSerializableDataMembers()
+{
+    AddProperty(new xsProperty(&m_processEvents, wxT("int"), wxT("process_events"),
+                               xsIntPropIO::ToString(InitialProcessEvents)));
+    AddProperty(new xsProperty(&m_controlOffset, wxT("int"), wxT("offset"), xsIntPropIO::ToString(0)));
+    AddProperty(new xsProperty(&m_modificationFill, wxT("brush"), wxT("modification_fill"),
+                               xsBrushPropIO::ToString(InitialModificationFill())));
+    AddProperty(new xsProperty(&m_modificationBorder, wxT("pen"), wxT("modification_border"),
+                               xsPenPropIO::ToString(InitialModificationBorder())));
+}
+
+wxBrush ControlShape::GetOwnFill() const
+{
+    return m_ownFillSaved ? m_savedFill : wxBrush(GetFill());
+}
+
+wxPen ControlShape::GetOwnBorder() const
+{
+    return m_ownBorderSaved ? m_savedBorder : wxPen(GetBorder());
+}
+
+void ControlShape::UpdateLook()
+{
+    if (m_dragging || m_resizing || m_zoomHatch) {
+        if (!m_ownFillSaved) {
+            m_savedFill = GetFill();
+            m_ownFillSaved = true;
+        }
+        SetFill(m_modificationFill);
+    } else if (m_ownFillSaved) {
+        SetFill(m_savedFill);
+        m_ownFillSaved = false;
+    }
+
+    if (m_resizing) {
+        if (!m_ownBorderSaved) {
+            m_savedBorder = GetBorder();
+            m_ownBorderSaved = true;
+        }
+        SetBorder(m_modificationBorder);
+    } else if (m_ownBorderSaved) {
+        SetBorder(m_savedBorder);
+        m_ownBorderSaved = false;
+    }
+}
+
+wxXmlNode* ControlShape::Serialize(wxXmlNode* node)
+{
+    if (!m_ownFillSaved && !m_ownBorderSaved) {
+        return wxSFRectShape::Serialize(node);
+    }
+    const wxBrush shownFill = GetFill();
+    const wxPen shownBorder = GetBorder();
+    SetFill(GetOwnFill());
+    SetBorder(GetOwnBorder());
+    wxXmlNode* result = wxSFRectShape::Serialize(node);
+    SetFill(shownFill);
+    SetBorder(shownBorder);
+    return result;
+}
+
+double ControlShape::GetCanvasScale() const
+{
+    const wxSFShapeCanvas* canvas = const_cast<ControlShape*>(this)->GetParentCanvas();
+    if (!canvas || canvas->GetScale() <= 0) {
+        return 1.0;
+    }
+    return canvas->GetScale();
+}
+
+void ControlShape::BindControl()
+{
+    m_control->Bind(wxEVT_LEFT_DOWN, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Bind(wxEVT_RIGHT_DOWN, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Bind(wxEVT_LEFT_UP, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Bind(wxEVT_RIGHT_UP, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Bind(wxEVT_LEFT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Bind(wxEVT_RIGHT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Bind(wxEVT_MOTION, &mvEventSink::OnMouseMove, m_eventSink);
+    m_control->Bind(wxEVT_KEY_DOWN, &mvEventSink::OnKeyDown, m_eventSink);
+    BindSize();
+}
+
+void ControlShape::UnbindControl()
+{
+    m_control->Unbind(wxEVT_LEFT_DOWN, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Unbind(wxEVT_RIGHT_DOWN, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Unbind(wxEVT_LEFT_UP, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Unbind(wxEVT_RIGHT_UP, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Unbind(wxEVT_LEFT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Unbind(wxEVT_RIGHT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink);
+    m_control->Unbind(wxEVT_MOTION, &mvEventSink::OnMouseMove, m_eventSink);
+    m_control->Unbind(wxEVT_KEY_DOWN, &mvEventSink::OnKeyDown, m_eventSink);
+    UnbindSize();
+}
+
+void ControlShape::BindSize()
+{
+    // Unbinding first keeps a second end of a drag from binding the size twice.
+    m_control->Unbind(wxEVT_SIZE, &mvEventSink::OnSize, m_eventSink);
+    m_control->Bind(wxEVT_SIZE, &mvEventSink::OnSize, m_eventSink);
+}
+
+void ControlShape::UnbindSize()
+{
+    m_control->Unbind(wxEVT_SIZE, &mvEventSink::OnSize, m_eventSink);
+}
+
+void ControlShape::DestroyControl()
+{
+    if (!m_control) {
+        return;
+    }
+    UnbindControl();
+    wxWindow* control = m_control;
+    m_control = nullptr;
+    control->Destroy();
+}
+
+void ControlShape::SetControl(wxWindow* control, bool fit)
+{
+    if (m_control) {
+        UnbindControl();
+        if (m_previousParent && m_previousParent != m_control->GetParent()) {
+            m_control->Reparent(m_previousParent);
+        }
+    }
+    m_control = control;
+    if (!control) {
+        return;
+    }
+    m_previousParent = control->GetParent();
+
+    if (wxSFDiagramManager* manager = GetShapeManager()) {
+        wxSFShapeCanvas* canvas = manager->GetShapeCanvas();
+        if (canvas && canvas != control->GetParent()) {
+            control->Reparent(canvas);
+        }
+        BindControl();
+    }
+    // A control shows the shape again; a zoom no longer needs the hatch.
+    m_zoomHatch = false;
+    UpdateLook();
+    if (fit) {
+        UpdateShape();
+    }
+    UpdateControl();
+}
+
+void ControlShape::UpdateControl()
+{
+    if (!m_control) {
+        return;
+    }
+    const double scale = GetCanvasScale();
+    const wxSize minSize = m_control->GetMinSize();
+    wxRect inner = GetBoundingBox();
+    inner.Deflate(m_controlOffset);
+
+    int width = static_cast<int>(inner.width * scale);
+    int height = static_cast<int>(inner.height * scale);
+    // The minimum is in pixels of the canvas, the rectangle in diagram units.
+    wxRealPoint size = GetRectSize();
+    bool grown = false;
+    if (minSize.x != wxDefaultCoord && minSize.x > width) {
+        width = minSize.x;
+        size.x = minSize.x / scale + 2 * m_controlOffset;
+        grown = true;
+    }
+    if (minSize.y != wxDefaultCoord && minSize.y > height) {
+        height = minSize.y;
+        size.y = minSize.y / scale + 2 * m_controlOffset;
+        grown = true;
+    }
+    if (grown) {
+        SetRectSize(size);
+    }
+
+    m_control->SetMinSize(wxDefaultSize);
+    m_control->SetMaxSize(wxDefaultSize);
+    m_control->SetSize(width, height);
+    m_control->Move(static_cast<int>(inner.x * scale), static_cast<int>(inner.y * scale));
+}
+
+void ControlShape::UpdateShape()
+{
+    if (!m_control) {
+        return;
+    }
+    const double scale = GetCanvasScale();
+    const wxSize controlSize = m_control->GetSize();
+    wxRect inner = GetBoundingBox();
+    inner.Deflate(m_controlOffset);
+    // The size UpdateControl gave: taking it back through the scale would only round the
+    // rectangle away from what it is.
+    if (controlSize.x != static_cast<int>(inner.width * scale) ||
+        controlSize.y != static_cast<int>(inner.height * scale)) {
+        SetRectSize(controlSize.x / scale + 2 * m_controlOffset,
+                    controlSize.y / scale + 2 * m_controlOffset);
+    }
+    if (wxSFShapeCanvas* canvas = GetParentCanvas()) {
+        canvas->Refresh(false);
+    }
+}
+
+void ControlShape::Scale(double x, double y, bool children)
+{
+    wxSFRectShape::Scale(x, y, children);
+    UpdateControl();
+}
+
+void ControlShape::MoveTo(double x, double y)
+{
+    wxSFRectShape::MoveTo(x, y);
+    UpdateControl();
+}
+
+void ControlShape::MoveBy(double x, double y)
+{
+    wxSFRectShape::MoveBy(x, y);
+    UpdateControl();
+}
+
+void ControlShape::Update()
+{
+    wxSFRectShape::Update();
+    UpdateControl();
+}
+
+void ControlShape::FitToChildren()
+{
+    const wxRect before = GetBoundingBox();
+    const wxRect control = m_control ? m_control->GetRect() : before;
+    wxSFRectShape::FitToChildren();
+    if (before.Intersects(control) && !before.Contains(control)) {
+        UpdateShape();
+    }
+}
+
+void ControlShape::SaveCanvasStyle()
+{
+    wxSFShapeCanvas* canvas = GetParentCanvas();
+    if (!canvas || m_canvasStyleSaved) {
+        return;
+    }
+    m_savedCanvasStyle = canvas->GetStyle();
+    m_canvasStyleSaved = true;
+    canvas->RemoveStyle(wxSFShapeCanvas::sfsDND);
+}
+
+void ControlShape::RestoreCanvasStyle()
+{
+    wxSFShapeCanvas* canvas = GetParentCanvas();
+    if (!canvas || !m_canvasStyleSaved) {
+        return;
+    }
+    canvas->SetStyle(m_savedCanvasStyle);
+    m_canvasStyleSaved = false;
+}
+
+void ControlShape::OnBeginDrag(const wxPoint& pos)
+{
+    m_dragging = true;
+    UpdateLook();
+    SaveCanvasStyle();
+    if (m_control) {
+        m_control->Hide();
+        UnbindSize();
+    }
+    wxSFRectShape::OnBeginDrag(pos);
+}
+
+void ControlShape::OnEndDrag(const wxPoint& pos)
+{
+    m_dragging = false;
+    UpdateLook();
+    if (wxSFShapeCanvas* canvas = GetParentCanvas()) {
+        RestoreCanvasStyle();
+
+        // Keep the shape on the screen; the right and bottom edges win for a shape larger
+        // than the canvas.
+        const double scale = canvas->GetScale();
+        const wxSize canvasSize = canvas->GetSize();
+        const int maxX = static_cast<int>(canvasSize.x / scale);
+        const int maxY = static_cast<int>(canvasSize.y / scale);
+        const wxRect box = GetBoundingBox();
+        const wxRealPoint position = GetAbsolutePosition();
+        double x = position.x < 0 ? 0 : position.x;
+        double y = position.y < 0 ? 0 : position.y;
+        if (box.width + position.x > maxX) {
+            x = maxX - box.width;
+        }
+        if (box.height + position.y > maxY) {
+            y = maxY - box.height;
+        }
+        MoveTo(x, y);
+    }
+    UpdateControl();
+    if (m_control) {
+        BindSize();
+        m_control->Show();
+    }
+    Refresh(false);
+    wxSFRectShape::OnEndDrag(pos);
+}
+
+void ControlShape::OnBeginHandle(wxSFShapeHandle& handle)
+{
+    m_resizing = true;
+    UpdateLook();
+    SaveCanvasStyle();
+    DestroyControl();
+    wxSFRectShape::OnBeginHandle(handle);
+}
+
+void ControlShape::OnHandle(wxSFShapeHandle& handle)
+{
+    wxSFRectShape::OnHandle(handle);
+}
+
+void ControlShape::OnEndHandle(wxSFShapeHandle& handle)
+{
+    m_resizing = false;
+    // A resize while zoomed ends without control: the hatch shows the shape instead.
+    if (!m_control && GetParentCanvas() && GetCanvasScale() != 1.0) {
+        m_zoomHatch = true;
+    }
+    UpdateLook();
+    RestoreCanvasStyle();
+    wxSFRectShape::OnEndHandle(handle);
+    if (m_control) {
+        m_control->Show();
+    }
+    UpdateControl();
+}
+
+void ControlShape::OnMouseOver(const wxPoint&)
+{
+    if (m_control) {
+        m_control->Hide();
+    }
+}
+
+void ControlShape::OnMouseLeave(const wxPoint&)
+{
+    if (m_control) {
+        m_control->Show();
+    }
+}
+
+void ControlShape::OnScaleChanging()
+{
+    m_zoomHatch = true;
+    UpdateLook();
+    DestroyControl();
+}
+
+void ControlShape::OnScaleChanged(double)
+{
+    if (!m_control) {
+        return;
+    }
+    m_zoomHatch = false;
+    UpdateLook();
+    UpdateControl();
+    m_control->Show();
+}
+
+void ControlShape::CreateControl()
+{
+}

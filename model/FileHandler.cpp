@@ -1,0 +1,102 @@
+#include "model/FileHandler.h"
+
+#include "model/FileUtils.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "shapelib/wxSFDiagramManager.h"
+
+#include <wx/filename.h>
+
+FileHandler::FileHandler()
+{
+    SetSerializerRootName(wxT("Mirvalo"));
+    SetSerializerVersion(wxT("0.1"));
+}
+
+FileHandler::~FileHandler() = default;
+
+FileHandler* FileHandler::SetProject(Project* project)
+{
+    AddItem(GetRootItem(), project);
+    return this;
+}
+
+Project* FileHandler::GetProject()
+{
+    return wxDynamicCast(GetRootItem()->GetFirstChild(), Project);
+}
+
+bool FileHandler::SaveProject()
+{
+    Project* project = GetProject();
+    if (!project) {
+        return false;
+    }
+    wxFileName file(project->GetDirectory(), wxEmptyString, wxT("screen"));
+    for (SerializableList::compatibility_iterator node = project->GetFirstChildNode(); node;
+         node = node->GetNext()) {
+        Screen* screen = wxDynamicCast(node->GetData(), Screen);
+        if (!screen) {
+            continue;
+        }
+        wxSFDiagramManager* manager = screen->GetDiagramManager();
+        if (!manager) {
+            return false;
+        }
+        file.SetName(screen->GetFileName());
+        const bool modified = manager->IsModified();
+        if (!manager->SerializeToXml(file.GetFullPath(), xsWITHOUT_ROOT)) {
+            // Writing clears the flag first; the changes are still unsaved.
+            manager->SetModified(modified);
+            return false;
+        }
+        manager->SetModified(false);
+    }
+
+    project->SetModified(false);
+    file.SetName(ToFileName(project->GetName()));
+    file.SetExt(wxT("Mirvalo"));
+    return SerializeToXml(file.GetFullPath(), xsWITHOUT_ROOT);
+}
+
+Project* FileHandler::LoadProject(const wxString& path)
+{
+    wxFileName file(path);
+    // Whatever the tree held before stays in front of what this read adds.
+    const size_t itemsBefore = GetRootItem()->GetChildrenList().GetCount();
+    if (!DeserializeFromXml(file.GetFullPath())) {
+        return nullptr;
+    }
+    const SerializableList& items = GetRootItem()->GetChildrenList();
+    Project* project = nullptr;
+    if (items.GetCount() > itemsBefore) {
+        project = wxDynamicCast(items.Item(itemsBefore)->GetData(), Project);
+    }
+    if (!project) {
+        return nullptr;
+    }
+    project->SetDirectory(file.GetPath(wxPATH_GET_VOLUME));
+
+    file.SetExt(wxT("screen"));
+    Screen::IdCounter = 0;
+    for (SerializableList::compatibility_iterator node = project->GetFirstChildNode(); node;
+         node = node->GetNext()) {
+        Screen* screen = wxDynamicCast(node->GetData(), Screen);
+        if (!screen) {
+            continue;
+        }
+        if (screen->GetScreenId() > Screen::IdCounter) {
+            Screen::IdCounter = screen->GetScreenId();
+        }
+        file.SetName(screen->GetFileName());
+        wxSFDiagramManager* manager = new wxSFDiagramManager();
+        if (!manager->DeserializeFromXml(file.GetFullPath())) {
+            delete manager;
+            return nullptr;
+        }
+        screen->SetDiagramManager(manager);
+    }
+
+    project->ReloadScreens();
+    return project;
+}

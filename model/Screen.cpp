@@ -1,0 +1,76 @@
+#include "model/Screen.h"
+
+#include "model/BitmapShape.h"
+#include "model/ControlShape.h"
+#include "model/FileUtils.h"
+#include "shapelib/wxSFDiagramManager.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(Screen, xsSerializable);
+
+int Screen::IdCounter = 0;
+
+Screen::Screen()
+{
+    MarkSerializableDataMembers();
+    AssignNewId();
+}
+
+Screen::Screen(const wxString& name, wxSFDiagramManager* manager, const wxColour& background)
+    : m_name(name)
+    , m_backgroundColour(background)
+    , m_diagramManager(manager)
+{
+    MarkSerializableDataMembers();
+    AssignNewId();
+}
+
+Screen::~Screen()
+{
+    if (m_diagramManager) {
+        m_diagramManager->SetShapeCanvas(nullptr);
+        delete m_diagramManager;
+    }
+}
+
+void Screen::MarkSerializableDataMembers()
+{
+    AddProperty(new xsProperty(&m_screenId, wxT("int"), wxT("identification"), wxEmptyString));
+    AddProperty(new xsProperty(&m_name, wxT("string"), wxT("name"), wxEmptyString));
+    AddProperty(new xsProperty(&m_backgroundColour, wxT("colour"), wxT("background-color"), wxEmptyString));
+}
+
+int Screen::AssignNewId()
+{
+    m_screenId = ++IdCounter;
+    return m_screenId;
+}
+
+wxString Screen::GetFileName() const
+{
+    wxString name = ToFileName(m_name) + wxT("-") + wxString::Format(wxT("%d"), m_screenId);
+    name.Replace(wxT(" "), wxT("_"), true);
+    return name;
+}
+
+void Screen::ReloadShapes()
+{
+    if (!m_diagramManager) {
+        return;
+    }
+    SerializableList bitmaps;
+    m_diagramManager->GetItems(wxCLASSINFO(BitmapShape), bitmaps, xsSerializable::searchBFS);
+    for (SerializableList::compatibility_iterator node = bitmaps.GetFirst(); node; node = node->GetNext()) {
+        BitmapShape* shape = static_cast<BitmapShape*>(node->GetData());
+        const wxString path = shape->GetBitmapPath();
+        shape->ReloadBitmap(path);
+        shape->Refresh(false);
+    }
+
+    SerializableList controls;
+    m_diagramManager->GetItems(wxCLASSINFO(ControlShape), controls, xsSerializable::searchBFS);
+    for (SerializableList::compatibility_iterator node = controls.GetFirst(); node; node = node->GetNext()) {
+        ControlShape* shape = static_cast<ControlShape*>(node->GetData());
+        shape->CreateControl();
+        shape->Refresh(false);
+    }
+}

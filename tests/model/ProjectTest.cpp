@@ -1,0 +1,118 @@
+#include "model/BitmapShape.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "shapelib/wxSFDiagramManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ProjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Screen::IdCounter = 0; }
+};
+}
+
+TEST_F(ProjectTest, ScreensAddedWithoutNameAreNumberedAndTheFirstIsTheIndex)
+{
+    Project project("Demo", "/tmp/demo", 272, 480);
+    EXPECT_EQ(project.GetScreenHeight(), 272);
+    EXPECT_EQ(project.GetScreenWidth(), 480);
+    EXPECT_EQ(BitmapShape::BaseDirectory, "/tmp/demo");
+    EXPECT_EQ(project.GetIndexScreenId(), 0) << "no screen yet";
+
+    Screen* first = project.AddScreen(wxEmptyString);
+    EXPECT_EQ(first->GetName(), "Screen 1");
+    EXPECT_EQ(first->GetScreenId(), 1);
+    EXPECT_EQ(first->GetBackgroundColour(), wxColour(0, 0, 0, 255));
+    ASSERT_NE(first->GetDiagramManager(), nullptr);
+    EXPECT_EQ(project.GetIndexScreenId(), 1);
+    EXPECT_TRUE(project.IsModified());
+
+    Screen* second = project.AddScreen(wxEmptyString);
+    Screen* third = project.AddScreen(wxEmptyString);
+    EXPECT_EQ(second->GetName(), "Screen 2");
+    EXPECT_EQ(project.GetIndexScreenId(), 1);
+
+    // The number follows the count, so it can repeat a name after a deletion.
+    project.RemoveChild(second);
+    EXPECT_EQ(project.AddScreen(wxEmptyString)->GetName(), "Screen 3");
+    EXPECT_EQ(third->GetName(), "Screen 3");
+    EXPECT_EQ(Screen::IdCounter, 4);
+}
+
+TEST_F(ProjectTest, NamedScreenLeavesTheIndexAndTheCounterRunsAcrossProjects)
+{
+    {
+        Project first("First", "/tmp/first", 10, 10);
+        first.AddScreen("Menu");
+        EXPECT_EQ(first.GetIndexScreenId(), 0);
+        Screen::IdCounter = 9; // as after loading a project whose largest id is 9
+    }
+    Project second("Second", "/tmp/second", 10, 10);
+    Screen* screen = second.AddScreen(wxEmptyString);
+    EXPECT_EQ(screen->GetScreenId(), 10);
+    EXPECT_EQ(second.GetIndexScreenId(), 10);
+}
+
+TEST_F(ProjectTest, ScreenFileNames)
+{
+    struct Case
+    {
+        const char* name;
+        int id;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"Screen 1", 1, "Screen_1-1"},
+        {"Main menu", 12, "Main_menu-12"},
+        {"two  spaces", 3, "two__spaces-3"},
+        {"v1.2", 4, "v1.2-4"},
+        {"", 5, "-5"},
+        // Separators and reserved characters would leave the project directory or fail.
+        {"../up", 6, ".._up-6"},
+        {"a/b\\c", 7, "a_b_c-7"},
+        {"Q: \"why?\" <x>|*", 8, "Q___why____x___-8"},
+    };
+    for (const Case& c : cases) {
+        Screen::IdCounter = c.id - 1;
+        Screen screen(c.name, nullptr, *wxBLACK);
+        EXPECT_EQ(screen.GetFileName(), c.fileName) << c.name;
+    }
+    Screen::IdCounter = 0;
+    Screen umlaut(wxString::FromUTF8("\xC3\x9C" "bersicht"), nullptr, *wxBLACK);
+    EXPECT_EQ(umlaut.GetFileName(), wxString::FromUTF8("\xC3\x9C" "bersicht-1"));
+}
+
+TEST_F(ProjectTest, ModifiedByItsOwnFlagOrAnyScreensDiagram)
+{
+    Project project("Demo", "/tmp/demo", 272, 480);
+    Screen* first = project.AddScreen(wxEmptyString);
+    Screen* second = project.AddScreen(wxEmptyString);
+    first->GetDiagramManager()->SetModified(false);
+    second->GetDiagramManager()->SetModified(false);
+    project.SetModified(false);
+    EXPECT_FALSE(project.IsModified());
+
+    second->GetDiagramManager()->SetModified(true);
+    EXPECT_TRUE(project.IsModified());
+    second->GetDiagramManager()->SetModified(false);
+
+    project.SetModified(true);
+    EXPECT_TRUE(project.IsModified());
+}
+
+TEST_F(ProjectTest, DefaultConstructedValuesAreDefined)
+{
+    Project project;
+    EXPECT_EQ(project.GetScreenHeight(), 0);
+    EXPECT_EQ(project.GetScreenWidth(), 0);
+    EXPECT_EQ(project.GetIndexScreenId(), 0);
+    EXPECT_TRUE(project.IsModified());
+
+    Screen screen;
+    EXPECT_EQ(screen.GetScreenId(), 1) << "the reader's screens take ids too";
+    EXPECT_EQ(screen.GetDiagramManager(), nullptr);
+    screen.ReloadShapes(); // without a diagram: nothing to do
+}
