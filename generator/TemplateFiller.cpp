@@ -186,7 +186,9 @@ wxString TemplateFiller::FormatColour(const wxColour& colour)
 {
     if (!colour.IsOk())
         return wxString();
-    return colour.GetAsString(wxC2S_HTML_SYNTAX);
+    // Without alpha: the HTML form of a colour that is not opaque would carry it as a fourth
+    // pair, and a page would show the stored "0,0,0,0" of an unset colour as transparent.
+    return wxColour(colour.Red(), colour.Green(), colour.Blue()).GetAsString(wxC2S_HTML_SYNTAX);
 }
 
 const wxString& TemplateFiller::StyleWord(wxFontStyle style, const wxString* styleNames)

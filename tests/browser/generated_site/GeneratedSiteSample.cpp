@@ -13,6 +13,7 @@
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
+#include "model/CommonShapeData.h"
 #include "model/FileHandler.h"
 #include "model/FileUtils.h"
 #include "model/Project.h"
@@ -29,6 +30,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <clocale>
 #include <cstdio>
 
 namespace
@@ -89,6 +91,8 @@ wxString DescribeShape(Project* project, wxSFRectShape* shape, const char* kind)
         json << ", \"text\": " << Quote(button->GetText());
 
     xsSerializable* data = shape->GetFirstChild();
+    if (CommonShapeData* common = wxDynamicCast(data, CommonShapeData))
+        json << ", \"name\": " << Quote(common->GetName());
     xsSerializable* event = data ? data->GetFirstChild() : nullptr;
     if (event && event->GetClassInfo() == CLASSINFO(ScreenChangeEvent)) {
         const int target = static_cast<ScreenChangeEvent*>(event)->GetNewScreenId();
@@ -104,7 +108,7 @@ wxString DescribeShape(Project* project, wxSFRectShape* shape, const char* kind)
 
 int Run(const wxString& work)
 {
-    const wxString project = work + "/Demo project #1 Übersicht";
+    const wxString project = work + wxString::FromUTF8("/Demo project #1 Übersicht");
     if (wxFileName::DirExists(project))
         wxFileName::Rmdir(project, wxPATH_RMDIR_RECURSIVE);
     if (!CopyTree(wxString(MIRVALO_TEST_DATA_DIR) + "/generator/small", project)) {
@@ -178,6 +182,9 @@ public:
             ExitCode = 2;
             return false;
         }
+        // File names are in the environment's encoding: the sample's screen files and its
+        // folder are not ASCII.
+        setlocale(LC_CTYPE, "");
         wxLog::SetActiveTarget(new wxLogStderr);
         wxInitAllImageHandlers();
         BitmapShape::BaseDirectory = wxGetCwd();
