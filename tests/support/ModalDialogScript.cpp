@@ -163,6 +163,15 @@ ModalDialogScript& ModalDialogScript::ExpectFile(const wxString& path, int code)
     });
 }
 
+ModalDialogScript& ModalDialogScript::ExpectDir(const wxString& path, int code)
+{
+    return Expect<wxDirDialog>(code, [path](wxDirDialog& dialog) {
+        if (!SetDirDialogPath(dialog, path))
+            Fail("the directory dialog did not take the path " + Quote(path) + " (it reports " +
+                 Quote(dialog.GetPath()) + ")");
+    });
+}
+
 ModalDialogScript& ModalDialogScript::WithCaption(const wxString& caption)
 {
     if (m_answers.empty()) {
@@ -296,6 +305,29 @@ bool ModalDialogScript::SetFileDialogPath(wxDialog& dialog, const wxString& path
     file->SetPath(full);
     // GTK's chooser takes the path asynchronously.
     return PumpUntil([file, &full] { return file->GetPath() == full; }, timeoutMs);
+}
+
+bool ModalDialogScript::SetDirDialogPath(wxDialog& dialog, const wxString& path, int timeoutMs)
+{
+    auto* dir = dynamic_cast<wxDirDialog*>(&dialog);
+    if (!dir)
+        return false;
+    wxFileName wanted = wxFileName::DirName(path);
+    wanted.MakeAbsolute();
+    const wxString full = wanted.GetPath();
+    dir->SetPath(full);
+#ifdef __WXGTK__
+    // GTK's dialog reports a choice only once it has been accepted; unshown, accepting just
+    // reads the chooser.
+    return PumpUntil(
+        [dir, &full] {
+            dir->GTKOnAccept();
+            return dir->GetPath() == full;
+        },
+        timeoutMs);
+#else
+    return PumpUntil([dir, &full] { return dir->GetPath() == full; }, timeoutMs);
+#endif
 }
 
 void ModalDialogScript::InstallHook()

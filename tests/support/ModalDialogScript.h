@@ -56,6 +56,9 @@ public:
     // reports it back through GetPath()).
     ModalDialogScript& ExpectFile(const wxString& path, int code = wxID_OK);
 
+    // A wxDirDialog, given `path` before it is answered.
+    ModalDialogScript& ExpectDir(const wxString& path, int code = wxID_OK);
+
     // A dialog of exactly the type Dialog (not a subclass), with an optional callback that can
     // fill its controls before it is answered.
     template <class Dialog>
@@ -80,6 +83,9 @@ public:
 
     // Sets a file dialog's path and pumps events until the dialog reports it; false on timeout.
     static bool SetFileDialogPath(wxDialog& dialog, const wxString& path, int timeoutMs = 5000);
+
+    // Makes a directory dialog report `path` as the user's choice; false on timeout.
+    static bool SetDirDialogPath(wxDialog& dialog, const wxString& path, int timeoutMs = 5000);
 
     // Called by the test runner around the whole run.
     static void InstallHook();

@@ -7,6 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -187,6 +188,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, FileAnswers,
                          ::testing::Values(FileCase{wxFD_OPEN | wxFD_FILE_MUST_EXIST, true},
                                            FileCase{wxFD_SAVE, false},
                                            FileCase{wxFD_SAVE | wxFD_OVERWRITE_PROMPT, true}));
+
+TEST(ModalDialogScript, DirDialogReportsTheScriptedPath)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile("Projects/Kitchen/.keep", ""));
+    ModalDialogScript dialogs;
+    dialogs.ExpectDir(dir.Path("Projects/Kitchen")).ExpectDir(dir.Path("Projects"), wxID_CANCEL);
+
+    wxDirDialog chooser(nullptr, "Project folder", dir.GetPath());
+    EXPECT_EQ(wxID_OK, chooser.ShowModal());
+    EXPECT_EQ(dir.Path("Projects/Kitchen"), chooser.GetPath());
+    EXPECT_EQ("", wxDirSelector("Project folder", dir.GetPath()));
+    EXPECT_EQ("Project folder", dialogs.GetRecords().at(0).message);
+}
 
 // A validator that refuses an empty text without a message box of its own.
 class NotEmptyValidator : public wxGenericValidator
