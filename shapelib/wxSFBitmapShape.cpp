@@ -469,6 +469,17 @@ void wxSFBitmapShape::DrawPicture(wxDC& dc)
         return;
     }
 
+    // Stretching a picture over more device pixels than any picture may have would only
+    // stall the toolkit; such a box gets a frame instead.
+    if (bb.width * userX > MaxPictureSide || bb.height * userY > MaxPictureSide) {
+        dc.SetPen(wxPen(*wxRED, 1));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(bb);
+        dc.SetBrush(wxNullBrush);
+        dc.SetPen(wxNullPen);
+        return;
+    }
+
     // Draw the bitmap so that it covers the box whatever the DC's scale: the user scale is
     // set to device pixels per bitmap pixel and the position converted to match.
     const wxPoint origin = dc.GetLogicalOrigin();

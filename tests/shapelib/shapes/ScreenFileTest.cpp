@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <cmath>
 #include <set>
 
 namespace
@@ -255,4 +257,58 @@ TEST(ScreenFileRead, MissingFileFails)
     wxSFDiagramManager manager;
     EXPECT_FALSE(manager.DeserializeFromXml(TestDataPath(wxT("shapes/no-such.screen"))));
     EXPECT_TRUE(manager.IsEmpty());
+}
+
+TEST(ScreenFileRead, OutsideValuesLoadAndDrawSafely)
+{
+    std::string xml = "<chart owner=\"wxShapeFramework\" version=\"1.0\">";
+    const char* positions[] = {"NAN,NAN", "INF,-INF", "1e308,-1e308", "-5,7"};
+    const char* sizes[] = {"-10.000000,-3.000000", "NAN,INF", "1e300,1e300", "20,20"};
+    for (const char* pos : positions) {
+        for (const char* size : sizes) {
+            for (const char* type : {"wxSFRectShape", "wxSFTextShape", "wxSFBitmapShape"}) {
+                xml += std::string("<object type=\"") + type + "\">"
+                       "<property name=\"relative_position\" type=\"realpoint\">" + pos +
+                       "</property><property name=\"size\" type=\"realpoint\">" + size +
+                       "</property><property name=\"halign\" type=\"long\">99</property>"
+                       "<property name=\"hborder\" type=\"double\">INF</property>"
+                       "<property name=\"path\" type=\"string\">/no/such/picture.png"
+                       "</property></object>";
+            }
+        }
+    }
+    // A long text too (the XML parser itself is slow on one very long text node, so the
+    // megabyte case is covered by the canvas tests through SetText).
+    xml += "<object type=\"wxSFTextShape\"><property name=\"text\" type=\"string\">" +
+           std::string(128 * 1024, 'w') + "</property></object></chart>";
+
+    wxSFDiagramManager manager;
+    ASSERT_TRUE(manager.DeserializeFromBuffer(xml.data(), xml.size()))
+        << manager.GetErrMessage();
+    ShapeList shapes;
+    manager.GetShapes(nullptr, shapes);
+    ASSERT_EQ(4u * 4u * 3u + 1u, shapes.GetCount());
+
+    wxBitmap bitmap(300, 300, 24);
+    wxMemoryDC dc(bitmap);
+    for (wxSFShapeBase* shape : shapes) {
+        const wxRealPoint pos = shape->GetRelativePosition();
+        EXPECT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y));
+        EXPECT_EQ(wxSFShapeBase::halignNONE, shape->GetHAlign());
+        if (auto* rect = wxDynamicCast(shape, wxSFRectShape)) {
+            EXPECT_GE(rect->GetRectSize().x, 0);
+            EXPECT_GE(rect->GetRectSize().y, 0);
+            EXPECT_TRUE(std::isfinite(rect->GetRectSize().x));
+        }
+        if (auto* bitmapShape = wxDynamicCast(shape, wxSFBitmapShape)) {
+            EXPECT_FALSE(bitmapShape->IsPictureLoaded());
+        }
+        shape->Draw(dc);
+        shape->Scale(1e300, 1e300);
+        shape->Update();
+        shape->Draw(dc);
+    }
+    dc.SelectObject(wxNullBitmap);
+    std::string again;
+    EXPECT_TRUE(manager.SerializeToBuffer(again));
 }
