@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/image.h>
+#include <wx/panel.h>
 #include <wx/uiaction.h>
 
 #include <map>
@@ -427,4 +428,34 @@ TEST(MainFrameBaseRealInput, AcceleratorsReachOnlyTheEnabledItems)
             EXPECT_EQ(Commands(frame->m_calls), (std::map<std::string, int>{{handler, 1}}));
         }
     }
+}
+
+TEST(MainFrameBaseRealInput, MiddleClickOnATabClosesAndDestroysItsPage)
+{
+    auto frame = Open<CountingFrame>();
+    wxAuiNotebook* notebook = frame->m_notebook;
+    wxWindow* first = new wxPanel(notebook);
+    wxWindow* second = new wxPanel(notebook);
+    notebook->AddPage(first, "First", true);
+    notebook->AddPage(second, "Second", false);
+    bool firstDestroyed = false;
+    first->Bind(wxEVT_DESTROY, [&firstDestroyed](wxWindowDestroyEvent& event) {
+        event.Skip();
+        firstDestroyed = true;
+    });
+    frame->Show();
+    PumpUntil([&] { return frame->IsShownOnScreen(); });
+    PumpFor(200);
+
+    // The first tab starts at the notebook's top left corner.
+    const wxPoint tab = notebook->GetScreenPosition() + wxSize(20, notebook->GetTabCtrlHeight() / 2);
+    wxUIActionSimulator input;
+    input.MouseMove(tab);
+    PumpFor(100);
+    input.MouseClick(wxMOUSE_BTN_MIDDLE);
+
+    EXPECT_TRUE(PumpUntil([&] { return firstDestroyed; }, 2000));
+    EXPECT_EQ(frame->m_calls["OnNotebookPageClose"], 1);
+    ASSERT_EQ(notebook->GetPageCount(), 1u);
+    EXPECT_EQ(notebook->GetPage(0), second);
 }
