@@ -36,15 +36,12 @@ void wxSFCanvasHistory::SaveCanvasState()
 
     // Writing the diagram clears its modified flag; a saved state must not.
     const bool modified = manager->IsModified();
-    wxMemoryOutputStream out;
-    const bool written = manager->SerializeToXml(out);
+    std::string state;
+    const bool written = manager->SerializeToBuffer(state);
     manager->SetModified(modified);
     if (!written)
         return;
-
-    std::string state(out.GetLength(), '\0');
-    if (!state.empty())
-        out.CopyTo(&state[0], state.size());
+    state.shrink_to_fit();
 
     if (!m_states.empty())
         m_states.erase(m_states.begin() + m_current + 1, m_states.end());

@@ -25,8 +25,10 @@ wxIMPLEMENT_DYNAMIC_CLASS(wxSFShapeCanvas, wxScrolledWindow);
 
 namespace
 {
-// Extra room around a repainted shape for hover outlines, handles and shadows.
-const int sfREFRESH_MARGIN = 20;
+// Extra room around a repainted area: handles stand 4 units out of a shape's box, and
+// antialiased edges reach a device pixel further.
+const int sfREFRESH_MARGIN = 5;
+const int sfREFRESH_DEVICE_MARGIN = 2;
 
 // Every shape of the tree under item, parents before their children (drawing order).
 void CollectDFS(xsSerializable* item, std::vector<wxSFShapeBase*>& out)
@@ -38,6 +40,20 @@ void CollectDFS(xsSerializable* item, std::vector<wxSFShapeBase*>& out)
             out.push_back(shape);
         CollectDFS(child, out);
     }
+}
+
+// The manager's breadth-first order (each level's shapes, then each child's subtree), in
+// which later entries lie above earlier ones; without building wx lists on every move.
+void CollectBFS(xsSerializable* item, std::vector<wxSFShapeBase*>& out)
+{
+    for (SerializableList::compatibility_iterator node = item->GetFirstChildNode(); node;
+         node = node->GetNext()) {
+        if (wxSFShapeBase* shape = wxDynamicCast(node->GetData(), wxSFShapeBase))
+            out.push_back(shape);
+    }
+    for (SerializableList::compatibility_iterator node = item->GetFirstChildNode(); node;
+         node = node->GetNext())
+        CollectBFS(node->GetData(), out);
 }
 
 bool IsIn(const ShapeList& list, const wxSFShapeBase* shape)
@@ -147,6 +163,13 @@ void wxSFShapeCanvas::SetDiagramManager(wxSFDiagramManager* manager)
     if (m_manager)
         m_manager->SetShapeCanvas(this);
     m_workingMode = modeREADY;
+}
+
+void wxSFShapeCanvas::GetAllShapes(std::vector<wxSFShapeBase*>& shapes) const
+{
+    shapes.clear();
+    if (m_manager && m_manager->GetRootItem())
+        CollectBFS(m_manager->GetRootItem(), shapes);
 }
 
 // ----- appearance -----
@@ -586,10 +609,8 @@ void wxSFShapeCanvas::HideAllHandles()
 void wxSFShapeCanvas::GetSelectedShapes(ShapeList& selection)
 {
     selection.Clear();
-    if (!m_manager)
-        return;
-    ShapeList shapes;
-    m_manager->GetShapes(CLASSINFO(wxSFShapeBase), shapes);
+    std::vector<wxSFShapeBase*> shapes;
+    GetAllShapes(shapes);
     for (wxSFShapeBase* shape : shapes)
         if (shape->IsSelected())
             selection.Append(shape);
@@ -708,13 +729,10 @@ wxSFShapeBase* wxSFShapeCanvas::GetShapeUnderCursor(SEARCHMODE mode)
 void wxSFShapeCanvas::UpdateShapeUnderCursorCache(const wxPoint& lpos)
 {
     m_underCursor = m_selectedUnderCursor = m_unselectedUnderCursor = nullptr;
-    if (!m_manager)
-        return;
-    ShapeList shapes;
-    m_manager->GetShapes(CLASSINFO(wxSFShapeBase), shapes);
-    for (ShapeList::compatibility_iterator node = shapes.GetLast(); node;
-         node = node->GetPrevious()) {
-        wxSFShapeBase* shape = node->GetData();
+    std::vector<wxSFShapeBase*> shapes;
+    GetAllShapes(shapes);
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+        wxSFShapeBase* shape = *it;
         if (!shape->IsVisible() || !shape->IsActive() || !shape->Contains(lpos))
             continue;
         if (!m_underCursor)
@@ -760,13 +778,10 @@ wxSFShapeHandle* wxSFShapeCanvas::GetTopmostHandleAtPosition(const wxPoint& lpos
             if (handle->IsVisible() && handle->Contains(lpos))
                 return handle;
     }
-    if (!m_manager)
-        return nullptr;
-    ShapeList shapes;
-    m_manager->GetShapes(CLASSINFO(wxSFShapeBase), shapes);
-    for (ShapeList::compatibility_iterator node = shapes.GetLast(); node;
-         node = node->GetPrevious()) {
-        wxSFShapeBase* shape = node->GetData();
+    std::vector<wxSFShapeBase*> shapes;
+    GetAllShapes(shapes);
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+        wxSFShapeBase* shape = *it;
         if (!shape->IsVisible() || !shape->ContainsStyle(wxSFShapeBase::sfsSIZE_CHANGE))
             continue;
         for (wxSFShapeHandle* handle : shape->GetHandles())
@@ -839,8 +854,8 @@ void wxSFShapeCanvas::RefreshInvalidatedRect()
 void wxSFShapeCanvas::RefreshCanvas(bool erase, const wxRect& rct)
 {
     wxRect lrct = rct;
-    lrct.Inflate(static_cast<int>(sfREFRESH_MARGIN / m_scale));
-    RefreshRect(LP2DP(lrct), erase);
+    lrct.Inflate(sfREFRESH_MARGIN);
+    RefreshRect(LP2DP(lrct).Inflate(sfREFRESH_DEVICE_MARGIN), erase);
 }
 
 // ----- drawing -----
@@ -1366,15 +1381,24 @@ void wxSFShapeCanvas::ProcessHover(const wxPoint& lpos)
         for (wxSFShapeHandle* handle : m_multiEdit->GetHandles())
             handle->DoMouseMove(lpos);
 
-    if (!m_manager)
-        return;
-    ShapeList shapes;
-    m_manager->GetShapes(CLASSINFO(wxSFShapeBase), shapes);
+    // Only shapes whose hover state can change hear of the move: those under the cursor
+    // (and the ancestors hovering passes to), those hovered so far, and selected shapes
+    // for their handles.
+    std::vector<wxSFShapeBase*> chain;
+    for (wxSFShapeBase* s = m_underCursor; s; s = s->GetParentShape())
+        chain.push_back(s);
+    for (wxSFShapeBase* s = m_unselectedUnderCursor; s; s = s->GetParentShape())
+        chain.push_back(s);
+
+    std::vector<wxSFShapeBase*> shapes;
+    GetAllShapes(shapes);
     const bool dragging = m_workingMode == modeSHAPEMOVE;
     for (wxSFShapeBase* shape : shapes) {
         if (dragging && shape->IsSelected())
             continue;
-        shape->DoMouseMove(lpos);
+        if (shape->IsMouseOver() || shape->IsSelected() ||
+            std::find(chain.begin(), chain.end(), shape) != chain.end())
+            shape->DoMouseMove(lpos);
     }
 }
 

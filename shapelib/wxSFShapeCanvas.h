@@ -298,6 +298,8 @@ private:
     wxSFShapeBase* m_unselectedUnderCursor = nullptr;
 
     void Init();
+    // Every shape of the diagram in the manager's breadth-first order.
+    void GetAllShapes(std::vector<wxSFShapeBase*>& shapes) const;
     void InvalidateShape(wxSFShapeBase* shape);
     wxRect GetLogicalUpdateRect() const;
     void ProcessHover(const wxPoint& lpos);

@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -66,14 +67,21 @@ private:
     }
 };
 
+// Median of seven rounds of reps calls, in ms per call; the display server makes single
+// rounds noisy.
 double TimeMs(int reps, const std::function<void()>& fn)
 {
     fn(); // warm-up
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i)
-        fn();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count() / reps;
+    std::vector<double> rounds;
+    for (int round = 0; round < 7; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < reps; ++i)
+            fn();
+        const auto end = std::chrono::steady_clock::now();
+        rounds.push_back(std::chrono::duration<double, std::milli>(end - start).count() / reps);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[rounds.size() / 2];
 }
 
 void Pump()
@@ -123,7 +131,7 @@ int main(int argc, char** argv)
         frame->Show();
         Pump();
 
-        const int paintReps = 40;
+        const int paintReps = 10;
         const double canvasPaint = TimeMs(paintReps, [&] {
             canvas->Refresh(false);
             canvas->Update();
@@ -145,7 +153,7 @@ int main(int argc, char** argv)
         MouseEvent(canvas, wxEVT_MOTION, pos, false);
         MouseEvent(canvas, wxEVT_LEFT_DOWN, pos, false);
         int step = 0;
-        const int dragReps = 400;
+        const int dragReps = 200;
         const double canvasDrag = TimeMs(dragReps, [&] {
             pos.x += (step++ / 4) % 2 ? -1 : 1;
             MouseEvent(canvas, wxEVT_MOTION, pos, true);
@@ -170,7 +178,7 @@ int main(int argc, char** argv)
 
         // Undo states against the bare serialisation of the same diagram.
         std::string xml;
-        const int saveReps = 30;
+        const int saveReps = 5;
         const double serialise = TimeMs(saveReps, [&] { manager.SerializeToBuffer(xml); });
         canvas->ClearCanvasHistory();
         const double saveState = TimeMs(saveReps, [&] { canvas->SaveCanvasState(); });
