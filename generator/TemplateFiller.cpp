@@ -179,16 +179,38 @@ int TemplateFiller::TruncateCoordinate(double value)
 
 wxString TemplateFiller::FormatNumber(int value)
 {
-    return wxString::Format("%i", value);
+    // What "%i" writes, without the cost of a format string for every one of the many numbers
+    // of a page.
+    wchar_t digits[12];
+    wchar_t* end = digits + 12;
+    wchar_t* start = end;
+    long long magnitude = value;
+    const bool negative = magnitude < 0;
+    if (negative)
+        magnitude = -magnitude;
+    do {
+        *--start = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--start = L'-';
+    return wxString(start, end - start);
 }
 
 wxString TemplateFiller::FormatColour(const wxColour& colour)
 {
     if (!colour.IsOk())
         return wxString();
-    // Without alpha: the HTML form of a colour that is not opaque would carry it as a fourth
-    // pair, and a page would show the stored "0,0,0,0" of an unset colour as transparent.
-    return wxColour(colour.Red(), colour.Green(), colour.Blue()).GetAsString(wxC2S_HTML_SYNTAX);
+    // "#RRGGBB" without alpha: with a fourth pair a page would show the "0,0,0,0" that files
+    // hold for an unset colour as transparent.
+    static const wchar_t hex[] = L"0123456789ABCDEF";
+    const unsigned char parts[] = {colour.Red(), colour.Green(), colour.Blue()};
+    wchar_t text[7] = {L'#'};
+    for (int i = 0; i < 3; ++i) {
+        text[1 + 2 * i] = hex[parts[i] >> 4];
+        text[2 + 2 * i] = hex[parts[i] & 0xF];
+    }
+    return wxString(text, 7);
 }
 
 const wxString& TemplateFiller::StyleWord(wxFontStyle style, const wxString* styleNames)

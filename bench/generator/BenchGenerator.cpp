@@ -174,12 +174,15 @@ int Run(int repetitions)
         bytes += file.bytes.size();
     std::sort(generated.begin(), generated.end());
     std::sort(floor.begin(), floor.end());
-    const double g = generated[generated.size() / 2], f = floor[floor.size() / 2];
+    // The best run is the one least disturbed by the rest of the machine; the median shows
+    // how much that matters.
+    const double g = generated.front(), f = floor.front();
+    const double gm = generated[generated.size() / 2], fm = floor[floor.size() / 2];
     printf("project: %d screens x %d shapes; output: %zu text files, %.1f MB, %zu copied files\n",
            ScreenCount, ShapesPerScreen, files.size(), bytes / 1e6, copies.size());
-    printf("generate (median of %d): %.3f s\n", repetitions, g);
-    printf("write the same bytes and copy the same files: %.3f s\n", f);
-    printf("ratio generate / direct write: %.1f\n", g / f);
+    printf("generate: best %.3f s, median %.3f s of %d runs\n", g, gm, repetitions);
+    printf("write the same bytes and copy the same files: best %.3f s, median %.3f s\n", f, fm);
+    printf("ratio generate / direct write: %.1f (best), %.1f (median)\n", g / f, gm / fm);
 
     wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
     return 0;
@@ -192,7 +195,7 @@ public:
     {
         wxLog::SetActiveTarget(new wxLogStderr);
         wxInitAllImageHandlers();
-        const int repetitions = argc > 1 ? std::max(1, atoi(wxString(argv[1]).utf8_str())) : 5;
+        const int repetitions = argc > 1 ? std::max(1, atoi(wxString(argv[1]).utf8_str())) : 9;
         ExitCode = Run(repetitions);
         return false;
     }

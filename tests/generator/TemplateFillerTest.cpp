@@ -139,6 +139,9 @@ TEST_F(TemplateFillerTest, PositionsAndSizesAreTruncatedTowardZero)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TemplateFiller::TruncateCoordinate(c.value), c.expected) << c.value;
+    for (int number : {0, 7, -7, 120, 1000000, std::numeric_limits<int>::max(),
+                       std::numeric_limits<int>::min()})
+        EXPECT_EQ(TemplateFiller::FormatNumber(number), wxString::Format("%i", number));
 
     BitmapShape* parent = AddBitmap(m_screen, 100.7, 50.2, wxString());
     parent->SetRelativePosition(-0.5, 12.9);
