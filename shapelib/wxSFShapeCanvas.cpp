@@ -1491,7 +1491,7 @@ void wxSFShapeCanvas::OnKeyDown(wxKeyEvent& event)
         for (wxSFShapeBase* shape : selection)
             shape->DoKey(key);
         if (m_workingMode != modeREADY)
-            FinishInteraction(m_prevMousePos);
+            FinishInteraction(DP2LP(m_prevMousePos));
         Refresh(false);
         break;
 

@@ -326,3 +326,32 @@ TEST_F(CanvasTest, ShapesInsideAParentMoveWithItAndDropIntoAcceptingShapes)
     EXPECT_EQ(loose->GetParentShape(), nullptr);
     EXPECT_EQ(loose->GetAbsolutePosition(), wxRealPoint(310, 250));
 }
+
+TEST_F(CanvasTest, MultiEditBoxHandleScalesTheWholeSelection)
+{
+    wxSFRectShape* a = AddRect(20, 20, 100, 50);
+    wxSFRectShape* b = AddRect(200, 100, 60, 20);
+    m_canvas->SaveCanvasState();
+    Click(wxPoint(40, 40));
+    Click(wxPoint(220, 110), modShift);
+    ASSERT_TRUE(m_canvas->CanAlignSelected());
+
+    // The box is the selection's bounds (20,20)-(259,119) plus 5 on each side; its
+    // right-bottom handle sits on (264, 124). Growing it by half scales both shapes from its
+    // left-top corner.
+    Drag(wxPoint(264, 124), wxPoint(264 + 125, 124 + 55));
+    EXPECT_NEAR(a->GetAbsolutePosition().x, 22.5, 1e-6);
+    EXPECT_NEAR(a->GetAbsolutePosition().y, 22.5, 1e-6);
+    EXPECT_NEAR(a->GetRectSize().x, 150, 1e-6);
+    EXPECT_NEAR(a->GetRectSize().y, 75, 1e-6);
+    EXPECT_NEAR(b->GetAbsolutePosition().x, 292.5, 1e-6);
+    EXPECT_NEAR(b->GetAbsolutePosition().y, 142.5, 1e-6);
+    EXPECT_NEAR(b->GetRectSize().x, 90, 1e-6);
+    EXPECT_TRUE(a->IsSelected() && b->IsSelected());
+
+    m_canvas->Undo();
+    ShapeList shapes;
+    m_manager->GetShapes(CLASSINFO(wxSFRectShape), shapes);
+    ASSERT_EQ(shapes.GetCount(), 2u);
+    EXPECT_EQ(static_cast<wxSFRectShape*>(shapes[0])->GetRectSize(), wxRealPoint(100, 50));
+}
