@@ -22,7 +22,7 @@ void AppendShapes(const SerializableList& items, ShapeList& shapes)
 {
     for (SerializableList::compatibility_iterator node = items.GetFirst(); node;
          node = node->GetNext()) {
-        if (wxSFShapeBase* shape = wxDynamicCast(node->GetData(), wxSFShapeBase))
+        if (wxSFShapeBase* shape = dynamic_cast<wxSFShapeBase*>(node->GetData()))
             shapes.Append(shape);
     }
 }
@@ -83,7 +83,7 @@ wxSFShapeBase* wxSFDiagramManager::AddShape(wxClassInfo* shapeInfo, const wxPoin
     }
 
     wxObject* object = shapeInfo->IsDynamic() ? shapeInfo->CreateObject() : nullptr;
-    wxSFShapeBase* shape = wxDynamicCast(object, wxSFShapeBase);
+    wxSFShapeBase* shape = dynamic_cast<wxSFShapeBase*>(object);
     if (!shape) {
         delete object;
         if (err)
@@ -281,7 +281,7 @@ bool wxSFDiagramManager::DeserializeObjects(xsSerializable* parent, wxXmlNode* n
     for (; item; item = item->GetNext())
         added.Append(item->GetData());
     for (SerializableList::compatibility_iterator it = added.GetFirst(); it; it = it->GetNext()) {
-        if (wxSFShapeBase* shape = wxDynamicCast(it->GetData(), wxSFShapeBase))
+        if (wxSFShapeBase* shape = dynamic_cast<wxSFShapeBase*>(it->GetData()))
             RemoveShape(shape, false);
         else
             RemoveItem(it->GetData());
@@ -321,7 +321,7 @@ bool wxSFDiagramManager::LoadObjects(xsSerializable* parent, wxXmlNode* node)
             continue;
         if (child->GetName() == s_object) {
             wxSFShapeBase* shape =
-                wxDynamicCast(CreateObject(child->GetAttribute(wxT("type"))), wxSFShapeBase);
+                dynamic_cast<wxSFShapeBase*>(CreateObject(child->GetAttribute(wxT("type"))));
             if (!shape)
                 return false;
             shape = AddShape(shape, parent, wxPoint(0, 0), sfINITIALIZE, sfDONT_SAVE_STATE);
@@ -422,7 +422,7 @@ wxSFShapeBase* wxSFDiagramManager::FindShape(long id)
 {
     if (id == -1)
         return nullptr;
-    return wxDynamicCast(GetItem(id), wxSFShapeBase);
+    return dynamic_cast<wxSFShapeBase*>(GetItem(id));
 }
 
 bool wxSFDiagramManager::IsEmpty() const

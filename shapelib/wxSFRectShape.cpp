@@ -104,7 +104,7 @@ void wxSFRectShape::FitToChildren()
 
     for (SerializableList::compatibility_iterator node = GetFirstChildNode(); node;
          node = node->GetNext()) {
-        wxSFShapeBase* child = wxDynamicCast(node->GetData(), wxSFShapeBase);
+        wxSFShapeBase* child = dynamic_cast<wxSFShapeBase*>(node->GetData());
         if (child && child->ContainsStyle(sfsALWAYS_INSIDE))
             child->GetCompleteBoundingBox(unionBB, bbSELF | bbCHILDREN);
     }
@@ -118,7 +118,7 @@ void wxSFRectShape::FitToChildren()
     const int dy = unionBB.y - shapeBB.y;
     for (SerializableList::compatibility_iterator node = GetFirstChildNode(); node;
          node = node->GetNext()) {
-        if (wxSFShapeBase* child = wxDynamicCast(node->GetData(), wxSFShapeBase)) {
+        if (wxSFShapeBase* child = dynamic_cast<wxSFShapeBase*>(node->GetData())) {
             wxRealPoint pos = child->GetRelativePosition();
             if (dx < 0)
                 pos.x -= dx;
@@ -197,7 +197,7 @@ void wxSFRectShape::OnLeftHandle(wxSFShapeHandle& handle)
     if (!ContainsStyle(sfsLOCK_CHILDREN)) {
         for (SerializableList::compatibility_iterator node = GetFirstChildNode(); node;
              node = node->GetNext()) {
-            wxSFShapeBase* child = wxDynamicCast(node->GetData(), wxSFShapeBase);
+            wxSFShapeBase* child = dynamic_cast<wxSFShapeBase*>(node->GetData());
             if (child && child->GetHAlign() == halignNONE) {
                 wxRealPoint pos = child->GetRelativePosition();
                 child->SetRelativePosition(pos.x - dx, pos.y);
@@ -214,7 +214,7 @@ void wxSFRectShape::OnTopHandle(wxSFShapeHandle& handle)
     if (!ContainsStyle(sfsLOCK_CHILDREN)) {
         for (SerializableList::compatibility_iterator node = GetFirstChildNode(); node;
              node = node->GetNext()) {
-            wxSFShapeBase* child = wxDynamicCast(node->GetData(), wxSFShapeBase);
+            wxSFShapeBase* child = dynamic_cast<wxSFShapeBase*>(node->GetData());
             if (child && child->GetVAlign() == valignNONE) {
                 wxRealPoint pos = child->GetRelativePosition();
                 child->SetRelativePosition(pos.x, pos.y - dy);

@@ -159,7 +159,7 @@ void wxSFShapeBase::SetRelativePosition(const wxRealPoint& pos)
 
 wxSFShapeBase* wxSFShapeBase::GetParentShape() const
 {
-    return wxDynamicCast(m_pParentItem, wxSFShapeBase);
+    return dynamic_cast<wxSFShapeBase*>(m_pParentItem);
 }
 
 wxSFShapeBase* wxSFShapeBase::GetGrandParentShape()
@@ -198,7 +198,7 @@ void wxSFShapeBase::GetCompleteBoundingBox(wxRect& rct, int mask)
         const int childMask = mask | bbSELF;
         for (SerializableList::compatibility_iterator node = GetFirstChildNode(); node;
              node = node->GetNext()) {
-            if (wxSFShapeBase* child = wxDynamicCast(node->GetData(), wxSFShapeBase))
+            if (wxSFShapeBase* child = dynamic_cast<wxSFShapeBase*>(node->GetData()))
                 child->GetCompleteBoundingBox(rct, childMask);
         }
     }
@@ -325,7 +325,7 @@ void wxSFShapeBase::Update()
     DoAlignment();
     for (SerializableList::compatibility_iterator node = GetFirstChildNode(); node;
          node = node->GetNext()) {
-        if (wxSFShapeBase* child = wxDynamicCast(node->GetData(), wxSFShapeBase))
+        if (wxSFShapeBase* child = dynamic_cast<wxSFShapeBase*>(node->GetData()))
             child->DoAlignment();
     }
     if (!ContainsStyle(sfsNO_FIT_TO_CHILDREN))
@@ -391,7 +391,7 @@ void wxSFShapeBase::Draw(wxDC& dc, bool children)
     if (children) {
         for (SerializableList::compatibility_iterator node = GetFirstChildNode(); node;
              node = node->GetNext()) {
-            if (wxSFShapeBase* child = wxDynamicCast(node->GetData(), wxSFShapeBase))
+            if (wxSFShapeBase* child = dynamic_cast<wxSFShapeBase*>(node->GetData()))
                 child->Draw(dc, children);
         }
     }
@@ -479,7 +479,7 @@ void wxSFShapeBase::GetChildShapes(wxClassInfo* type, ShapeList& children, bool 
         GetChildren(filter, found);
     for (SerializableList::compatibility_iterator node = found.GetFirst(); node;
          node = node->GetNext()) {
-        if (wxSFShapeBase* shape = wxDynamicCast(node->GetData(), wxSFShapeBase))
+        if (wxSFShapeBase* shape = dynamic_cast<wxSFShapeBase*>(node->GetData()))
             children.Append(shape);
     }
 }
@@ -503,7 +503,7 @@ bool wxSFShapeBase::IsDescendant(wxSFShapeBase* parent)
 
 wxSFDiagramManager* wxSFShapeBase::GetShapeManager() const
 {
-    return wxDynamicCast(m_pParentManager, wxSFDiagramManager);
+    return dynamic_cast<wxSFDiagramManager*>(m_pParentManager);
 }
 
 wxSFShapeCanvas* wxSFShapeBase::GetParentCanvas() const
@@ -821,7 +821,7 @@ void wxSFShapeBase::DoHandle(wxSFShapeHandle& handle)
 
     for (SerializableList::compatibility_iterator node = GetFirstChildNode(); node;
          node = node->GetNext()) {
-        wxSFShapeBase* child = wxDynamicCast(node->GetData(), wxSFShapeBase);
+        wxSFShapeBase* child = dynamic_cast<wxSFShapeBase*>(node->GetData());
         if (child && (child->m_vAlign != valignNONE || child->m_hAlign != halignNONE))
             child->DoAlignment();
     }

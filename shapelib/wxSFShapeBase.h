@@ -63,7 +63,8 @@ public:
         bbALL = 15
     };
 
-    enum VALIGN
+    // A fixed underlying type: any stored number is a valid value until it is checked.
+    enum VALIGN : int
     {
         valignNONE = 0,
         valignTOP,
@@ -74,7 +75,7 @@ public:
         valignLINE_END
     };
 
-    enum HALIGN
+    enum HALIGN : int
     {
         halignNONE = 0,
         halignLEFT,

@@ -295,12 +295,12 @@ TEST(ScreenFileRead, OutsideValuesLoadAndDrawSafely)
         const wxRealPoint pos = shape->GetRelativePosition();
         EXPECT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y));
         EXPECT_EQ(wxSFShapeBase::halignNONE, shape->GetHAlign());
-        if (auto* rect = wxDynamicCast(shape, wxSFRectShape)) {
+        if (auto* rect = dynamic_cast<wxSFRectShape*>(shape)) {
             EXPECT_GE(rect->GetRectSize().x, 0);
             EXPECT_GE(rect->GetRectSize().y, 0);
             EXPECT_TRUE(std::isfinite(rect->GetRectSize().x));
         }
-        if (auto* bitmapShape = wxDynamicCast(shape, wxSFBitmapShape)) {
+        if (auto* bitmapShape = dynamic_cast<wxSFBitmapShape*>(shape)) {
             EXPECT_FALSE(bitmapShape->IsPictureLoaded());
         }
         shape->Draw(dc);

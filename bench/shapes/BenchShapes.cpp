@@ -1,0 +1,198 @@
+// bench_shapes: run under a display (xvfb-run -a bench/shapes/bench_shapes).
+//
+//   load   50 screens x 200 shapes read by wxSFDiagramManager, against wxXmlDocument::Load
+//          of the same files;
+//   save   the same diagrams written by wxSFDiagramManager, against wxXmlDocument::Save of
+//          the same documents;
+//   draw   1,000 shapes drawn into a wxMemoryDC, against the same rectangles, texts and
+//          bitmaps drawn with the DC directly.
+
+#include "shapelib/wxSFBitmapShape.h"
+#include "shapelib/wxSFDiagramManager.h"
+#include "shapelib/wxSFRectShape.h"
+#include "shapelib/wxSFTextShape.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/xml/xml.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+const int Screens = 50;
+const int ShapesPerScreen = 200;
+const int DrawnShapes = 1000;
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+double Seconds(const std::function<void()>& work, int repeat = 1)
+{
+    double best = 1e30;
+    for (int i = 0; i < repeat; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void Report(const char* what, double measured, double floor)
+{
+    std::printf("%-6s %9.2f ms  floor %9.2f ms  ratio %6.2f\n", what, measured * 1e3,
+                floor * 1e3, floor > 0 ? measured / floor : 0.0);
+}
+
+void FillScreen(wxSFDiagramManager& manager, const wxString& picture, int seed)
+{
+    for (int i = 0; i < ShapesPerScreen; ++i) {
+        const wxPoint pos((i * 37 + seed) % 460, (i * 53 + seed) % 250);
+        switch (i % 3) {
+        case 0: {
+            auto* rect = new wxSFRectShape();
+            rect->SetFill(wxBrush(wxColour(i % 255, 100, 200)));
+            rect->SetRectSize(20 + i % 40, 10 + i % 30);
+            manager.AddShape(rect, nullptr, pos, sfINITIALIZE, sfDONT_SAVE_STATE);
+            break;
+        }
+        case 1: {
+            auto* text = new wxSFTextShape();
+            text->SetText(wxString::Format(wxT("Label %d & <more>"), i));
+            manager.AddShape(text, nullptr, pos, sfINITIALIZE, sfDONT_SAVE_STATE);
+            break;
+        }
+        default: {
+            auto* bitmap = new wxSFBitmapShape();
+            bitmap->CreateFromFile(picture);
+            manager.AddShape(bitmap, nullptr, pos, sfINITIALIZE, sfDONT_SAVE_STATE);
+            break;
+        }
+        }
+    }
+}
+
+int Run()
+{
+    wxInitAllImageHandlers();
+    const wxString dir = wxFileName::CreateTempFileName(wxT("bench_shapes"));
+    wxRemoveFile(dir);
+    wxMkdir(dir);
+    const wxString picture = dir + wxT("/picture.png");
+    {
+        wxImage image(32, 16);
+        image.SetRGB(wxRect(0, 0, 32, 16), 10, 160, 40);
+        image.SaveFile(picture, wxBITMAP_TYPE_PNG);
+    }
+
+    std::vector<wxString> files;
+    for (int s = 0; s < Screens; ++s) {
+        wxSFDiagramManager manager;
+        FillScreen(manager, picture, s);
+        files.push_back(wxString::Format(wxT("%s/screen-%d.screen"), dir, s));
+        manager.SerializeToXml(files.back());
+    }
+
+    std::vector<std::unique_ptr<wxSFDiagramManager>> managers;
+    const double load = Seconds([&] {
+        managers.clear();
+        for (const wxString& file : files) {
+            managers.push_back(std::make_unique<wxSFDiagramManager>());
+            managers.back()->DeserializeFromXml(file);
+        }
+    }, 3);
+    std::vector<std::unique_ptr<wxXmlDocument>> docs;
+    const double loadFloor = Seconds([&] {
+        docs.clear();
+        for (const wxString& file : files) {
+            docs.push_back(std::make_unique<wxXmlDocument>());
+            docs.back()->Load(file);
+        }
+    }, 3);
+    Report("load", load, loadFloor);
+
+    const double save = Seconds([&] {
+        for (size_t i = 0; i < managers.size(); ++i)
+            managers[i]->SerializeToXml(files[i]);
+    }, 3);
+    const double saveFloor = Seconds([&] {
+        for (size_t i = 0; i < docs.size(); ++i)
+            docs[i]->Save(files[i] + wxT(".doc"), 2);
+    }, 3);
+    Report("save", save, saveFloor);
+
+    // Drawing: the first 1,000 shapes of the loaded screens.
+    ShapeList shapes;
+    for (auto& manager : managers) {
+        manager->GetShapes(nullptr, shapes);
+        if (shapes.GetCount() >= static_cast<size_t>(DrawnShapes))
+            break;
+    }
+    wxBitmap target(480, 272, 24);
+    wxMemoryDC dc(target);
+    const wxBitmap pictureBitmap{wxImage(picture)};
+    const double draw = Seconds([&] {
+        int n = 0;
+        for (wxSFShapeBase* shape : shapes) {
+            if (n++ == DrawnShapes)
+                break;
+            shape->Draw(dc, sfWITHOUTCHILDREN);
+        }
+    }, 5);
+    const double drawFloor = Seconds([&] {
+        int n = 0;
+        for (wxSFShapeBase* shape : shapes) {
+            if (n++ == DrawnShapes)
+                break;
+            const wxRect box = shape->GetBoundingBox();
+            if (auto* text = dynamic_cast<wxSFTextShape*>(shape)) {
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.DrawRectangle(box);
+                dc.SetFont(text->GetFont());
+                dc.SetTextForeground(text->GetTextColour());
+                dc.DrawText(text->GetText(), box.x, box.y);
+            } else if (dynamic_cast<wxSFBitmapShape*>(shape)) {
+                dc.DrawBitmap(pictureBitmap, box.x, box.y, true);
+            } else if (auto* rect = dynamic_cast<wxSFRectShape*>(shape)) {
+                dc.SetPen(rect->GetBorder());
+                dc.SetBrush(rect->GetFill());
+                dc.DrawRectangle(box);
+            }
+        }
+    }, 5);
+    dc.SelectObject(wxNullBitmap);
+    Report("draw", draw, drawFloor);
+
+    managers.clear();
+    wxDir::Remove(dir, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}
+}
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new BenchApp);
+    wxEntryStart(argc, argv);
+    if (!wxTheApp || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "bench_shapes: wxWidgets could not start (is there a display?)\n");
+        return 2;
+    }
+    const int result = Run();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
