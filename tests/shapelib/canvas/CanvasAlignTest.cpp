@@ -2,6 +2,9 @@
 
 #include "shapelib/wxSFCanvasHistory.h"
 
+#include <ostream>
+#include <string>
+
 namespace
 {
 struct AlignCase
@@ -12,6 +15,19 @@ struct AlignCase
     wxRealPoint a;
     wxRealPoint b;
 };
+
+const char* const kHNames[] = {"None", "Left", "Center", "Right"};
+const char* const kVNames[] = {"None", "Top", "Middle", "Bottom"};
+
+void PrintTo(const AlignCase& c, std::ostream* os)
+{
+    *os << kHNames[c.h] << '/' << kVNames[c.v];
+}
+
+std::string AlignCaseName(const ::testing::TestParamInfo<AlignCase>& info)
+{
+    return std::string("H") + kHNames[info.param.h] + "V" + kVNames[info.param.v];
+}
 
 class CanvasAlignTest : public CanvasTest, public ::testing::WithParamInterface<AlignCase>
 {
@@ -48,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         // both directions given together both take effect
         AlignCase{C::halignLEFT, C::valignTOP, {20, 30}, {20, 30}},
         AlignCase{C::halignRIGHT, C::valignBOTTOM, {160, 70}, {200, 100}},
-        AlignCase{C::halignNONE, C::valignNONE, {20, 30}, {200, 100}}));
+        AlignCase{C::halignNONE, C::valignNONE, {20, 30}, {200, 100}}),
+    AlignCaseName);
 
 TEST_F(CanvasTest, AlignNeedsTwoSelectedShapes)
 {

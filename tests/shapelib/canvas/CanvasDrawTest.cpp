@@ -3,6 +3,9 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <cmath>
+#include <string>
+
 namespace
 {
 // Draws the canvas as an image export does: a memory DC of the canvas's pixel size.
@@ -57,7 +60,10 @@ TEST_P(CanvasDrawTest, DrawsTheDiagramAtTheCanvasScale)
     EXPECT_EQ(Pixel(img, 399, 299), background);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, CanvasDrawTest, ::testing::Values(1.0, 0.5, 2.0));
+INSTANTIATE_TEST_SUITE_P(Scales, CanvasDrawTest, ::testing::Values(1.0, 0.5, 2.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "Percent" + std::to_string(int(info.param * 100));
+                         });
 
 TEST_F(CanvasTest, DrawingShowsSelectionHandlesAndGrid)
 {

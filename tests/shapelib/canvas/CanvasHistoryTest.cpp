@@ -2,6 +2,7 @@
 
 #include "shapelib/wxSFCanvasHistory.h"
 
+#include <ostream>
 #include <string>
 
 namespace
@@ -15,6 +16,16 @@ struct HistoryCase
     bool canUndo;
     bool canRedo;
 };
+
+void PrintTo(const HistoryCase& c, std::ostream* os)
+{
+    *os << '"' << c.steps << '"';
+}
+
+std::string HistoryCaseName(const ::testing::TestParamInfo<HistoryCase>& info)
+{
+    return *info.param.steps ? info.param.steps : "none";
+}
 
 class CanvasHistoryTest : public CanvasTest,
                           public ::testing::WithParamInterface<HistoryCase>
@@ -66,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"mmumu", 10, true, true},
                       // undo at the oldest state keeps it current; redo past the end is a no-op
                       HistoryCase{"uu", 0, false, false}, HistoryCase{"muuur", 10, true, false},
-                      HistoryCase{"mrrr", 10, true, false}));
+                      HistoryCase{"mrrr", 10, true, false}),
+    HistoryCaseName);
 
 TEST_F(CanvasTest, HistoryKeepsTwentyFiveStatesAndDropsTheOldest)
 {
