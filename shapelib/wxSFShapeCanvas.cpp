@@ -36,7 +36,7 @@ void CollectDFS(xsSerializable* item, std::vector<wxSFShapeBase*>& out)
     for (SerializableList::compatibility_iterator node = item->GetFirstChildNode(); node;
          node = node->GetNext()) {
         xsSerializable* child = node->GetData();
-        if (wxSFShapeBase* shape = wxDynamicCast(child, wxSFShapeBase))
+        if (wxSFShapeBase* shape = dynamic_cast<wxSFShapeBase*>(child))
             out.push_back(shape);
         CollectDFS(child, out);
     }
@@ -48,7 +48,7 @@ void CollectBFS(xsSerializable* item, std::vector<wxSFShapeBase*>& out)
 {
     for (SerializableList::compatibility_iterator node = item->GetFirstChildNode(); node;
          node = node->GetNext()) {
-        if (wxSFShapeBase* shape = wxDynamicCast(node->GetData(), wxSFShapeBase))
+        if (wxSFShapeBase* shape = dynamic_cast<wxSFShapeBase*>(node->GetData()))
             out.push_back(shape);
     }
     for (SerializableList::compatibility_iterator node = item->GetFirstChildNode(); node;
@@ -105,6 +105,8 @@ wxSFShapeCanvas::~wxSFShapeCanvas()
     if (m_manager && m_manager->GetShapeCanvas() == this)
         m_manager->SetShapeCanvas(nullptr);
     m_manager = nullptr;
+    // The box was never registered with a manager; it must not unregister from one.
+    m_multiEdit->SetParentManager(nullptr);
     delete m_multiEdit;
 }
 
@@ -131,7 +133,9 @@ bool wxSFShapeCanvas::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
 
     // Arrow keys move the selection; they must not scroll the view as well.
     DisableKeyboardScrolling();
-    SetScrollRate(5, 5);
+    // Without scroll bars the view never scrolls, so that child windows laid over shapes
+    // stay where the shapes are.
+    SetScrollRate(HasFlag(wxHSCROLL) ? 5 : 0, HasFlag(wxVSCROLL) ? 5 : 0);
     m_workingMode = modeREADY;
 
     if (!m_bound) {
@@ -156,8 +160,12 @@ void wxSFShapeCanvas::SetDiagramManager(wxSFDiagramManager* manager)
 {
     ClearTemporaries();
     HideMultiselectionBox();
-    if (m_manager && m_manager != manager && m_manager->GetShapeCanvas() == this)
-        m_manager->SetShapeCanvas(nullptr);
+    if (m_manager != manager) {
+        if (m_manager && m_manager->GetShapeCanvas() == this)
+            m_manager->SetShapeCanvas(nullptr);
+        // States of another diagram must never be restored into this one.
+        m_history->Clear();
+    }
     m_manager = manager;
     m_multiEdit->SetParentManager(manager);
     if (m_manager)
@@ -245,10 +253,13 @@ void wxSFShapeCanvas::SetScale(double scale)
     // Without a graphics context bitmaps are resampled to the scale instead of being
     // stretched while drawing.
     if (m_manager && !m_enableGC) {
+        // A zoom is a view change; it does not modify the diagram.
+        const bool modified = m_manager->IsModified();
         ShapeList bitmaps;
         m_manager->GetShapes(CLASSINFO(wxSFBitmapShape), bitmaps);
         for (wxSFShapeBase* shape : bitmaps)
             shape->Scale(1, 1);
+        m_manager->SetModified(modified);
     }
     UpdateVirtualSize();
     Refresh(false);
@@ -332,7 +343,7 @@ void wxSFShapeCanvas::CenterShapes()
     for (SerializableList::compatibility_iterator node =
              m_manager->GetRootItem()->GetFirstChildNode();
          node; node = node->GetNext()) {
-        if (wxSFShapeBase* shape = wxDynamicCast(node->GetData(), wxSFShapeBase))
+        if (wxSFShapeBase* shape = dynamic_cast<wxSFShapeBase*>(node->GetData()))
             shape->MoveBy(dx, dy);
     }
     MoveShapesFromNegatives();
@@ -952,7 +963,7 @@ void wxSFShapeCanvas::DrawContent(wxDC& dc, bool fromPaint)
     } else {
         for (SerializableList::compatibility_iterator node = root->GetFirstChildNode(); node;
              node = node->GetNext()) {
-            if (wxSFShapeBase* shape = wxDynamicCast(node->GetData(), wxSFShapeBase))
+            if (wxSFShapeBase* shape = dynamic_cast<wxSFShapeBase*>(node->GetData()))
                 shape->Draw(dc, sfWITHCHILDREN);
         }
     }
@@ -1025,9 +1036,12 @@ void wxSFShapeCanvas::HandleMouseMove(wxMouseEvent& event)
 
 void wxSFShapeCanvas::HandleMouseWheel(wxMouseEvent& event)
 {
+    const double scale = m_scale;
     if (ContainsStyle(sfsPROCESS_MOUSEWHEEL))
         OnMouseWheel(event);
-    event.Skip();
+    // A wheel step that zoomed must not scroll as well.
+    if (m_scale == scale)
+        event.Skip();
 }
 
 void wxSFShapeCanvas::HandleEnterWindow(wxMouseEvent& event)
