@@ -434,24 +434,32 @@ bool wxSFShapeCanvas::WriteShapesXml(const ShapeList& shapes, wxString& xml)
 
 void wxSFShapeCanvas::Copy()
 {
+    ShapeList copied;
+    CopyToClipboard(copied);
+}
+
+bool wxSFShapeCanvas::CopyToClipboard(ShapeList& copied)
+{
+    copied.Clear();
     if (!ContainsStyle(sfsCLIPBOARD) || !m_manager)
-        return;
+        return false;
 
     ShapeList selection;
     GetSelectedShapes(selection);
-    ShapeList copied;
     GetCopyableShapes(selection, copied);
     if (copied.IsEmpty())
-        return;
+        return false;
 
     wxString xml;
     if (!WriteShapesXml(copied, xml))
-        return;
+        return false;
 
+    bool done = false;
     if (wxTheClipboard->Open()) {
-        wxTheClipboard->SetData(new wxSFShapeDataObject(xml));
+        done = wxTheClipboard->SetData(new wxSFShapeDataObject(xml));
         wxTheClipboard->Close();
     }
+    return done;
 }
 
 void wxSFShapeCanvas::GetCopyableShapes(const ShapeList& selection, ShapeList& copied)
@@ -477,12 +485,10 @@ void wxSFShapeCanvas::Cut()
     if (!ContainsStyle(sfsCLIPBOARD) || !m_manager)
         return;
 
-    Copy();
-
-    ShapeList selection;
-    GetSelectedShapes(selection);
+    // Shapes that did not reach the clipboard are not removed.
     ShapeList removed;
-    GetCopyableShapes(selection, removed);
+    if (!CopyToClipboard(removed))
+        return;
     ClearTemporaries();
     m_manager->RemoveShapes(removed);
     HideMultiselectionBox();
@@ -994,42 +1000,56 @@ wxSFShapeCanvas::ScaleGuard::~ScaleGuard()
 
 void wxSFShapeCanvas::HandleLeftDown(wxMouseEvent& event)
 {
+    // Derived handlers ask for the shape under the cursor before they call ours.
+    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
     OnLeftDown(event);
     event.Skip();
 }
 
 void wxSFShapeCanvas::HandleLeftUp(wxMouseEvent& event)
 {
+    // Derived handlers ask for the shape under the cursor before they call ours.
+    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
     OnLeftUp(event);
     event.Skip();
 }
 
 void wxSFShapeCanvas::HandleRightDown(wxMouseEvent& event)
 {
+    // Derived handlers ask for the shape under the cursor before they call ours.
+    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
     OnRightDown(event);
     event.Skip();
 }
 
 void wxSFShapeCanvas::HandleRightUp(wxMouseEvent& event)
 {
+    // Derived handlers ask for the shape under the cursor before they call ours.
+    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
     OnRightUp(event);
     event.Skip();
 }
 
 void wxSFShapeCanvas::HandleLeftDoubleClick(wxMouseEvent& event)
 {
+    // Derived handlers ask for the shape under the cursor before they call ours.
+    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
     OnLeftDoubleClick(event);
     event.Skip();
 }
 
 void wxSFShapeCanvas::HandleRightDoubleClick(wxMouseEvent& event)
 {
+    // Derived handlers ask for the shape under the cursor before they call ours.
+    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
     OnRightDoubleClick(event);
     event.Skip();
 }
 
 void wxSFShapeCanvas::HandleMouseMove(wxMouseEvent& event)
 {
+    // Derived handlers ask for the shape under the cursor before they call ours.
+    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
     OnMouseMove(event);
     event.Skip();
 }
@@ -1063,7 +1083,6 @@ void wxSFShapeCanvas::OnLeftDown(wxMouseEvent& event)
 {
     SetFocus();
     const wxPoint lpos = DP2LP(event.GetPosition());
-    UpdateShapeUnderCursorCache(lpos);
     m_canSaveStateOnMouseUp = false;
 
     if (m_workingMode != modeREADY || !m_manager) {
@@ -1325,7 +1344,6 @@ void wxSFShapeCanvas::ClearHighlights()
 void wxSFShapeCanvas::OnMouseMove(wxMouseEvent& event)
 {
     const wxPoint lpos = DP2LP(event.GetPosition());
-    UpdateShapeUnderCursorCache(lpos);
 
     switch (m_workingMode) {
     case modeREADY:
@@ -1420,7 +1438,6 @@ void wxSFShapeCanvas::OnRightDown(wxMouseEvent& event)
 {
     SetFocus();
     const wxPoint lpos = DP2LP(event.GetPosition());
-    UpdateShapeUnderCursorCache(lpos);
     if (m_workingMode != modeREADY)
         return;
 
@@ -1439,7 +1456,6 @@ void wxSFShapeCanvas::OnRightUp(wxMouseEvent& WXUNUSED(event))
 void wxSFShapeCanvas::OnLeftDoubleClick(wxMouseEvent& event)
 {
     const wxPoint lpos = DP2LP(event.GetPosition());
-    UpdateShapeUnderCursorCache(lpos);
     if (m_workingMode != modeREADY && m_workingMode != modeSHAPEMOVE)
         return;
     if (wxSFShapeBase* shape = GetShapeUnderCursor())
@@ -1450,7 +1466,6 @@ void wxSFShapeCanvas::OnLeftDoubleClick(wxMouseEvent& event)
 void wxSFShapeCanvas::OnRightDoubleClick(wxMouseEvent& event)
 {
     const wxPoint lpos = DP2LP(event.GetPosition());
-    UpdateShapeUnderCursorCache(lpos);
     if (m_workingMode != modeREADY)
         return;
     if (wxSFShapeBase* shape = GetShapeUnderCursor())

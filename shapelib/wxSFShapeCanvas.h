@@ -221,7 +221,9 @@ public:
     void RefreshInvalidatedRect();
     void RefreshCanvas(bool erase, const wxRect& rct);
 
-    // Drawing; with fromPaint false the whole diagram is drawn (image export).
+    // Drawing. With fromPaint false the whole diagram is drawn at the canvas scale into the
+    // DC as given (image export: a memory DC of the canvas's pixel size shows what the
+    // window shows); the DC's own scale is restored afterwards.
     virtual void DrawBackground(wxDC& dc, bool fromPaint);
     virtual void DrawContent(wxDC& dc, bool fromPaint);
     virtual void DrawForeground(wxDC& dc, bool fromPaint);
@@ -310,6 +312,8 @@ private:
     void ClearHighlights();
     static void GetCopyableShapes(const ShapeList& selection, ShapeList& copied);
     bool WriteShapesXml(const ShapeList& shapes, wxString& xml);
+    // Puts the copyable part of the selection on the clipboard; copied lists those shapes.
+    bool CopyToClipboard(ShapeList& copied);
 
     void HandlePaint(wxPaintEvent& event);
     void HandleEraseBackground(wxEraseEvent& event);
