@@ -1,5 +1,7 @@
 #include "shapelib/wxXmlSerializer.h"
 
+#include "shapelib/xsXmlText.h"
+
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -50,134 +52,6 @@ const wxString* FindAttribute(const wxXmlNode* node, const wxString& name)
         if (a->GetName() == name)
             return &a->GetValue();
     return nullptr;
-}
-
-// Characters XML 1.0 cannot hold in any form are left out, so what is written can always
-// be read back.
-inline bool IsXmlChar(wxUint32 c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void AppendUtf8(std::string& out, wxUint32 c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// Text: < > & and CR escaped. Attribute values also get " and, so that they survive the
-// parser's attribute normalisation, tab and line feed.
-void AppendEscaped(std::string& out, const wxString& s, bool attribute)
-{
-    const wxChar* p = s.wx_str();
-    const wxChar* end = p + s.length();
-    for (; p < end; ++p) {
-        wxUint32 c = static_cast<wxUint32>(*p);
-#if SIZEOF_WCHAR_T == 2
-        if (c >= 0xD800 && c <= 0xDBFF && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<wxUint32>(p[1]) - 0xDC00);
-            ++p;
-        }
-#endif
-        switch (c) {
-        case '<': out.append("&lt;", 4); break;
-        case '>': out.append("&gt;", 4); break;
-        case '&': out.append("&amp;", 5); break;
-        case '\r': out.append("&#xD;", 5); break;
-        case '"':
-            if (attribute)
-                out.append("&quot;", 6);
-            else
-                out.push_back('"');
-            break;
-        case '\n':
-            if (attribute)
-                out.append("&#xA;", 5);
-            else
-                out.push_back('\n');
-            break;
-        case '\t':
-            if (attribute)
-                out.append("&#x9;", 5);
-            else
-                out.push_back('\t');
-            break;
-        default:
-            if (c >= 0x20 && c < 0x80)
-                out.push_back(static_cast<char>(c));
-            else if (IsXmlChar(c))
-                AppendUtf8(out, c);
-        }
-    }
-}
-
-void AppendIndent(std::string& out, int indent)
-{
-    out.push_back('\n');
-    out.append(static_cast<size_t>(indent), ' ');
-}
-
-void WriteNode(const wxXmlNode* node, int indent, std::string& out)
-{
-    switch (node->GetType()) {
-    case wxXML_ELEMENT_NODE: {
-        out.push_back('<');
-        AppendEscaped(out, node->GetName(), true);
-        for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
-            out.push_back(' ');
-            AppendEscaped(out, a->GetName(), true);
-            out.append("=\"", 2);
-            AppendEscaped(out, a->GetValue(), true);
-            out.push_back('"');
-        }
-        const wxXmlNode* child = node->GetChildren();
-        if (!child) {
-            out.append("/>", 2);
-            break;
-        }
-        out.push_back('>');
-        const wxXmlNode* prev = nullptr;
-        for (; child; child = child->GetNext()) {
-            if (child->GetType() != wxXML_TEXT_NODE)
-                AppendIndent(out, indent + 2);
-            WriteNode(child, indent + 2, out);
-            prev = child;
-        }
-        if (prev && prev->GetType() != wxXML_TEXT_NODE)
-            AppendIndent(out, indent);
-        out.append("</", 2);
-        AppendEscaped(out, node->GetName(), true);
-        out.push_back('>');
-        break;
-    }
-    case wxXML_TEXT_NODE:
-        AppendEscaped(out, node->GetContent(), false);
-        break;
-    case wxXML_CDATA_SECTION_NODE: {
-        out.append("<![CDATA[");
-        std::string body;
-        AppendEscaped(body, node->GetContent(), false);
-        out.append(body);
-        out.append("]]>");
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 // Finds the end of a construct that starts at p; null when it is not closed.
@@ -290,7 +164,8 @@ std::vector<std::unique_ptr<xsPropertyIO>>& OwnedHandlers()
 } // namespace
 
 wxXmlSerializer::wxXmlSerializer()
-    : m_sRootName(wxT("root")), m_fClone(true), m_pRoot(nullptr), m_nFreeIdHint(1)
+    : m_sRootName(wxT("root")), m_fClone(true), m_pRoot(nullptr), m_nFreeIdHint(1),
+      m_nLastTextSize(0)
 {
     SetRootItem(nullptr);
 }
@@ -298,14 +173,15 @@ wxXmlSerializer::wxXmlSerializer()
 wxXmlSerializer::wxXmlSerializer(const wxString& owner, const wxString& root,
                                  const wxString& version)
     : m_sOwner(owner), m_sRootName(root), m_sVersion(version), m_fClone(true), m_pRoot(nullptr),
-      m_nFreeIdHint(1)
+      m_nFreeIdHint(1), m_nLastTextSize(0)
 {
     SetRootItem(nullptr);
 }
 
 wxXmlSerializer::wxXmlSerializer(const wxXmlSerializer& obj)
     : wxObject(obj), m_sOwner(obj.m_sOwner), m_sRootName(obj.m_sRootName),
-      m_sVersion(obj.m_sVersion), m_fClone(obj.m_fClone), m_pRoot(nullptr), m_nFreeIdHint(1)
+      m_sVersion(obj.m_sVersion), m_fClone(obj.m_fClone), m_pRoot(nullptr), m_nFreeIdHint(1),
+      m_nLastTextSize(0)
 {
     auto* root = obj.m_pRoot ? static_cast<xsSerializable*>(obj.m_pRoot->Clone()) : nullptr;
     SetRootItem(root);
@@ -564,17 +440,97 @@ void wxXmlSerializer::WriteXmlText(const wxXmlNode* root, std::string& out)
 {
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     if (root)
-        WriteNode(root, 0, out);
+        xsXmlText::AppendNode(out, root, 0);
     out.push_back('\n');
+}
+
+void wxXmlSerializer::WriteObjectText(xsSerializable* item, int indent, bool withChildren,
+                                      std::string& out)
+{
+    const wxString& className = item->GetClassInfo()->GetClassName();
+    out.append("<object type=\"", 14);
+    xsXmlText::AppendEscaped(out, className, true);
+    out.append("\">", 2);
+    const size_t start = out.size();
+
+    // The element goes through the object's Serialize() as always, so overrides still take
+    // part; only the base's property nodes are replaced by text written directly.
+    wxXmlNode node(wxXML_ELEMENT_NODE, s_object);
+    node.SetAttributes(new wxXmlAttribute(s_type, className));
+    xsXmlText::Capture capture{&node, &out, indent + 2};
+    xsXmlText::Capture* outer = xsXmlText::GetCapture();
+    xsXmlText::SetCapture(&capture);
+    item->SerializeObject(&node);
+    xsXmlText::SetCapture(outer);
+    for (const wxXmlNode* extra = node.GetChildren(); extra; extra = extra->GetNext()) {
+        if (extra->GetType() != wxXML_TEXT_NODE)
+            xsXmlText::AppendIndent(out, indent + 2);
+        xsXmlText::AppendNode(out, extra, indent + 2);
+    }
+    if (withChildren) {
+        for (xsSerializable* child : item->GetChildrenList()) {
+            if (!child->IsSerialized())
+                continue;
+            xsXmlText::AppendIndent(out, indent + 2);
+            WriteObjectText(child, indent + 2, true, out);
+        }
+    }
+    if (out.size() == start) {
+        out.pop_back();
+        out.append("/>", 2);
+    } else {
+        xsXmlText::AppendIndent(out, indent);
+        out.append("</object>", 9);
+    }
+}
+
+void wxXmlSerializer::WriteDocumentText(bool withroot, std::string& out)
+{
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<");
+    xsXmlText::AppendEscaped(out, m_sRootName, true);
+    out.append(" owner=\"");
+    xsXmlText::AppendEscaped(out, m_sOwner, true);
+    out.append("\" version=\"");
+    xsXmlText::AppendEscaped(out, m_sVersion, true);
+    out.push_back('"');
+    bool any = withroot;
+    for (xsSerializable* child : m_pRoot->GetChildrenList())
+        any = any || child->IsSerialized();
+    if (!any) {
+        out.append("/>\n");
+        return;
+    }
+    out.push_back('>');
+    if (withroot) {
+        const wxString props = m_sRootName + wxT("_properties");
+        xsXmlText::AppendIndent(out, 2);
+        out.push_back('<');
+        xsXmlText::AppendEscaped(out, props, true);
+        out.push_back('>');
+        xsXmlText::AppendIndent(out, 4);
+        WriteObjectText(m_pRoot, 4, false, out);
+        xsXmlText::AppendIndent(out, 2);
+        out.append("</");
+        xsXmlText::AppendEscaped(out, props, true);
+        out.push_back('>');
+    }
+    for (xsSerializable* child : m_pRoot->GetChildrenList()) {
+        if (!child->IsSerialized())
+            continue;
+        xsXmlText::AppendIndent(out, 2);
+        WriteObjectText(child, 2, true, out);
+    }
+    out.append("\n</");
+    xsXmlText::AppendEscaped(out, m_sRootName, true);
+    out.append(">\n");
 }
 
 bool wxXmlSerializer::SerializeToXml(wxOutputStream& outstream, bool withroot)
 {
-    std::unique_ptr<wxXmlNode> root(CreateDocumentRoot(withroot));
     std::string text;
-    text.reserve(64 * 1024);
-    WriteXmlText(root.get(), text);
-    root.reset();
+    text.reserve(m_nLastTextSize + m_nLastTextSize / 8 + 4096);
+    WriteDocumentText(withroot, text);
+    m_nLastTextSize = text.size();
     if (!outstream.IsOk()) {
         m_sErr = wxT("Unable to initialize output stream.");
         return false;
@@ -693,6 +649,17 @@ bool wxXmlSerializer::ReadXmlDocument(wxInputStream& instream, wxXmlDocument& do
         m_sErr = wxT("Unable to initialize input stream.");
         return false;
     }
+    // Bytes already in memory are parsed where they are.
+    if (auto* memory = wxDynamicCast(&instream, wxMemoryInputStream)) {
+        wxStreamBuffer* buffer = memory->GetInputStreamBuffer();
+        if (buffer && buffer->GetBufferPos()) {
+            const char* start = static_cast<const char*>(buffer->GetBufferPos());
+            const size_t size = buffer->GetBytesLeft();
+            const bool ok = ReadXmlDocument(start, size, doc);
+            memory->SeekI(0, wxFromEnd);
+            return ok;
+        }
+    }
     std::string data;
     const wxFileOffset known = instream.GetLength();
     if (known > 0 && static_cast<wxULongLong_t>(known) <= s_maxInputSize)
@@ -768,7 +735,7 @@ bool wxXmlSerializer::LoadDocument(const wxXmlNode* root, bool checkRoot)
 {
     if (checkRoot && !CheckDocumentRoot(root))
         return false;
-    if (!root || !CheckObjectClasses(root))
+    if (!root)
         return false;
     SerializableList::compatibility_iterator lastBefore = m_pRoot->GetLastChildNode();
     if (DeserializeObjects(m_pRoot, const_cast<wxXmlNode*>(root)))

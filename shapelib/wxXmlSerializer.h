@@ -129,10 +129,17 @@ protected:
     // (and with withroot the <ROOT_properties> block). The caller owns it.
     wxXmlNode* CreateDocumentRoot(bool withroot);
     // Reads an already parsed document into the tree (root name, owner and version checked
-    // when checkRoot); removes what it added when it fails.
+    // when checkRoot); removes what it added when it fails (an object of an unknown class
+    // anywhere makes it fail).
     bool LoadDocument(const wxXmlNode* root, bool checkRoot = true);
-    // The document text: XML declaration, elements indented by two spaces, trailing newline.
+    // The document text of a node tree: XML declaration, elements indented by two spaces,
+    // trailing newline.
     static void WriteXmlText(const wxXmlNode* root, std::string& out);
+    // The same text as WriteXmlText(CreateDocumentRoot(withroot)) gives, written straight
+    // from the tree (SerializeToXml uses this). Each object still goes through its
+    // Serialize(), so nodes that overrides add are written too.
+    void WriteDocumentText(bool withroot, std::string& out);
+    void WriteObjectText(xsSerializable* item, int indent, bool withChildren, std::string& out);
     // Writes bytes to file safely (temporary file in the same folder, then rename).
     bool WriteFileSafely(const wxString& file, const std::string& bytes);
     void SetErrMessage(const wxString& msg) { m_sErr = msg; }
@@ -156,6 +163,7 @@ private:
 
     // No id below this is free (kept so that handing out many ids stays linear).
     long m_nFreeIdHint;
+    size_t m_nLastTextSize;
 
     wxDECLARE_DYNAMIC_CLASS(wxXmlSerializer);
 };

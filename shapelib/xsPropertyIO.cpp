@@ -2,6 +2,7 @@
 
 #include "shapelib/wxXmlSerializer.h"
 #include "shapelib/xsSerializable.h"
+#include "shapelib/xsXmlText.h"
 
 #include <charconv>
 #include <climits>
@@ -203,6 +204,31 @@ void xsPropertyIO::WriteSimple(xsProperty* property, wxXmlNode* target, const wx
     wxXmlNode* node = NewPropertyElement(property);
     node->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxEmptyString, text));
     target->AddChild(node);
+}
+
+void xsPropertyIO::WriteSimpleText(xsProperty* property, std::string& out, int indent,
+                                   const wxString& text)
+{
+    if (text == property->m_sDefaultValueStr)
+        return;
+    xsXmlText::AppendIndent(out, indent);
+    out.append("<property name=\"", 16);
+    xsXmlText::AppendEscaped(out, property->m_sFieldName, true);
+    out.append("\" type=\"", 8);
+    xsXmlText::AppendEscaped(out, property->m_sDataType, true);
+    out.append("\">", 2);
+    xsXmlText::AppendEscaped(out, text, false);
+    out.append("</property>", 11);
+}
+
+void xsPropertyIO::WriteText(xsProperty* property, std::string& out, int indent)
+{
+    wxXmlNode holder(wxXML_ELEMENT_NODE, wxT("holder"));
+    Write(property, &holder);
+    for (const wxXmlNode* node = holder.GetChildren(); node; node = node->GetNext()) {
+        xsXmlText::AppendIndent(out, indent);
+        xsXmlText::AppendNode(out, node, indent);
+    }
 }
 
 // string

@@ -6,6 +6,7 @@
 #include <wx/xml/xml.h>
 
 #include <cstdint>
+#include <string>
 
 // Reads and writes one kind of property value. Simple kinds are stored as the text of one
 // <property name="KEY" type="TYPE"> element; containers and objects as child elements.
@@ -23,6 +24,9 @@ public:
     virtual void Write(xsProperty* property, wxXmlNode* target) = 0;
     virtual wxString GetValueStr(xsProperty* property) = 0;
     virtual void SetValueStr(xsProperty* property, const wxString& valstr) = 0;
+    // What Write() would add, as XML text on a new line at indent. The base renders the
+    // nodes Write() builds; handlers with a text form write the text directly.
+    virtual void WriteText(xsProperty* property, std::string& out, int indent);
 
     // Appends <name>value</name> to parent and returns it.
     static wxXmlNode* AddPropertyNode(wxXmlNode* parent, const wxString& name,
@@ -37,6 +41,8 @@ protected:
     static void AppendPropertyType(xsProperty* source, wxXmlNode* target);
     // Appends <property name type>text</property> unless text equals the default text.
     static void WriteSimple(xsProperty* property, wxXmlNode* target, const wxString& text);
+    static void WriteSimpleText(xsProperty* property, std::string& out, int indent,
+                                const wxString& text);
 };
 
 // A handler for values with a text form. ToString gives the stored text; Parse converts a
@@ -49,6 +55,7 @@ protected:
         void Write(xsProperty* property, wxXmlNode* target) override;                     \
         wxString GetValueStr(xsProperty* property) override;                              \
         void SetValueStr(xsProperty* property, const wxString& valstr) override;          \
+        void WriteText(xsProperty* property, std::string& out, int indent) override;      \
         static wxString ToString(const datatype& value);                                  \
         static datatype FromString(const wxString& value);                                \
         static bool Parse(const wxString& text, datatype& value);                         \
@@ -74,6 +81,11 @@ protected:
     void cls::SetValueStr(xsProperty* property, const wxString& valstr)                   \
     {                                                                                     \
         Parse(valstr, *static_cast<datatype*>(property->m_pSourceVariable));              \
+    }                                                                                     \
+    void cls::WriteText(xsProperty* property, std::string& out, int indent)               \
+    {                                                                                     \
+        WriteSimpleText(property, out, indent,                                            \
+                        ToString(*static_cast<datatype*>(property->m_pSourceVariable)));  \
     }                                                                                     \
     cls& cls::Get()                                                                       \
     {                                                                                     \
@@ -173,6 +185,10 @@ public:
     void Write(xsProperty* property, wxXmlNode* target) override
     {
         WriteSimple(property, target, GetValueStr(property));
+    }
+    void WriteText(xsProperty* property, std::string& out, int indent) override
+    {
+        WriteSimpleText(property, out, indent, GetValueStr(property));
     }
     wxString GetValueStr(xsProperty* property) override
     {

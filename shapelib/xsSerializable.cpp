@@ -1,6 +1,7 @@
 #include "shapelib/xsSerializable.h"
 
 #include "shapelib/wxXmlSerializer.h"
+#include "shapelib/xsXmlText.h"
 
 #include <wx/listimpl.cpp>
 
@@ -247,6 +248,16 @@ bool xsSerializable::DeserializeObject(wxXmlNode* node)
 
 wxXmlNode* xsSerializable::Serialize(wxXmlNode* node)
 {
+    xsXmlText::Capture* capture = xsXmlText::GetCapture();
+    if (capture && capture->node == node) {
+        for (xsProperty* property : m_lstProperties) {
+            if (!property->m_fSerialize)
+                continue;
+            if (xsPropertyIO* io = property->GetIOHandler())
+                io->WriteText(property, *capture->out, capture->indent);
+        }
+        return node;
+    }
     for (xsProperty* property : m_lstProperties) {
         if (!property->m_fSerialize)
             continue;

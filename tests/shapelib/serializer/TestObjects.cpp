@@ -74,4 +74,26 @@ void xsTestAllTypes::MarkSerializableDataMembers()
     XS_SERIALIZE_STATIC_OBJECT(m_static, wxT("static"));
 }
 
+XS_IMPLEMENT_CLONABLE_CLASS(xsTestCustom, xsTestNode);
+
+wxXmlNode* xsTestCustom::Serialize(wxXmlNode* node)
+{
+    node = xsTestNode::Serialize(node);
+    auto* extra = new wxXmlNode(wxXML_ELEMENT_NODE, wxT("extra"));
+    extra->AddAttribute(wxT("kind"), wxT("a\"b"));
+    extra->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxEmptyString, m_sExtra));
+    node->AddChild(extra);
+    return node;
+}
+
+bool xsTestCustom::Deserialize(wxXmlNode* node)
+{
+    if (!xsTestNode::Deserialize(node))
+        return false;
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        if (child->GetName() == wxT("extra"))
+            m_sExtra = child->GetNodeContent();
+    return true;
+}
+
 wxIMPLEMENT_DYNAMIC_CLASS(xsTestNotSerializable, wxObject);

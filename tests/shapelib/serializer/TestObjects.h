@@ -60,6 +60,19 @@ private:
     void MarkSerializableDataMembers();
 };
 
+// Writes an extra element after its properties and reads it back.
+class xsTestCustom : public xsTestNode
+{
+public:
+    wxString m_sExtra;
+
+protected:
+    wxXmlNode* Serialize(wxXmlNode* node) override;
+    bool Deserialize(wxXmlNode* node) override;
+
+    XS_DECLARE_CLONABLE_CLASS(xsTestCustom)
+};
+
 // A class that is known to wx but is no serializable object.
 class xsTestNotSerializable : public wxObject
 {

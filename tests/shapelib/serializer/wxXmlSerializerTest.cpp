@@ -137,6 +137,41 @@ TEST(wxXmlSerializerTest, WriterMatchesWxXmlDocument)
     EXPECT_EQ(ours, theirs);
 }
 
+// Saving writes text straight from the tree; it must match the node tree that overrides of
+// Serialize() see, including what they add.
+TEST(wxXmlSerializerTest, DirectTextMatchesTheNodeTree)
+{
+    ExposedSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
+    BuildLayoutTree(s);
+    auto* custom = new xsTestCustom();
+    custom->m_sName = "custom";
+    custom->m_sExtra = "extra & more";
+    s.GetRootItem()->GetFirstChild()->AddChild(custom);
+    auto* bare = new xsTestNode();
+    bare->EnablePropertySerialization("id", false);
+    s.AddItem(static_cast<xsSerializable*>(nullptr), bare);
+
+    for (bool withroot : {false, true}) {
+        std::unique_ptr<wxXmlNode> root(s.CreateDocumentRoot(withroot));
+        std::string fromNodes, direct;
+        ExposedSerializer::WriteXmlText(root.get(), fromNodes);
+        ASSERT_TRUE(s.SerializeToBuffer(direct, withroot));
+        EXPECT_EQ(direct, fromNodes);
+        EXPECT_NE(direct.find("<extra kind=\"a&quot;b\">extra &amp; more</extra>"),
+                  std::string::npos);
+        EXPECT_NE(direct.find("<object type=\"xsTestNode\"/>"), std::string::npos);
+    }
+
+    wxXmlSerializer in(wxT("o"), wxT("chart"), wxT("1.0"));
+    std::string xml;
+    ASSERT_TRUE(s.SerializeToBuffer(xml));
+    ASSERT_TRUE(in.DeserializeFromBuffer(xml.data(), xml.size())) << in.GetErrMessage();
+    auto* back = wxDynamicCast(in.GetItem(custom->GetId()), xsTestCustom);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_sExtra, "extra & more");
+    EXPECT_EQ(back->m_sName, "custom");
+}
+
 TEST(wxXmlSerializerTest, ReadsEveryValueBackAndWritesTheSameBytes)
 {
     std::unique_ptr<wxXmlSerializer> s(NewLayoutSerializer());
