@@ -1083,6 +1083,9 @@ void wxSFShapeCanvas::OnLeftDown(wxMouseEvent& event)
 {
     SetFocus();
     const wxPoint lpos = DP2LP(event.GetPosition());
+    // A release that never arrived leaves a drag open: end it before the new press.
+    if (m_workingMode != modeREADY && m_workingMode != modeCREATECONNECTION)
+        FinishInteraction(lpos);
     m_canSaveStateOnMouseUp = false;
 
     if (m_workingMode != modeREADY || !m_manager) {

@@ -355,3 +355,52 @@ TEST_F(CanvasTest, MultiEditBoxHandleScalesTheWholeSelection)
     ASSERT_EQ(shapes.GetCount(), 2u);
     EXPECT_EQ(static_cast<wxSFRectShape*>(shapes[0])->GetRectSize(), wxRealPoint(100, 50));
 }
+
+namespace
+{
+// Counts the drag callbacks the way a shape that changes the canvas during a drag relies on
+// them: every begin must be followed by exactly one end.
+class PairedDragShape : public wxSFRectShape
+{
+public:
+    PairedDragShape() : wxSFRectShape(wxRealPoint(0, 0), wxRealPoint(100, 50), nullptr) {}
+    void OnBeginDrag(const wxPoint& pos) override
+    {
+        ++begins;
+        wxSFRectShape::OnBeginDrag(pos);
+    }
+    void OnEndDrag(const wxPoint& pos) override
+    {
+        ++ends;
+        wxSFRectShape::OnEndDrag(pos);
+    }
+    int begins = 0;
+    int ends = 0;
+};
+}
+
+TEST_F(CanvasTest, EveryDragBeginHasItsEnd)
+{
+    auto* shape = new PairedDragShape;
+    m_manager->AddShape(shape, nullptr, wxPoint(20, 20), sfINITIALIZE, sfDONT_SAVE_STATE);
+    shape->MoveTo(20, 20);
+    AddRect(200, 20);
+
+    Click(wxPoint(220, 40));
+    Click(wxPoint(40, 40), modShift); // adding to the selection starts no drag
+    Click(wxPoint(40, 40), modCtrl);
+    EXPECT_EQ(shape->begins, shape->ends);
+
+    Click(wxPoint(40, 40));
+    Drag(wxPoint(40, 40), wxPoint(60, 50));
+    EXPECT_EQ(shape->begins, 2);
+    EXPECT_EQ(shape->ends, 2);
+
+    // The release is lost; the next press ends the open drag first.
+    Mouse(wxEVT_LEFT_DOWN, wxPoint(60, 50));
+    Mouse(wxEVT_MOTION, wxPoint(70, 50), modNone, true);
+    Mouse(wxEVT_LEFT_DOWN, wxPoint(70, 50));
+    Mouse(wxEVT_LEFT_UP, wxPoint(70, 50));
+    EXPECT_EQ(shape->begins, shape->ends);
+    EXPECT_EQ(m_canvas->GetMode(), wxSFShapeCanvas::modeREADY);
+}
