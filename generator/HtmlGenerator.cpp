@@ -51,6 +51,13 @@ xsSerializable* EventOf(wxSFShapeBase* shape)
     return data ? data->GetFirstChild() : nullptr;
 }
 
+// The object as a T when it is one (wxDynamicCast would first cast it to T unchecked).
+template <class T>
+T* KindOf(xsSerializable* object)
+{
+    return object && object->IsKindOf(CLASSINFO(T)) ? static_cast<T*>(object) : nullptr;
+}
+
 template <class T>
 T* ExactlyOf(xsSerializable* object)
 {
@@ -101,7 +108,7 @@ bool HtmlGenerator::Generate()
     if (!m_ok)
         return false;
     for (xsSerializable* child : m_project->GetChildrenList()) {
-        Screen* screen = wxDynamicCast(child, Screen);
+        Screen* screen = KindOf<Screen>(child);
         if (screen && !GenerateScreen(screen))
             return false;
     }
@@ -269,7 +276,7 @@ wxString& HtmlGenerator::AppendBitmapChangeCss(wxSFShapeBase* shape, Screen* scr
         wxString change = m_templates[BitmapChangeCss];
         m_filler.FillShape(change, shape);
         m_filler.FillScreen(change, screen);
-        if (wxSFRectShape* rect = wxDynamicCast(shape, wxSFRectShape))
+        if (wxSFRectShape* rect = KindOf<wxSFRectShape>(shape))
             m_filler.FillSize(change, rect);
         css << change << m_lineEnd;
     }
@@ -310,6 +317,6 @@ void HtmlGenerator::FillShapeText(wxString& text, wxSFShapeBase* shape, Screen* 
     m_filler.FillProject(text);
     m_filler.FillScreen(text, screen);
     m_filler.FillShape(text, shape);
-    if (wxSFRectShape* rect = wxDynamicCast(shape, wxSFRectShape))
+    if (wxSFRectShape* rect = KindOf<wxSFRectShape>(shape))
         m_filler.FillSize(text, rect);
 }

@@ -51,6 +51,12 @@ wxString Quote(const wxString& text)
     return quoted << "\"";
 }
 
+template <class T>
+T* KindOf(xsSerializable* object)
+{
+    return object && object->IsKindOf(CLASSINFO(T)) ? static_cast<T*>(object) : nullptr;
+}
+
 wxString Number(double value)
 {
     return TemplateFiller::FormatNumber(TemplateFiller::TruncateCoordinate(value));
@@ -85,13 +91,13 @@ wxString DescribeShape(Project* project, wxSFRectShape* shape, const char* kind)
     wxString json = wxString::Format("{\"id\": \"shape%ld\", \"kind\": \"%s\"", shape->GetId(), kind);
     json << ", \"left\": " << Number(position.x) << ", \"top\": " << Number(position.y)
          << ", \"width\": " << Number(size.x) << ", \"height\": " << Number(size.y);
-    if (TextShape* text = wxDynamicCast(shape, TextShape))
+    if (TextShape* text = KindOf<TextShape>(shape))
         json << ", \"text\": " << Quote(text->GetText());
-    if (ButtonShape* button = wxDynamicCast(shape, ButtonShape))
+    if (ButtonShape* button = KindOf<ButtonShape>(shape))
         json << ", \"text\": " << Quote(button->GetText());
 
     xsSerializable* data = shape->GetFirstChild();
-    if (CommonShapeData* common = wxDynamicCast(data, CommonShapeData))
+    if (CommonShapeData* common = KindOf<CommonShapeData>(data))
         json << ", \"name\": " << Quote(common->GetName());
     xsSerializable* event = data ? data->GetFirstChild() : nullptr;
     if (event && event->GetClassInfo() == CLASSINFO(ScreenChangeEvent)) {
@@ -136,7 +142,7 @@ int Run(const wxString& work)
     json << "  \"screens\": [";
     bool firstScreen = true;
     for (xsSerializable* child : loaded->GetChildrenList()) {
-        Screen* screen = wxDynamicCast(child, Screen);
+        Screen* screen = KindOf<Screen>(child);
         if (!screen)
             continue;
         const wxColour& background = screen->GetBackgroundColour();
