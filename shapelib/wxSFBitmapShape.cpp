@@ -5,10 +5,13 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
+#include <wx/file.h>
+#include <wx/mstream.h>
 
 #include <cmath>
 #include <cstring>
+#include <list>
+#include <string>
 
 XS_IMPLEMENT_CLONABLE_CLASS(wxSFBitmapShape, wxSFRectShape);
 
@@ -187,7 +190,7 @@ bool ProbePnm(const unsigned char* head, size_t size, long& width, long& height)
     return true;
 }
 
-bool ProbePictureSize(wxInputStream& in, long& width, long& height)
+bool ProbePictureSize(wxInputStream& in, long& width, long& height, wxBitmapType& format)
 {
     unsigned char head[64];
     std::memset(head, 0, sizeof(head));
@@ -200,12 +203,17 @@ bool ProbePictureSize(wxInputStream& in, long& width, long& height)
     if (got >= 24 && std::memcmp(head, png, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
         width = static_cast<long>(ReadBE32(head + 16));
         height = static_cast<long>(ReadBE32(head + 20));
+        format = wxBITMAP_TYPE_PNG;
         return true;
     }
-    if (head[0] == 0xFF && head[1] == 0xD8)
+    if (head[0] == 0xFF && head[1] == 0xD8) {
+        format = wxBITMAP_TYPE_JPEG;
         return ProbeJpeg(in, width, height);
-    if (got >= 13 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0))
+    }
+    if (got >= 13 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) {
+        format = wxBITMAP_TYPE_GIF;
         return ProbeGif(in, head, width, height);
+    }
     if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
         if (ReadLE32(head + 14) == 12) {
             width = ReadLE16(head + 18);
@@ -216,18 +224,24 @@ bool ProbePictureSize(wxInputStream& in, long& width, long& height)
             if (height < 0)
                 height = -height;
         }
+        format = wxBITMAP_TYPE_BMP;
         return true;
     }
     if (got >= 12 && head[0] == 0x0A && head[2] == 1) {
         width = long(ReadLE16(head + 8)) - long(ReadLE16(head + 4)) + 1;
         height = long(ReadLE16(head + 10)) - long(ReadLE16(head + 6)) + 1;
+        format = wxBITMAP_TYPE_PCX;
         return true;
     }
     if ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
-        (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42))
+        (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)) {
+        format = wxBITMAP_TYPE_TIFF;
         return ProbeTiff(in, head, width, height);
-    if (head[0] == 'P' && head[1] >= '1' && head[1] <= '6')
+    }
+    if (head[0] == 'P' && head[1] >= '1' && head[1] <= '6') {
+        format = wxBITMAP_TYPE_PNM;
         return ProbePnm(head, got, width, height);
+    }
     return false;
 }
 
@@ -239,18 +253,32 @@ void EnsureImageHandlers()
         wxInitAllImageHandlers();
 }
 
-bool LoadPicture(const wxString& path, wxBitmapType type, wxImage& image)
+// Recently decoded pictures by file, so that the same picture in many shapes, or a picture
+// reloaded right after a diagram was read, is decoded once. A changed file (time or size)
+// is decoded again.
+struct CachedPicture
 {
-    if (path.empty() || !wxFileName::FileExists(path))
-        return false;
+    wxString path;
+    wxDateTime modified;
+    wxULongLong size;
+    wxImage image;
+};
 
-    wxLogNull noLog;
-    wxFFileInputStream in(path);
-    if (!in.IsOk())
-        return false;
+const size_t CachedPictures = 32;
+const wxULongLong MaxPictureFileBytes = 256 * 1024 * 1024;
 
+std::list<CachedPicture>& PictureCache()
+{
+    static std::list<CachedPicture> cache;
+    return cache;
+}
+
+bool DecodePicture(const std::string& bytes, wxBitmapType type, wxImage& image)
+{
+    wxMemoryInputStream in(bytes.data(), bytes.size());
     long width = 0, height = 0;
-    if (!ProbePictureSize(in, width, height))
+    wxBitmapType format = wxBITMAP_TYPE_ANY;
+    if (!ProbePictureSize(in, width, height, format))
         return false;
     if (width <= 0 || height <= 0 || width > wxSFBitmapShape::MaxPictureSide ||
         height > wxSFBitmapShape::MaxPictureSide ||
@@ -258,18 +286,53 @@ bool LoadPicture(const wxString& path, wxBitmapType type, wxImage& image)
         return false;
 
     EnsureImageHandlers();
-    if (type != wxBITMAP_TYPE_ANY) {
-        if (in.SeekI(0, wxFromStart) != wxInvalidOffset && image.LoadFile(in, type) &&
-            image.IsOk())
-            return true;
-    }
-    if (in.SeekI(0, wxFromStart) == wxInvalidOffset)
-        return false;
-    if (!image.LoadFile(in, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    // The content decides; the requested type does not matter once the header is known.
+    wxUnusedVar(type);
+    const wxBitmapType use = wxImage::FindHandler(format) ? format : wxBITMAP_TYPE_ANY;
+    wxMemoryInputStream data(bytes.data(), bytes.size());
+    if (!image.LoadFile(data, use) || !image.IsOk())
         return false;
     // A decoder must not hand back more than the header promised.
     return image.GetWidth() <= wxSFBitmapShape::MaxPictureSide &&
            image.GetHeight() <= wxSFBitmapShape::MaxPictureSide;
+}
+
+bool LoadPicture(const wxString& path, wxBitmapType type, wxImage& image)
+{
+    if (path.empty())
+        return false;
+    wxLogNull noLog;
+    const wxFileName name(path);
+    if (!name.FileExists())
+        return false;
+    const wxULongLong size = name.GetSize();
+    const wxDateTime modified = name.GetModificationTime();
+    if (size == wxInvalidSize || size > MaxPictureFileBytes)
+        return false;
+
+    std::list<CachedPicture>& cache = PictureCache();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->path == path && it->size == size && it->modified.IsValid() &&
+            it->modified == modified) {
+            image = it->image;
+            cache.splice(cache.begin(), cache, it);
+            return true;
+        }
+    }
+
+    wxFile file;
+    if (!file.Open(path))
+        return false;
+    std::string bytes(static_cast<size_t>(size.GetValue()), '\0');
+    if (!bytes.empty() && file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        return false;
+    if (!DecodePicture(bytes, type, image))
+        return false;
+
+    cache.push_front(CachedPicture{path, modified, size, image});
+    if (cache.size() > CachedPictures)
+        cache.pop_back();
+    return true;
 }
 
 wxImage MakeFailedPicture()
@@ -329,8 +392,9 @@ wxSFBitmapShape::wxSFBitmapShape(const wxSFBitmapShape& obj)
       m_bitmapPath(obj.m_bitmapPath),
       m_canScale(obj.m_canScale),
       m_pictureLoaded(obj.m_pictureLoaded),
-      m_originalImage(obj.m_originalImage.Copy()),
-      m_bitmap(obj.m_bitmap)
+      m_originalImage(obj.m_originalImage),
+      m_bitmap(obj.m_bitmap),
+      m_bitmapSize(obj.m_bitmapSize)
 {
     MarkSerializableDataMembers();
 }
@@ -361,8 +425,23 @@ void wxSFBitmapShape::UsePicture(const wxImage& image, bool loaded)
 {
     m_originalImage = image;
     m_pictureLoaded = loaded;
-    m_bitmap = wxBitmap(image);
+    // The bitmap is made when the picture is first drawn: shapes read from files are often
+    // never drawn, or drawn at another size.
+    m_bitmap = wxBitmap();
+    m_bitmapSize = wxSize(image.GetWidth(), image.GetHeight());
     m_rectSize = wxRealPoint(image.GetWidth(), image.GetHeight());
+}
+
+const wxBitmap& wxSFBitmapShape::GetDrawnBitmap()
+{
+    if (m_bitmap.IsOk() || !m_originalImage.IsOk())
+        return m_bitmap;
+    const int w = m_bitmapSize.x, h = m_bitmapSize.y;
+    if (w == m_originalImage.GetWidth() && h == m_originalImage.GetHeight())
+        m_bitmap = wxBitmap(m_originalImage);
+    else
+        m_bitmap = wxBitmap(m_originalImage.Scale(w, h, wxIMAGE_QUALITY_NORMAL));
+    return m_bitmap;
 }
 
 bool wxSFBitmapShape::CreateFromFile(const wxString& file, wxBitmapType type)
@@ -397,22 +476,20 @@ void wxSFBitmapShape::RescaleImage(const wxRealPoint& size)
         if (!wxSFShapeCanvas::IsGCEnabled() && canvas->GetScale() > 0)
             scale = canvas->GetScale();
     }
-    const int w = ToCoord(size.x * scale);
-    const int h = ToCoord(size.y * scale);
+    int w = ToCoord(size.x * scale);
+    int h = ToCoord(size.y * scale);
     if (w < 1 || h < 1)
-        return;
-    if (w == m_bitmap.GetWidth() && h == m_bitmap.GetHeight())
         return;
     if (w > MaxPictureSide || h > MaxPictureSide ||
         static_cast<long>(w) * h > MaxPicturePixels) {
         // Too large to hold resampled; drawn stretched from the original instead.
-        m_bitmap = wxBitmap(m_originalImage);
-        return;
+        w = m_originalImage.GetWidth();
+        h = m_originalImage.GetHeight();
     }
-    if (w == m_originalImage.GetWidth() && h == m_originalImage.GetHeight())
-        m_bitmap = wxBitmap(m_originalImage);
-    else
-        m_bitmap = wxBitmap(m_originalImage.Scale(w, h, wxIMAGE_QUALITY_NORMAL));
+    if (wxSize(w, h) != m_bitmapSize) {
+        m_bitmapSize = wxSize(w, h);
+        m_bitmap = wxBitmap();
+    }
 }
 
 void wxSFBitmapShape::Scale(double x, double y, bool children)
@@ -454,7 +531,8 @@ void wxSFBitmapShape::OnEndHandle(wxSFShapeHandle& handle)
 
 void wxSFBitmapShape::DrawPicture(wxDC& dc)
 {
-    if (!m_bitmap.IsOk())
+    const wxBitmap& bitmap = GetDrawnBitmap();
+    if (!bitmap.IsOk())
         return;
     const wxRect bb = GetBoundingBox();
     if (bb.width <= 0 || bb.height <= 0)
@@ -462,10 +540,10 @@ void wxSFBitmapShape::DrawPicture(wxDC& dc)
 
     double userX = 1, userY = 1;
     dc.GetUserScale(&userX, &userY);
-    const double fx = bb.width * userX / m_bitmap.GetWidth();
-    const double fy = bb.height * userY / m_bitmap.GetHeight();
+    const double fx = bb.width * userX / bitmap.GetWidth();
+    const double fy = bb.height * userY / bitmap.GetHeight();
     if (std::fabs(fx - userX) < 1e-9 && std::fabs(fy - userY) < 1e-9) {
-        dc.DrawBitmap(m_bitmap, bb.x, bb.y, true);
+        dc.DrawBitmap(bitmap, bb.x, bb.y, true);
         return;
     }
 
@@ -486,7 +564,7 @@ void wxSFBitmapShape::DrawPicture(wxDC& dc)
     dc.SetUserScale(fx, fy);
     const double x = origin.x + (bb.x - origin.x) * userX / fx;
     const double y = origin.y + (bb.y - origin.y) * userY / fy;
-    dc.DrawBitmap(m_bitmap, ToCoord(std::floor(x + 0.5)), ToCoord(std::floor(y + 0.5)), true);
+    dc.DrawBitmap(bitmap, ToCoord(std::floor(x + 0.5)), ToCoord(std::floor(y + 0.5)), true);
     dc.SetUserScale(userX, userY);
 }
 

@@ -48,9 +48,11 @@ protected:
     bool m_canScale;
     bool m_pictureLoaded = false;
     bool m_rescaleInProgress = false;
-    // The picture as loaded, kept for resampling, and the one drawn.
+    // The picture as loaded, kept for resampling, and the one drawn (made on first use, at
+    // m_bitmapSize device pixels).
     wxImage m_originalImage;
     wxBitmap m_bitmap;
+    wxSize m_bitmapSize;
 
     void DrawNormal(wxDC& dc) override;
     void DrawHover(wxDC& dc) override;
@@ -58,6 +60,7 @@ protected:
     void DrawShadow(wxDC& dc) override;
 
     void DrawPicture(wxDC& dc);
+    const wxBitmap& GetDrawnBitmap();
     void UsePicture(const wxImage& image, bool loaded);
 
     bool Deserialize(wxXmlNode* node) override;

@@ -40,9 +40,12 @@ wxSFRectShape::~wxSFRectShape() = default;
 
 void wxSFRectShape::MarkSerializableDataMembers()
 {
-    XS_SERIALIZE_EX(m_rectSize, wxT("size"), sfdvRECTSHAPE_SIZE);
-    XS_SERIALIZE_EX(m_border, wxT("border"), sfdvRECTSHAPE_BORDER);
-    XS_SERIALIZE_EX(m_fill, wxT("fill"), sfdvRECTSHAPE_FILL);
+    static const wxString size = xsRealPointPropIO::ToString(sfdvRECTSHAPE_SIZE);
+    static const wxString border = xsPenPropIO::ToString(sfdvRECTSHAPE_BORDER);
+    static const wxString fill = xsBrushPropIO::ToString(sfdvRECTSHAPE_FILL);
+    XS_SERIALIZE_PROPERTY_EX(m_rectSize, wxT("realpoint"), wxT("size"), size);
+    XS_SERIALIZE_PROPERTY_EX(m_border, wxT("pen"), wxT("border"), border);
+    XS_SERIALIZE_PROPERTY_EX(m_fill, wxT("brush"), wxT("fill"), fill);
 }
 
 bool wxSFRectShape::Deserialize(wxXmlNode* node)

@@ -29,6 +29,12 @@ public:
         AppendPropertyType(property, node);
     }
 
+    void WriteText(xsProperty* property, std::string& out, int indent) override
+    {
+        // Rendered from the element Write() builds, so it is written even when empty.
+        xsPropertyIO::WriteText(property, out, indent);
+    }
+
     static AlwaysWrittenStringIO& Instance()
     {
         static AlwaysWrittenStringIO instance;
@@ -104,8 +110,10 @@ wxSFTextShape::~wxSFTextShape() = default;
 
 void wxSFTextShape::MarkSerializableDataMembers()
 {
-    XS_SERIALIZE_EX(m_font, wxT("font"), sfdvTEXTSHAPE_FONT);
-    XS_SERIALIZE_EX(m_textColour, wxT("color"), sfdvTEXTSHAPE_TEXTCOLOR);
+    static const wxString font = xsFontPropIO::ToString(sfdvTEXTSHAPE_FONT);
+    static const wxString colour = xsColourPropIO::ToString(sfdvTEXTSHAPE_TEXTCOLOR);
+    XS_SERIALIZE_PROPERTY_EX(m_font, wxT("font"), wxT("font"), font);
+    XS_SERIALIZE_PROPERTY_EX(m_textColour, wxT("colour"), wxT("color"), colour);
     AddProperty(new xsProperty(&m_text, wxT("string"), wxT("text"), wxEmptyString,
                                &AlwaysWrittenStringIO::Instance()));
 }

@@ -3,7 +3,8 @@
 //   load   50 screens x 200 shapes read by wxSFDiagramManager, against wxXmlDocument::Load
 //          of the same files;
 //   save   the same diagrams written by wxSFDiagramManager, against wxXmlDocument::Save of
-//          the same documents;
+//          the same documents to the files (wx writes those unbuffered), and against
+//          wxXmlDocument::Save into memory followed by one write per file;
 //   draw   1,000 shapes drawn into a wxMemoryDC, against the same rectangles, texts and
 //          bitmaps drawn with the DC directly.
 
@@ -18,7 +19,9 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/file.h>
 #include <wx/init.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <chrono>
@@ -32,6 +35,8 @@ namespace
 const int Screens = 50;
 const int ShapesPerScreen = 200;
 const int DrawnShapes = 1000;
+// Bitmap shapes use this many different picture files.
+const int Pictures = 20;
 
 class BenchApp : public wxApp
 {
@@ -57,7 +62,7 @@ void Report(const char* what, double measured, double floor)
                 floor * 1e3, floor > 0 ? measured / floor : 0.0);
 }
 
-void FillScreen(wxSFDiagramManager& manager, const wxString& picture, int seed)
+void FillScreen(wxSFDiagramManager& manager, const std::vector<wxString>& pictures, int seed)
 {
     for (int i = 0; i < ShapesPerScreen; ++i) {
         const wxPoint pos((i * 37 + seed) % 460, (i * 53 + seed) % 250);
@@ -77,7 +82,7 @@ void FillScreen(wxSFDiagramManager& manager, const wxString& picture, int seed)
         }
         default: {
             auto* bitmap = new wxSFBitmapShape();
-            bitmap->CreateFromFile(picture);
+            bitmap->CreateFromFile(pictures[(i + seed) % pictures.size()]);
             manager.AddShape(bitmap, nullptr, pos, sfINITIALIZE, sfDONT_SAVE_STATE);
             break;
         }
@@ -85,23 +90,25 @@ void FillScreen(wxSFDiagramManager& manager, const wxString& picture, int seed)
     }
 }
 
-int Run()
+int Run(bool loadOnly)
 {
     wxInitAllImageHandlers();
     const wxString dir = wxFileName::CreateTempFileName(wxT("bench_shapes"));
     wxRemoveFile(dir);
     wxMkdir(dir);
-    const wxString picture = dir + wxT("/picture.png");
-    {
-        wxImage image(32, 16);
-        image.SetRGB(wxRect(0, 0, 32, 16), 10, 160, 40);
-        image.SaveFile(picture, wxBITMAP_TYPE_PNG);
+    std::vector<wxString> pictures;
+    for (int p = 0; p < Pictures; ++p) {
+        pictures.push_back(wxString::Format(wxT("%s/picture-%d.png"), dir, p));
+        wxImage image(32 + p, 16 + p);
+        image.SetRGB(wxRect(0, 0, 32 + p, 16 + p), 10 * p, 160, 40);
+        image.SaveFile(pictures.back(), wxBITMAP_TYPE_PNG);
     }
+    const wxString& picture = pictures.front();
 
     std::vector<wxString> files;
     for (int s = 0; s < Screens; ++s) {
         wxSFDiagramManager manager;
-        FillScreen(manager, picture, s);
+        FillScreen(manager, pictures, s);
         files.push_back(wxString::Format(wxT("%s/screen-%d.screen"), dir, s));
         manager.SerializeToXml(files.back());
     }
@@ -123,6 +130,11 @@ int Run()
         }
     }, 3);
     Report("load", load, loadFloor);
+    if (loadOnly) {
+        managers.clear();
+        wxDir::Remove(dir, wxPATH_RMDIR_RECURSIVE);
+        return 0;
+    }
 
     const double save = Seconds([&] {
         for (size_t i = 0; i < managers.size(); ++i)
@@ -133,6 +145,17 @@ int Run()
             docs[i]->Save(files[i] + wxT(".doc"), 2);
     }, 3);
     Report("save", save, saveFloor);
+    const double saveMemoryFloor = Seconds([&] {
+        for (size_t i = 0; i < docs.size(); ++i) {
+            wxMemoryOutputStream memory;
+            docs[i]->Save(memory, 2);
+            wxFile out(files[i] + wxT(".mem"), wxFile::write);
+            std::string bytes(memory.GetLength(), '\0');
+            memory.CopyTo(&bytes[0], bytes.size());
+            out.Write(bytes.data(), bytes.size());
+        }
+    }, 3);
+    Report("save", save, saveMemoryFloor);
 
     // Drawing: the first 1,000 shapes of the loaded screens.
     ShapeList shapes;
@@ -191,7 +214,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_shapes: wxWidgets could not start (is there a display?)\n");
         return 2;
     }
-    const int result = Run();
+    // "load" as the argument runs only the load measurement (for profiling).
+    const int result = Run(argc > 1 && wxString(argv[1]) == wxT("load"));
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
