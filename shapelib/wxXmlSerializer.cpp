@@ -650,7 +650,7 @@ bool wxXmlSerializer::ReadXmlDocument(wxInputStream& instream, wxXmlDocument& do
         return false;
     }
     // Bytes already in memory are parsed where they are.
-    if (auto* memory = wxDynamicCast(&instream, wxMemoryInputStream)) {
+    if (auto* memory = dynamic_cast<wxMemoryInputStream*>(&instream)) {
         wxStreamBuffer* buffer = memory->GetInputStreamBuffer();
         if (buffer && buffer->GetBufferPos()) {
             const char* start = static_cast<const char*>(buffer->GetBufferPos());

@@ -137,7 +137,8 @@ int main(int argc, char** argv)
         });
 
         wxXmlDocument parsed;
-        parsed.Load(ours, wxT("UTF-8"), wxXMLDOC_KEEP_WHITESPACE_NODES);
+        if (only.empty())
+            parsed.Load(ours, wxT("UTF-8"), wxXMLDOC_KEEP_WHITESPACE_NODES);
         const double wxSlow =
             Time(only.empty() ? std::min(rounds, 3) : 0, [&] { parsed.Save(wxsave, 2); });
 
@@ -150,12 +151,13 @@ int main(int argc, char** argv)
             in.GetItems(nullptr, items);
             loadedCount = items.GetCount();
         });
-        const double parseKeep = Time(rounds, [&] {
+        const int parseRounds = only == "save" ? 0 : rounds;
+        const double parseKeep = Time(parseRounds, [&] {
             wxXmlDocument doc;
             if (!doc.Load(ours, wxT("UTF-8"), wxXMLDOC_KEEP_WHITESPACE_NODES))
                 rc = 1;
         });
-        const double parse = Time(rounds, [&] {
+        const double parse = Time(parseRounds, [&] {
             wxXmlDocument doc;
             if (!doc.Load(ours))
                 rc = 1;
