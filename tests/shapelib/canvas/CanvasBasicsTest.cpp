@@ -147,8 +147,13 @@ TEST_F(CanvasTest, PaintingALargeDiagramDoesNotFail)
     for (int i = 0; i < 300; ++i)
         AddRect((i % 20) * 20, (i / 20) * 20, 18, 18);
     m_canvas->SelectAll();
-    m_canvas->Refresh();
-    m_canvas->Update();
-    PumpEvents();
+    for (bool gc : {false, true}) {
+        wxSFShapeCanvas::EnableGC(gc);
+        m_canvas->SetScale(gc ? 1.5 : 1.0);
+        m_canvas->Refresh();
+        m_canvas->Update();
+        PumpEvents();
+    }
+    wxSFShapeCanvas::EnableGC(false);
     EXPECT_EQ(SelectedShapes(m_canvas).size(), 300u);
 }
