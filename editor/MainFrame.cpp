@@ -1,0 +1,335 @@
+#include "editor/MainFrame.h"
+
+#include "editor/Propgrid.h"
+#include "editor/ToolPictures.h"
+#include "editor/TreeCtrl.h"
+#include "editor/TreeItem.h"
+#include "editor/WorkPanel.h"
+#include "model/FileHandler.h"
+#include "model/FileUtils.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "shapelib/wxSFDiagramManager.h"
+
+#include <wx/artprov.h>
+#include <wx/aui/auibar.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+
+namespace
+{
+wxBitmap ToolbarArt(const wxArtID& id)
+{
+    return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxDefaultSize);
+}
+
+// The docking manager gives a pane's window the pane's minimum size when it lays it out.
+wxAuiPaneInfo SidePane(const wxString& caption, const wxSize& minSize)
+{
+    return wxAuiPaneInfo().Right().Dock().Caption(caption).CloseButton(false).Resizable(true)
+        .FloatingSize(wxDefaultSize).MinSize(minSize);
+}
+
+// All of them are needed for the pictures a project may hold; adding one twice only logs.
+void InitImageHandlers()
+{
+    for (wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF,
+                              wxBITMAP_TYPE_GIF, wxBITMAP_TYPE_PNM, wxBITMAP_TYPE_PCX,
+                              wxBITMAP_TYPE_IFF, wxBITMAP_TYPE_ICO, wxBITMAP_TYPE_CUR,
+                              wxBITMAP_TYPE_ANI, wxBITMAP_TYPE_TGA, wxBITMAP_TYPE_XPM}) {
+        if (!wxImage::FindHandler(type)) {
+            wxInitAllImageHandlers();
+            return;
+        }
+    }
+}
+
+wxAuiPaneInfo ToolBarPane()
+{
+    return wxAuiPaneInfo().Top().Dock().CaptionVisible(false).CloseButton(false).Resizable(true)
+        .Layer(10).FloatingSize(wxDefaultSize).ToolbarPane();
+}
+}
+
+MainFrame::MainFrame(wxWindow* parent)
+    : MainFrameBase(parent, wxID_ANY, _("Mirvalo"), wxDefaultPosition, wxSize(800, 600),
+                    wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL)
+    , m_propgrid(nullptr)
+    , m_treeCtrl(nullptr)
+    , m_mainToolBar(nullptr)
+    , m_toolsToolBar(nullptr)
+    , m_project(nullptr)
+    , m_toolMode(TOOL_DESIGN)
+    , m_fileHandler(new FileHandler)
+{
+    InitImageHandlers();
+
+    // The tree's constructor takes the frame's grid: the grid comes first.
+    m_propgrid = new Propgrid(this, wxSize(150, -1));
+    m_propgrid->SetMinSize(wxSize(100, -1));
+    m_auiManager.AddPane(m_propgrid, SidePane(_("Properties"), m_propgrid->GetMinSize()));
+
+    m_treeCtrl = new TreeCtrl(this, wxSize(150, -1));
+    m_treeCtrl->SetMinSize(wxSize(100, -1));
+    m_auiManager.AddPane(m_treeCtrl, SidePane(_("Screens"), m_treeCtrl->GetMinSize()));
+
+    m_mainToolBar = NewToolBar();
+    m_mainToolBar->AddTool(ID_OPEN_TOOL, _("Open"), ToolbarArt(wxART_FILE_OPEN), wxNullBitmap,
+                           wxITEM_NORMAL, _("Open"), wxEmptyString, nullptr);
+    m_mainToolBar->AddTool(ID_SAVE_TOOL, _("Save"), ToolbarArt(wxART_FILE_SAVE), wxNullBitmap,
+                           wxITEM_NORMAL, _("Save"), wxEmptyString, nullptr);
+    m_mainToolBar->AddSeparator();
+    m_mainToolBar->AddTool(ID_UNDO_TOOL, _("Undo"), ToolbarArt(wxART_UNDO), wxNullBitmap,
+                           wxITEM_NORMAL, _("Undo"), wxEmptyString, nullptr);
+    m_mainToolBar->AddTool(ID_REDO_TOOL, _("Redo"), ToolbarArt(wxART_REDO), wxNullBitmap,
+                           wxITEM_NORMAL, _("Redo"), wxEmptyString, nullptr);
+    m_mainToolBar->AddSeparator();
+    m_mainToolBar->AddTool(ID_ADD_SCREEN_TOOL, _("Add screen"), ToolbarArt(wxART_ADD_BOOKMARK),
+                           wxNullBitmap, wxITEM_NORMAL, _("Add screen"), wxEmptyString, nullptr);
+    m_mainToolBar->Realize();
+    m_auiManager.AddPane(m_mainToolBar, ToolBarPane());
+
+    m_toolsToolBar = NewToolBar();
+    m_toolsToolBar->AddTool(ID_DESIGN_TOOL, _("Design"), wxBitmap(DesignToolXpm), wxNullBitmap,
+                            wxITEM_RADIO, _("Design tool"), wxEmptyString, nullptr);
+    m_toolsToolBar->AddTool(ID_BITMAP_TOOL, _("Bitmap"), wxBitmap(BitmapToolXpm), wxNullBitmap,
+                            wxITEM_RADIO, _("Bitmap tool"), wxEmptyString, nullptr);
+    m_toolsToolBar->AddTool(ID_TEXT_TOOL, _("Text"), wxBitmap(TextToolXpm), wxNullBitmap,
+                            wxITEM_RADIO, _("Text tool"), wxEmptyString, nullptr);
+    m_toolsToolBar->AddTool(ID_BUTTON_TOOL, _("Button"), wxBitmap(ButtonToolXpm), wxNullBitmap,
+                            wxITEM_RADIO, _("Button tool"), wxEmptyString, nullptr);
+    m_toolsToolBar->Realize();
+    m_auiManager.AddPane(m_toolsToolBar, ToolBarPane().Left());
+
+    m_auiManager.Update();
+    Centre(wxBOTH);
+
+    m_mainToolBar->Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateMainToolbar, this);
+    m_toolsToolBar->Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateToolMode, this);
+    for (int id = ID_DESIGN_TOOL; id <= ID_BUTTON_TOOL; ++id) {
+        Bind(wxEVT_MENU, &MainFrame::OnToolMode, this, id);
+    }
+    // The main toolbar's tools share the handlers of their menu items.
+    Bind(wxEVT_MENU, &MainFrame::OnOpen, this, ID_OPEN_TOOL);
+    Bind(wxEVT_MENU, &MainFrame::OnSave, this, ID_SAVE_TOOL);
+    Bind(wxEVT_MENU, &MainFrame::OnUndo, this, ID_UNDO_TOOL);
+    Bind(wxEVT_MENU, &MainFrame::OnRedo, this, ID_REDO_TOOL);
+    Bind(wxEVT_MENU, &MainFrame::OnAddScreen, this, ID_ADD_SCREEN_TOOL);
+}
+
+MainFrame::~MainFrame()
+{
+    Unbind(wxEVT_MENU, &MainFrame::OnAddScreen, this, ID_ADD_SCREEN_TOOL);
+    Unbind(wxEVT_MENU, &MainFrame::OnRedo, this, ID_REDO_TOOL);
+    Unbind(wxEVT_MENU, &MainFrame::OnUndo, this, ID_UNDO_TOOL);
+    Unbind(wxEVT_MENU, &MainFrame::OnSave, this, ID_SAVE_TOOL);
+    Unbind(wxEVT_MENU, &MainFrame::OnOpen, this, ID_OPEN_TOOL);
+    for (int id = ID_DESIGN_TOOL; id <= ID_BUTTON_TOOL; ++id) {
+        Unbind(wxEVT_MENU, &MainFrame::OnToolMode, this, id);
+    }
+    m_toolsToolBar->Unbind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateToolMode, this);
+    m_mainToolBar->Unbind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateMainToolbar, this);
+
+    // Destroyed without CloseApplication (the library deletes the windows left at exit): the
+    // pages must go while their screens and tree items still exist.
+    if (m_fileHandler) {
+        CloseProject();
+        delete m_fileHandler;
+        m_fileHandler = nullptr;
+    }
+}
+
+wxAuiToolBar* MainFrame::NewToolBar()
+{
+    return new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxAUI_TB_DEFAULT_STYLE);
+}
+
+void MainFrame::EnableProjectItems()
+{
+    m_saveItem->Enable(true);
+    m_addScreenItem->Enable(true);
+    m_generateHtmlItem->Enable(true);
+    m_generateImagesItem->Enable(true);
+    m_simulateItem->Enable(true);
+}
+
+void MainFrame::DisableProjectItems()
+{
+    m_saveItem->Enable(false);
+    m_addScreenItem->Enable(false);
+    m_generateHtmlItem->Enable(false);
+    m_generateImagesItem->Enable(false);
+    m_simulateItem->Enable(false);
+}
+
+void MainFrame::CloseProject()
+{
+    // Pages first: a page clears its tree item's link as it goes.
+    m_notebook->DeleteAllPages();
+    m_treeCtrl->DeleteAllItems();
+    m_propgrid->Clear();
+    m_fileHandler->RemoveAll();
+    m_project = nullptr;
+}
+
+wxWindow* MainFrame::OpenScreenPage(Screen* screen, wxTreeItemId item)
+{
+    TreeItem* data = item.IsOk() ? static_cast<TreeItem*>(m_treeCtrl->GetItemData(item)) : nullptr;
+    if (data && data->GetPanel()) {
+        WorkPanel* page = data->GetPanel();
+        const int index = m_notebook->GetPageIndex(page);
+        if (index != wxNOT_FOUND) {
+            m_notebook->SetSelection(index);
+        }
+        return page;
+    }
+
+    WorkPanel* page = new WorkPanel(item, screen, m_project, m_notebook, wxID_ANY,
+                                    wxDefaultPosition, wxDefaultSize);
+    if (data) {
+        data->SetPanel(page);
+    }
+    m_notebook->AddPage(page, screen->GetName(), true, wxNullBitmap);
+    return page;
+}
+
+void MainFrame::RenameScreenPage(wxWindow* page, const wxString& text)
+{
+    const int index = page ? m_notebook->GetPageIndex(page) : wxNOT_FOUND;
+    if (index != wxNOT_FOUND) {
+        m_notebook->SetPageText(index, text);
+    }
+}
+
+void MainFrame::CloseScreenPage(wxWindow* page)
+{
+    const int index = page ? m_notebook->GetPageIndex(page) : wxNOT_FOUND;
+    if (index != wxNOT_FOUND) {
+        m_notebook->DeletePage(index);
+    }
+}
+
+bool MainFrame::CloseApplication(bool canStay)
+{
+    if (!m_fileHandler) {
+        // Already closed; the frame is waiting to be deleted.
+        return true;
+    }
+
+    if (m_project && m_project->IsModified()) {
+        wxMessageDialog question(this, wxT("Do you want to save project?"),
+                                 wxT("Project is not saved"), wxYES_NO | wxCENTRE);
+        if (question.ShowModal() == wxID_YES && !m_fileHandler->SaveProject()) {
+            // Whatever part of it was written, the project on disk is not what the user sees.
+            m_project->SetModified(true);
+            const wxString path = JoinPath(m_project->GetDirectory(),
+                                           ToFileName(m_project->GetName()), wxT("Mirvalo"));
+            wxMessageDialog failure(this, wxT("The project could not be saved to\n") + path,
+                                    wxT("Project is not saved"), wxOK | wxCENTRE);
+            failure.ShowModal();
+            if (canStay) {
+                return false;
+            }
+        }
+    }
+
+    CloseProject();
+    delete m_fileHandler;
+    m_fileHandler = nullptr;
+    Destroy();
+    return true;
+}
+
+void MainFrame::OnCloseFrame(wxCloseEvent& event)
+{
+    if (!CloseApplication(event.CanVeto())) {
+        event.Veto();
+    }
+}
+
+void MainFrame::OnExit(wxCommandEvent&)
+{
+    CloseApplication();
+}
+
+void MainFrame::OnIdle(wxIdleEvent&)
+{
+    wxString title = wxT("Mirvalo");
+    if (m_project) {
+        title += wxT(" - ");
+        if (m_project->IsModified()) {
+            title += wxT("*");
+        }
+        title += m_project->GetName();
+    }
+    SetTitle(title);
+}
+
+void MainFrame::OnOpen(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, wxT("Open project file"), wxGetCwd(), wxEmptyString,
+                        wxT("Files  (*.Mirvalo)|*.Mirvalo"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                        wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+
+    CloseProject();
+    m_project = m_fileHandler->LoadProject(dialog.GetPath());
+    if (!m_project) {
+        wxMessageDialog message(this, wxT("Chosen path doesn't exists"), wxT("Path"),
+                                wxOK | wxCENTRE);
+        message.ShowModal();
+        DisableProjectItems();
+        return;
+    }
+
+    EnableProjectItems();
+    m_treeCtrl->Populate(m_project);
+    // Building the tree and the index screen's page touches the diagrams: only now is the
+    // project as it was read.
+    SerializableList screens;
+    m_project->GetChildren(wxCLASSINFO(Screen), screens);
+    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
+         node = node->GetNext()) {
+        if (wxSFDiagramManager* manager = static_cast<Screen*>(node->GetData())->GetDiagramManager()) {
+            manager->SetModified(false);
+        }
+    }
+    m_project->SetModified(false);
+}
+
+void MainFrame::OnToolMode(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id >= ID_DESIGN_TOOL && id <= ID_BUTTON_TOOL) {
+        m_toolMode = id - TOOL_ID_OFFSET;
+    }
+}
+
+void MainFrame::OnUpdateToolMode(wxUpdateUIEvent& event)
+{
+    const int id = event.GetId();
+    if (id >= ID_DESIGN_TOOL && id <= ID_BUTTON_TOOL) {
+        event.Check(m_toolMode == id - TOOL_ID_OFFSET);
+    }
+}
+
+void MainFrame::OnUpdateMainToolbar(wxUpdateUIEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_SAVE_TOOL:
+    case ID_ADD_SCREEN_TOOL:
+        event.Enable(m_project != nullptr);
+        break;
+    case ID_UNDO_TOOL:
+    case ID_REDO_TOOL:
+        // Only a selected page's canvas has a history to step through.
+        event.Enable(false);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,100 @@
+#ifndef MIRVALO_EDITOR_MAINFRAME_H
+#define MIRVALO_EDITOR_MAINFRAME_H
+
+#include "editor/forms/MainFrameBase.h"
+
+#include <wx/treebase.h>
+
+class FileHandler;
+class Project;
+class Propgrid;
+class Screen;
+class TreeCtrl;
+class wxAuiToolBar;
+
+// The editor's main window: the "Properties" and "Screens" panes, the main and tools
+// toolbars, one notebook page per open screen, and the open project with its file handler.
+class MainFrame : public MainFrameBase
+{
+public:
+    // The drawing tool of a left click on a canvas; the tools toolbar's radio tools have the
+    // ids mode + TOOL_ID_OFFSET.
+    enum ToolMode
+    {
+        TOOL_DESIGN = 0,
+        TOOL_BITMAP = 1,
+        TOOL_TEXT = 2,
+        TOOL_BUTTON = 3
+    };
+
+    // Fixed ids of the toolbar tools; the menu items' ids, which wxWidgets assigns, differ.
+    enum ToolId
+    {
+        ID_OPEN_TOOL = 0,
+        ID_SAVE_TOOL = 1,
+        ID_UNDO_TOOL = 2,
+        ID_REDO_TOOL = 3,
+        ID_ADD_SCREEN_TOOL = 4,
+        ID_DESIGN_TOOL = 5,
+        ID_BITMAP_TOOL = 6,
+        ID_TEXT_TOOL = 7,
+        ID_BUTTON_TOOL = 8,
+        TOOL_ID_OFFSET = ID_DESIGN_TOOL
+    };
+
+    // Must be the application's first top-level window (see MainApp::OnInit).
+    explicit MainFrame(wxWindow* parent);
+    ~MainFrame() override;
+
+    // The open project, or null.
+    Project* GetProject() const { return m_project; }
+    Propgrid* GetPropgrid() const { return m_propgrid; }
+    TreeCtrl* GetTreeCtrl() const { return m_treeCtrl; }
+    int GetToolMode() const { return m_toolMode; }
+    void SetToolMode(int mode) { m_toolMode = mode; }
+
+    // The five menu items that need a project: "Save", "Add Screen", "Generate HTML",
+    // "Generate Images", "Simulate".
+    void EnableProjectItems();
+    void DisableProjectItems();
+
+    // Closes every page, empties the tree and the grid and deletes the open project, without
+    // asking or saving.
+    void CloseProject();
+
+    // The screen's page, made and added as the selected page when it has none; `item` is the
+    // screen's tree item.
+    wxWindow* OpenScreenPage(Screen* screen, wxTreeItemId item);
+    void RenameScreenPage(wxWindow* page, const wxString& text);
+    // Nothing happens unless `page` (null allowed) is a page of the notebook.
+    void CloseScreenPage(wxWindow* page);
+
+    // Asks whether to save unsaved changes, closes the project and destroys the frame. When
+    // the save the user asked for fails, the user is told and, if `canStay`, the frame stays
+    // open with the project: false. True when the frame is going.
+    bool CloseApplication(bool canStay = true);
+
+protected:
+    void OnCloseFrame(wxCloseEvent& event) override;
+    void OnIdle(wxIdleEvent& event) override;
+    void OnOpen(wxCommandEvent& event) override;
+    void OnExit(wxCommandEvent& event) override;
+
+private:
+    void OnToolMode(wxCommandEvent& event);
+    void OnUpdateToolMode(wxUpdateUIEvent& event);
+    void OnUpdateMainToolbar(wxUpdateUIEvent& event);
+
+    wxAuiToolBar* NewToolBar();
+
+    Propgrid* m_propgrid;
+    TreeCtrl* m_treeCtrl;
+    wxAuiToolBar* m_mainToolBar;
+    wxAuiToolBar* m_toolsToolBar;
+    // Not owned: the project is the file handler's, which deletes it in CloseProject.
+    Project* m_project;
+    int m_toolMode;
+    FileHandler* m_fileHandler;
+};
+
+#endif

@@ -1,0 +1,26 @@
+#include "editor/WorkPanel.h"
+
+#include "editor/MainApp.h"
+#include "editor/MainFrame.h"
+#include "editor/TreeCtrl.h"
+#include "editor/TreeItem.h"
+
+WorkPanel::WorkPanel(wxTreeItemId item, Screen* screen, Project* project, wxWindow* parent,
+                     wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxBORDER_NONE)
+    , m_mainFrame(static_cast<MainFrame*>(wxGetApp().GetTopWindow()))
+    , m_treeItem(item)
+    , m_screen(screen)
+    , m_project(project)
+{
+}
+
+WorkPanel::~WorkPanel()
+{
+    // The next activation of the screen then makes a new page.
+    if (m_treeItem.IsOk()) {
+        if (auto* data = static_cast<TreeItem*>(m_mainFrame->GetTreeCtrl()->GetItemData(m_treeItem))) {
+            data->SetPanel(nullptr);
+        }
+    }
+}

@@ -1,0 +1,155 @@
+#ifndef MIRVALO_TESTS_EDITOR_APPFRAME_H
+#define MIRVALO_TESTS_EDITOR_APPFRAME_H
+
+#include "editor/MainApp.h"
+#include "editor/MainFrame.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "tests/support/EventPump.h"
+#include "tests/support/ModalDialogScript.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/toplevel.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The application's main frame. MainApp::OnInit made the first one; a test that closed it gets
+// a new one, made as the program makes it (first top-level window, then the top window).
+inline MainFrame* AppFrame()
+{
+    PumpEvents();
+    if (auto* frame = dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow()))
+        return frame;
+    EXPECT_TRUE(wxTopLevelWindows.IsEmpty()) << "another top-level window would be taken for the frame";
+    auto* frame = new MainFrame(nullptr);
+    wxGetApp().SetTopWindow(frame);
+    frame->Show();
+    PumpEvents();
+    return frame;
+}
+
+// Closes the application's frame without a question, so that the next test starts with a new
+// one, as the program starts.
+inline void DiscardAppFrame()
+{
+    PumpEvents();
+    if (auto* frame = dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow())) {
+        frame->CloseProject();
+        frame->Destroy();
+        PumpEvents();
+    }
+}
+
+class AppFrameTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { DiscardAppFrame(); }
+};
+
+template <class Window>
+std::vector<Window*> ChildrenOf(wxWindow* parent)
+{
+    std::vector<Window*> found;
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* window = dynamic_cast<Window*>(child))
+            found.push_back(window);
+    return found;
+}
+
+inline wxAuiNotebook* NotebookOf(MainFrame* frame)
+{
+    const auto notebooks = ChildrenOf<wxAuiNotebook>(frame);
+    return notebooks.size() == 1 ? notebooks.front() : nullptr;
+}
+
+// The tool bar holding the tool with this id.
+inline wxAuiToolBar* ToolBarWith(MainFrame* frame, int toolId)
+{
+    for (wxAuiToolBar* bar : ChildrenOf<wxAuiToolBar>(frame))
+        if (bar->FindTool(toolId))
+            return bar;
+    return nullptr;
+}
+
+inline int MenuId(MainFrame* frame, const wxString& menu, const wxString& item)
+{
+    return frame->GetMenuBar()->FindMenuItem(menu, item);
+}
+
+// Sends a menu command as choosing the item does; false when no handler took it.
+inline bool Choose(MainFrame* frame, const wxString& menu, const wxString& item)
+{
+    wxCommandEvent command(wxEVT_MENU, MenuId(frame, menu, item));
+    command.SetEventObject(frame);
+    return frame->ProcessWindowEvent(command);
+}
+
+// Every file below a folder with its bytes, by path relative to it.
+inline std::map<std::string, std::string> Snapshot(const wxString& folder)
+{
+    std::map<std::string, std::string> files;
+    wxArrayString paths;
+    if (wxDir::Exists(folder))
+        wxDir::GetAllFiles(folder, &paths, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    TempDir reader;
+    for (const wxString& path : paths) {
+        wxFileName name(path);
+        name.MakeRelativeTo(folder);
+        files[name.GetFullPath().utf8_string()] = reader.ReadFile(path);
+    }
+    return files;
+}
+
+// A copy of the three-screen project "Demo" in a folder of its own, opened in the frame with
+// "Open". Its index screen is the first ("Übersicht"), whose page the open shows.
+class OpenedDemo
+{
+public:
+    explicit OpenedDemo(MainFrame* frame)
+    {
+        const wxString source = TestDataPath("model/small");
+        wxArrayString paths;
+        wxDir::GetAllFiles(source, &paths);
+        for (const wxString& path : paths) {
+            wxFileName target(path);
+            target.MakeRelativeTo(source);
+            target = wxFileName(m_dir.Path(target.GetFullPath()));
+            wxFileName::Mkdir(target.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            EXPECT_TRUE(wxCopyFile(path, target.GetFullPath())) << path;
+        }
+
+        ModalDialogScript dialogs;
+        dialogs.ExpectFile(ProjectFile());
+        Choose(frame, "File", "Open");
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+        EXPECT_TRUE(frame->GetProject()) << "the copy of the demo project did not open";
+        PumpEvents();
+    }
+
+    wxString Folder() const { return m_dir.GetPath(); }
+    wxString ProjectFile() const { return m_dir.Path("Demo.Mirvalo"); }
+
+private:
+    TempDir m_dir;
+};
+
+// Screen n (0-based) of the project, in project order.
+inline Screen* ScreenAt(Project* project, size_t n)
+{
+    SerializableList::compatibility_iterator node = project->GetFirstChildNode();
+    for (; node && n; --n)
+        node = node->GetNext();
+    return node ? wxDynamicCast(node->GetData(), Screen) : nullptr;
+}
+
+#endif
