@@ -177,9 +177,14 @@ int main(int argc, char** argv)
         Pump();
 
         // Undo states against the bare serialisation of the same diagram.
+        // Each state needs a buffer of its own, so the floor writes into a fresh one too.
         std::string xml;
         const int saveReps = 5;
-        const double serialise = TimeMs(saveReps, [&] { manager.SerializeToBuffer(xml); });
+        const double serialise = TimeMs(saveReps, [&] {
+            std::string fresh;
+            manager.SerializeToBuffer(fresh);
+            xml.swap(fresh);
+        });
         canvas->ClearCanvasHistory();
         const double saveState = TimeMs(saveReps, [&] { canvas->SaveCanvasState(); });
 
