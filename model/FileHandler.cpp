@@ -23,7 +23,7 @@ FileHandler* FileHandler::SetProject(Project* project)
 
 Project* FileHandler::GetProject()
 {
-    return wxDynamicCast(GetRootItem()->GetFirstChild(), Project);
+    return dynamic_cast<Project*>(GetRootItem()->GetFirstChild());
 }
 
 bool FileHandler::SaveProject()
@@ -35,7 +35,7 @@ bool FileHandler::SaveProject()
     wxFileName file(project->GetDirectory(), wxEmptyString, wxT("screen"));
     for (SerializableList::compatibility_iterator node = project->GetFirstChildNode(); node;
          node = node->GetNext()) {
-        Screen* screen = wxDynamicCast(node->GetData(), Screen);
+        Screen* screen = dynamic_cast<Screen*>(node->GetData());
         if (!screen) {
             continue;
         }
@@ -70,7 +70,7 @@ Project* FileHandler::LoadProject(const wxString& path)
     const SerializableList& items = GetRootItem()->GetChildrenList();
     Project* project = nullptr;
     if (items.GetCount() > itemsBefore) {
-        project = wxDynamicCast(items.Item(itemsBefore)->GetData(), Project);
+        project = dynamic_cast<Project*>(items.Item(itemsBefore)->GetData());
     }
     if (!project) {
         return nullptr;
@@ -81,7 +81,7 @@ Project* FileHandler::LoadProject(const wxString& path)
     Screen::IdCounter = 0;
     for (SerializableList::compatibility_iterator node = project->GetFirstChildNode(); node;
          node = node->GetNext()) {
-        Screen* screen = wxDynamicCast(node->GetData(), Screen);
+        Screen* screen = dynamic_cast<Screen*>(node->GetData());
         if (!screen) {
             continue;
         }

@@ -59,7 +59,7 @@ bool Project::IsModified() const
 {
     const SerializableList& children = const_cast<Project*>(this)->GetChildrenList();
     for (SerializableList::compatibility_iterator node = children.GetFirst(); node; node = node->GetNext()) {
-        const Screen* screen = wxDynamicCast(node->GetData(), Screen);
+        const Screen* screen = dynamic_cast<Screen*>(node->GetData());
         if (screen && screen->GetDiagramManager() && screen->GetDiagramManager()->IsModified()) {
             return true;
         }

@@ -38,7 +38,7 @@ TEST_F(ButtonShapeTest, NativeButtonOnlyAtScaleExactlyOne)
     ButtonShape* shape = AddButton();
     shape->SetControlOffset(2);
     shape->CreateControl();
-    wxButton* button = wxDynamicCast(shape->GetControl(), wxButton);
+    wxButton* button = dynamic_cast<wxButton*>(shape->GetControl());
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetParent(), m_canvas);
     EXPECT_EQ(button->GetLabel(), "Go");
@@ -63,7 +63,7 @@ TEST_F(ButtonShapeTest, ZoomAndResizeRenewTheButtonFromTheModel)
     EXPECT_FALSE(first);
     EXPECT_EQ(shape->GetControl(), nullptr);
     Zoom(shape, 1.0);
-    wxButton* second = wxDynamicCast(shape->GetControl(), wxButton);
+    wxButton* second = dynamic_cast<wxButton*>(shape->GetControl());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetLabel(), "Go");
     EXPECT_EQ(second->GetFont(), shape->GetFont());

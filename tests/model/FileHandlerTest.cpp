@@ -49,7 +49,7 @@ const char* const EmptyChart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 
 CommonShapeData* DataOf(xsSerializable* shape)
 {
-    return wxDynamicCast(shape->GetFirstChild(), CommonShapeData);
+    return dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
 }
 
 // What the user sees of a diagram: per shape its class, place, size, content, name and event.
@@ -58,32 +58,32 @@ wxString Summarize(xsSerializable* parent, int depth = 0)
     wxString out;
     for (SerializableList::compatibility_iterator node = parent->GetFirstChildNode(); node;
          node = node->GetNext()) {
-        wxSFShapeBase* shape = wxDynamicCast(node->GetData(), wxSFShapeBase);
-        if (!shape || wxDynamicCast(shape, CommonShapeData)) {
+        wxSFShapeBase* shape = dynamic_cast<wxSFShapeBase*>(node->GetData());
+        if (!shape || dynamic_cast<CommonShapeData*>(shape)) {
             continue;
         }
         out << wxString(' ', 2 * depth) << shape->GetClassInfo()->GetClassName();
         out << wxString::Format(" (%g,%g)", shape->GetRelativePosition().x, shape->GetRelativePosition().y);
-        if (wxSFRectShape* rect = wxDynamicCast(shape, wxSFRectShape)) {
+        if (wxSFRectShape* rect = dynamic_cast<wxSFRectShape*>(shape)) {
             out << wxString::Format(" %gx%g", rect->GetRectSize().x, rect->GetRectSize().y);
         }
-        if (BitmapShape* bitmap = wxDynamicCast(shape, BitmapShape)) {
+        if (BitmapShape* bitmap = dynamic_cast<BitmapShape*>(shape)) {
             out << " path=" << bitmap->GetBitmapPath() << (bitmap->IsPictureLoaded() ? " loaded" : " missing");
         }
-        if (TextShape* text = wxDynamicCast(shape, TextShape)) {
+        if (TextShape* text = dynamic_cast<TextShape*>(shape)) {
             out << " text=" << text->GetText() << " font=" << xsFontPropIO::ToString(text->GetFont())
                 << " colour=" << xsColourPropIO::ToString(text->GetTextColour());
         }
-        if (ButtonShape* button = wxDynamicCast(shape, ButtonShape)) {
+        if (ButtonShape* button = dynamic_cast<ButtonShape*>(shape)) {
             out << " text=" << button->GetText() << " font=" << xsFontPropIO::ToString(button->GetFont())
                 << " colour=" << xsColourPropIO::ToString(button->GetColour());
         }
         if (CommonShapeData* data = DataOf(shape)) {
             out << " name=" << data->GetName();
-            if (ScreenChangeEvent* event = wxDynamicCast(data->GetFirstChild(), ScreenChangeEvent)) {
+            if (ScreenChangeEvent* event = dynamic_cast<ScreenChangeEvent*>(data->GetFirstChild())) {
                 out << " -> screen " << event->GetNewScreenId();
             }
-            if (BitmapChangeEvent* event = wxDynamicCast(data->GetFirstChild(), BitmapChangeEvent)) {
+            if (BitmapChangeEvent* event = dynamic_cast<BitmapChangeEvent*>(data->GetFirstChild())) {
                 out << " -> picture " << event->GetOldBitmapPath() << " => " << event->GetNewBitmapPath();
             }
         }
@@ -295,7 +295,7 @@ TEST_F(FileHandlerTest, SavedProjectLoadsBackObjectByObject)
 
     // Saved again unchanged, every file comes out the same.
     TempDir again;
-    const wxString first = m_dir.ReadFile(m_dir.Path("project/Menu_page-2.screen"));
+    const std::string first = m_dir.ReadFile(m_dir.Path("project/Menu_page-2.screen"));
     loaded->SetDirectory(again.GetPath());
     ASSERT_TRUE(reader.SaveProject());
     EXPECT_EQ(again.ReadFile(again.Path("Menu_page-2.screen")), first);
