@@ -310,8 +310,21 @@ TEST_F(CanvasTest, ShapesInsideAParentMoveWithItAndDropIntoAcceptingShapes)
     box->AcceptChild(wxT("wxSFRectShape"));
     wxSFRectShape* loose = AddRect(300, 200, 40, 30);
 
+    // While it is dragged over the box, the box shows that it would take it.
+    Mouse(wxEVT_MOTION, wxPoint(310, 210));
+    Mouse(wxEVT_LEFT_DOWN, wxPoint(310, 210));
+    Mouse(wxEVT_MOTION, wxPoint(200, 150), modNone, true);
+    Mouse(wxEVT_MOTION, wxPoint(100, 100), modNone, true);
+    EXPECT_TRUE(box->IsMouseOver());
+    box->ClearAcceptedChilds();
+    Mouse(wxEVT_MOTION, wxPoint(90, 90), modNone, true);
+    EXPECT_FALSE(box->IsMouseOver());
+    box->AcceptChild(wxT("wxSFRectShape"));
+    Mouse(wxEVT_LEFT_UP, wxPoint(90, 90));
+    EXPECT_FALSE(box->IsMouseOver());
+
     // Dropped over the box, the loose shape becomes its child and keeps its place.
-    Drag(wxPoint(310, 210), wxPoint(60, 60));
+    Drag(wxPoint(90, 90), wxPoint(60, 60));
     EXPECT_EQ(loose->GetParentShape(), box);
     EXPECT_EQ(loose->GetAbsolutePosition(), wxRealPoint(50, 50));
     EXPECT_EQ(loose->GetRelativePosition(), wxRealPoint(30, 30));
