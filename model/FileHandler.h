@@ -15,8 +15,6 @@ public:
 
     // Takes ownership of `project`.
     FileHandler* SetProject(Project* project);
-    // The project in the tree, or null.
-    Project* GetProject();
 
     // Writes the screen files in order, then the project file. Every file is replaced only
     // once it is completely written.
@@ -25,6 +23,10 @@ public:
     // Reads the project file at `path` and the screen files beside it. Null when the project
     // file or any screen file cannot be read; the project may then be left in the tree.
     Project* LoadProject(const wxString& path);
+
+private:
+    // The project in the tree, or null.
+    Project* GetProject();
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "shapelib/xsPropertyIO.h"
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/weakref.h>
 
 namespace
@@ -253,4 +254,24 @@ TEST_F(ControlShapeTest, ReleasedControlGoesBackToItsParent)
     EventCounter atCanvas(m_canvas, wxEVT_LEFT_DOWN);
     Click(control, 1, 1);
     EXPECT_EQ(atCanvas.count, 0) << "a released control is no longer forwarded";
+}
+
+TEST_F(ControlShapeTest, DrawnIntoAnImageItLeavesNoMark)
+{
+    ControlShape* shape = AddWithControl();
+    wxBitmap bitmap(200, 120);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        shape->Draw(dc, sfWITHOUTCHILDREN);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    int marked = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            marked += image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255;
+        }
+    }
+    EXPECT_EQ(marked, 0);
 }
