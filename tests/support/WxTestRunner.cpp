@@ -9,7 +9,11 @@
 #include <wx/log.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace
 {
@@ -28,6 +32,26 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
         ADD_FAILURE_AT(where.c_str(), line) << text;
     else
         std::fprintf(stderr, "%s:%d: %s\n", where.c_str(), line, text.c_str());
+}
+
+// A virtual display that many tests start on at once may refuse a connection for a moment,
+// and GTK gives up at the first refusal: wait until Xlib gets through (it is loaded with GTK).
+bool WaitForDisplay()
+{
+    using Open = void* (*)(const char*);
+    using Close = int (*)(void*);
+    const auto open = reinterpret_cast<Open>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    const auto close = reinterpret_cast<Close>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    if (!open || !close)
+        return false;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (void* display = open(nullptr)) {
+            close(display);
+            return true;
+        }
+        usleep(250 * 1000);
+    }
+    return false;
 }
 }
 
@@ -68,6 +92,9 @@ int RunWxTests(int argc, char** argv, wxApp* app)
     wxSetAssertHandler(FailOnAssert);
 
     ModalDialogScript::InstallHook();
+
+    if (std::getenv("DISPLAY") && !WaitForDisplay())
+        std::fprintf(stderr, "tests: cannot connect to the X display %s\n", std::getenv("DISPLAY"));
 
     wxApp::SetInstance(app);
     if (!wxEntryStart(argc, argv)) {
