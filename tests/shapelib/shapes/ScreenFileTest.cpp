@@ -312,3 +312,30 @@ TEST(ScreenFileRead, OutsideValuesLoadAndDrawSafely)
     std::string again;
     EXPECT_TRUE(manager.SerializeToBuffer(again));
 }
+
+TEST(ScreenFileRead, ClonesCarryEverythingAndOutliveTheirSource)
+{
+    EnsureImageHandlers();
+    InFixtureFolder folder;
+    auto source = std::make_unique<wxSFDiagramManager>();
+    ASSERT_TRUE(source->DeserializeFromXml(TestDataPath(wxT("shapes/Übersicht-1.screen"))));
+    const std::string original = Saved(*source);
+
+    // Each top-level shape cloned (children included) into a new diagram; the source goes.
+    wxSFDiagramManager copy;
+    for (xsSerializable* item : source->GetRootItem()->GetChildrenList()) {
+        auto* clone = dynamic_cast<wxSFShapeBase*>(static_cast<xsSerializable*>(item->Clone()));
+        ASSERT_NE(nullptr, clone);
+        copy.AddShape(clone, nullptr, wxPoint(0, 0), sfINITIALIZE);
+        clone->SetRelativePosition(dynamic_cast<wxSFShapeBase*>(item)->GetRelativePosition());
+    }
+    source.reset();
+    EXPECT_EQ(DescribeDocument(original), DescribeDocument(Saved(copy)));
+
+    // With cloning off there is no copy.
+    ShapeList texts;
+    copy.GetShapes(CLASSINFO(TextShape), texts);
+    ASSERT_FALSE(texts.IsEmpty());
+    texts.GetFirst()->GetData()->EnableCloning(false);
+    EXPECT_EQ(nullptr, texts.GetFirst()->GetData()->Clone());
+}
