@@ -46,6 +46,8 @@ xsSerializable::xsSerializable(const xsSerializable& obj)
 
 xsSerializable::~xsSerializable()
 {
+    // An object deleted directly (not through RemoveChild) must not stay in its parent's list.
+    Unlink();
     if (m_pParentManager)
         m_pParentManager->UnregisterId(m_nId, this);
     for (xsProperty* property : m_lstProperties)

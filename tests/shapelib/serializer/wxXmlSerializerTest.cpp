@@ -397,6 +397,19 @@ TEST(wxXmlSerializerTest, ToleratesBadValuesAndUnknownParts)
     EXPECT_EQ(item->m_cChar, fresh.m_cChar);
 }
 
+TEST(wxXmlSerializerTest, ReadsFilesWithAByteOrderMarkAndWindowsLineEnds)
+{
+    std::string xml = "\xEF\xBB\xBF" + Doc("\r\n  <object type=\"xsTestNode\">\r\n    "
+                                            "<property name=\"name\" type=\"string\">"
+                                            "a\r\nb</property>\r\n  </object>\r\n");
+    wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
+    ASSERT_TRUE(s.DeserializeFromBuffer(xml.data(), xml.size())) << s.GetErrMessage();
+    auto* node = wxDynamicCast(s.GetRootItem()->GetFirstChild(), xsTestNode);
+    ASSERT_NE(node, nullptr);
+    // A raw line end in a file is a line feed; only an escaped CR stays a CR.
+    EXPECT_EQ(node->m_sName, "a\nb");
+}
+
 TEST(wxXmlSerializerTest, RefusesFilesThatAreMissingOrTooLarge)
 {
     TempDir dir;

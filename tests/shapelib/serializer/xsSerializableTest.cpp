@@ -162,6 +162,17 @@ TEST(xsSerializableTest, CloningCopiesSerializedChildrenAndHonoursTheFlag)
     EXPECT_EQ(t.serializer.Clone(), nullptr);
 }
 
+TEST(xsSerializableTest, DeletingAChildDirectlyUnlinksIt)
+{
+    Tree t;
+    delete t.a1;
+    SerializableList all;
+    t.serializer.GetItems(nullptr, all);
+    EXPECT_EQ(Names(all), "A B A2 B1");
+    EXPECT_EQ(t.serializer.GetItem(2), nullptr);
+    EXPECT_EQ(t.serializer.GetItem(3), nullptr);
+}
+
 TEST(xsSerializableTest, Properties)
 {
     xsTestNode node("n");
