@@ -33,6 +33,7 @@ class StringOutputStream : public wxOutputStream
 {
 public:
     explicit StringOutputStream(std::string& out) : m_out(out) {}
+    std::string& GetTarget() { return m_out; }
 
 protected:
     size_t OnSysWrite(const void* buffer, size_t size) override
@@ -527,6 +528,15 @@ void wxXmlSerializer::WriteDocumentText(bool withroot, std::string& out)
 
 bool wxXmlSerializer::SerializeToXml(wxOutputStream& outstream, bool withroot)
 {
+    // Text for memory goes straight where it is wanted.
+    auto* memory = dynamic_cast<StringOutputStream*>(&outstream);
+    if (memory && memory->GetTarget().empty()) {
+        std::string& target = memory->GetTarget();
+        target.reserve(m_nLastTextSize + m_nLastTextSize / 8 + 4096);
+        WriteDocumentText(withroot, target);
+        m_nLastTextSize = target.size();
+        return true;
+    }
     std::string text;
     text.reserve(m_nLastTextSize + m_nLastTextSize / 8 + 4096);
     WriteDocumentText(withroot, text);

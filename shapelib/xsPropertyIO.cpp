@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -20,6 +21,40 @@ const wxString s_object(wxT("object"));
 wxString FromAsciiBuf(const char* begin, const char* end)
 {
     return wxString::FromAscii(begin, static_cast<size_t>(end - begin));
+}
+
+// Number texts are composed in a small buffer and turned into a string once.
+char* PutLong(char* p, char* end, long value)
+{
+    return std::to_chars(p, end, value).ptr;
+}
+
+char* PutDouble(char* p, char* end, double value)
+{
+    if (std::isnan(value)) {
+        std::memcpy(p, "NAN", 3);
+        return p + 3;
+    }
+    if (std::isinf(value)) {
+        if (value < 0)
+            *p++ = '-';
+        std::memcpy(p, "INF", 3);
+        return p + 3;
+    }
+    const auto res = std::to_chars(p, end, value, std::chars_format::fixed, 6);
+    return res.ec == std::errc() ? res.ptr : p;
+}
+
+char* PutColour(char* p, char* end, const wxColour& c)
+{
+    const bool ok = c.IsOk();
+    p = PutLong(p, end, ok ? c.Red() : 0);
+    *p++ = ',';
+    p = PutLong(p, end, ok ? c.Green() : 0);
+    *p++ = ',';
+    p = PutLong(p, end, ok ? c.Blue() : 0);
+    *p++ = ',';
+    return PutLong(p, end, ok ? c.Alpha() : 0);
 }
 
 wxString LongToString(long value)
@@ -295,13 +330,8 @@ XS_DEFINE_IO_HANDLER(double, xsDoublePropIO)
 
 wxString xsDoublePropIO::ToString(const double& value)
 {
-    if (std::isnan(value))
-        return wxT("NAN");
-    if (std::isinf(value))
-        return value < 0 ? wxT("-INF") : wxT("INF");
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, 6);
-    return FromAsciiBuf(buf, res.ptr);
+    return FromAsciiBuf(buf, PutDouble(buf, buf + sizeof(buf), value));
 }
 double xsDoublePropIO::FromString(const wxString& value)
 {
@@ -407,7 +437,10 @@ XS_DEFINE_IO_HANDLER(wxRealPoint, xsRealPointPropIO)
 
 wxString xsRealPointPropIO::ToString(const wxRealPoint& value)
 {
-    return xsDoublePropIO::ToString(value.x) + wxT(',') + xsDoublePropIO::ToString(value.y);
+    char buf[800];
+    char* p = PutDouble(buf, buf + 399, value.x);
+    *p++ = ',';
+    return FromAsciiBuf(buf, PutDouble(p, buf + sizeof(buf), value.y));
 }
 wxRealPoint xsRealPointPropIO::FromString(const wxString& value)
 {
@@ -434,12 +467,8 @@ XS_DEFINE_IO_HANDLER(wxColour, xsColourPropIO)
 
 wxString xsColourPropIO::ToString(const wxColour& value)
 {
-    if (!value.IsOk())
-        return wxT("0,0,0,0");
     char buf[32];
-    std::snprintf(buf, sizeof(buf), "%u,%u,%u,%u", unsigned(value.Red()), unsigned(value.Green()),
-                  unsigned(value.Blue()), unsigned(value.Alpha()));
-    return wxString::FromAscii(buf);
+    return FromAsciiBuf(buf, PutColour(buf, buf + sizeof(buf), value));
 }
 wxColour xsColourPropIO::FromString(const wxString& value)
 {
@@ -467,11 +496,14 @@ XS_DEFINE_IO_HANDLER(wxPen, xsPenPropIO)
 
 wxString xsPenPropIO::ToString(const wxPen& value)
 {
-    if (!value.IsOk())
-        return xsColourPropIO::ToString(wxColour()) + wxT(" 1 ") +
-               LongToString(wxPENSTYLE_TRANSPARENT);
-    return xsColourPropIO::ToString(value.GetColour()) + wxT(' ') +
-           LongToString(value.GetWidth()) + wxT(' ') + LongToString(value.GetStyle());
+    char buf[96];
+    char* const end = buf + sizeof(buf);
+    const bool ok = value.IsOk();
+    char* p = PutColour(buf, end, ok ? value.GetColour() : wxColour());
+    *p++ = ' ';
+    p = PutLong(p, end, ok ? value.GetWidth() : 1);
+    *p++ = ' ';
+    return FromAsciiBuf(buf, PutLong(p, end, ok ? value.GetStyle() : wxPENSTYLE_TRANSPARENT));
 }
 wxPen xsPenPropIO::FromString(const wxString& value)
 {
@@ -503,11 +535,12 @@ XS_DEFINE_IO_HANDLER(wxBrush, xsBrushPropIO)
 
 wxString xsBrushPropIO::ToString(const wxBrush& value)
 {
-    if (!value.IsOk())
-        return xsColourPropIO::ToString(wxColour()) + wxT(' ') +
-               LongToString(wxBRUSHSTYLE_TRANSPARENT);
-    return xsColourPropIO::ToString(value.GetColour()) + wxT(' ') +
-           LongToString(value.GetStyle());
+    char buf[64];
+    char* const end = buf + sizeof(buf);
+    const bool ok = value.IsOk();
+    char* p = PutColour(buf, end, ok ? value.GetColour() : wxColour());
+    *p++ = ' ';
+    return FromAsciiBuf(buf, PutLong(p, end, ok ? value.GetStyle() : wxBRUSHSTYLE_TRANSPARENT));
 }
 wxBrush xsBrushPropIO::FromString(const wxString& value)
 {
