@@ -482,7 +482,7 @@ void wxSFBitmapShape::RescaleImage(const wxRealPoint& size)
         return;
     if (w > MaxPictureSide || h > MaxPictureSide ||
         static_cast<long>(w) * h > MaxPicturePixels) {
-        // Too large to hold resampled; drawn stretched from the original instead.
+        // Too large to hold resampled; drawn stretched from the picture as loaded instead.
         w = m_originalImage.GetWidth();
         h = m_originalImage.GetHeight();
     }

@@ -1,5 +1,5 @@
-// Screen files written by the original library: read, written again, compared element by
-// element; and the rules of reading (fresh ids, refusals that leave the diagram alone).
+// Reference screen files: read, written again and compared element by element; and the
+// rules of reading (fresh ids, refusals that leave the diagram alone).
 
 #include "ScreenClasses.h"
 #include "XmlCompare.h"
@@ -70,7 +70,7 @@ class ScreenFile : public ::testing::TestWithParam<const char*>
 {
 };
 
-TEST_P(ScreenFile, ReadAndWrittenAgainMatchesTheOriginalElementByElement)
+TEST_P(ScreenFile, ReadAndWrittenAgainMatchesTheReferenceElementByElement)
 {
     EnsureImageHandlers();
     InFixtureFolder folder;
