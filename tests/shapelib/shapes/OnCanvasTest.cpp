@@ -213,3 +213,39 @@ TEST_F(CanvasFixture, HoverFollowsTheShapeUnderTheCursor)
     moveTo(wxPoint(21, 21));
     EXPECT_FALSE(lower->IsMouseOver());
 }
+
+TEST_F(CanvasFixture, TextHandlesScaleTheFontAndKeepTheOppositeEdge)
+{
+    auto* text = static_cast<wxSFTextShape*>(
+        m_manager.AddShape(new wxSFTextShape(), nullptr, wxPoint(100, 50), sfINITIALIZE));
+    text->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)));
+    text->SetText(wxT("Resize me"));
+    text->Select(true);
+
+    const wxRect before = text->GetBoundingBox();
+    wxSFShapeHandle* right = text->GetHandle(wxSFShapeHandle::hndRIGHT);
+    const wxPoint edge(before.GetRight(), before.y + before.height / 2);
+    right->DoBeginDrag(edge);
+    right->DoDragging(wxPoint(before.x + 2 * before.width, edge.y));
+    right->DoEndDrag(wxPoint(before.x + 2 * before.width, edge.y));
+    EXPECT_EQ(20, text->GetFont().GetPointSize());
+    EXPECT_EQ(before.x, text->GetBoundingBox().x);
+    EXPECT_GT(text->GetBoundingBox().width, before.width * 3 / 2);
+
+    const wxRect wide = text->GetBoundingBox();
+    wxSFShapeHandle* left = text->GetHandle(wxSFShapeHandle::hndLEFT);
+    const wxPoint leftEdge(wide.x, wide.y + wide.height / 2);
+    left->DoBeginDrag(leftEdge);
+    left->DoDragging(wxPoint(wide.x + wide.width / 2, leftEdge.y));
+    left->DoEndDrag(wxPoint(wide.x + wide.width / 2, leftEdge.y));
+    EXPECT_EQ(10, text->GetFont().GetPointSize());
+    EXPECT_NEAR(wide.x + wide.width, text->GetBoundingBox().x + text->GetBoundingBox().width, 1);
+
+    // Corner handles leave text alone.
+    const wxRect now = text->GetBoundingBox();
+    wxSFShapeHandle* corner = text->GetHandle(wxSFShapeHandle::hndRIGHTBOTTOM);
+    corner->DoBeginDrag(wxPoint(now.GetRight(), now.GetBottom()));
+    corner->DoDragging(wxPoint(now.GetRight() + 50, now.GetBottom() + 50));
+    corner->DoEndDrag(wxPoint(now.GetRight() + 50, now.GetBottom() + 50));
+    EXPECT_EQ(now, text->GetBoundingBox());
+}
