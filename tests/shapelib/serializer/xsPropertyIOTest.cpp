@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -65,6 +66,30 @@ TEST(xsPropertyIOTest, ParsesValidTexts)
     ASSERT_EQ(items.GetCount(), 2u);
     EXPECT_EQ(items[1], "b c");
     EXPECT_TRUE(xsArrayStringPropIO::FromString("").IsEmpty());
+}
+
+TEST(xsPropertyIOTest, NumbersRoundTripAtTheirLimits)
+{
+    for (int v : {0, -1, 1, INT_MIN, INT_MAX}) {
+        int back = 7;
+        ASSERT_TRUE(xsIntPropIO::Parse(xsIntPropIO::ToString(v), back)) << v;
+        EXPECT_EQ(back, v);
+    }
+    for (long v : {0L, -12884901888L, std::numeric_limits<long>::min(),
+                   std::numeric_limits<long>::max()}) {
+        long back = 7;
+        ASSERT_TRUE(xsLongPropIO::Parse(xsLongPropIO::ToString(v), back)) << v;
+        EXPECT_EQ(back, v);
+    }
+    // Six decimals are the stored precision; large magnitudes keep all their digits.
+    for (double v : {0.0, -0.5, 1e15, -1e300, 123.456789, HUGE_VAL, -HUGE_VAL}) {
+        double back = 7;
+        ASSERT_TRUE(xsDoublePropIO::Parse(xsDoublePropIO::ToString(v), back)) << v;
+        EXPECT_EQ(back, v);
+    }
+    wxPoint p;
+    ASSERT_TRUE(xsPointPropIO::Parse(xsPointPropIO::ToString(wxPoint(INT_MIN, INT_MAX)), p));
+    EXPECT_EQ(p, wxPoint(INT_MIN, INT_MAX));
 }
 
 // A text that does not parse must leave the value alone (the member keeps its default).
