@@ -14,18 +14,17 @@
 #include "shapelib/wxSFRectShape.h"
 #include "shapelib/wxSFTextShape.h"
 
-namespace
-{
 // Project and screen files name the classes of their objects, which are then created by name.
 // Naming them here links every such class into the program, also those that no code of the
-// editor uses directly; an unlinked class would make every file holding one unreadable.
+// editor uses directly; an unlinked class would make every file holding one unreadable. The
+// table is external so that no optimisation drops it.
+extern wxClassInfo* const FileClasses[];
 wxClassInfo* const FileClasses[] = {
     wxCLASSINFO(Project),         wxCLASSINFO(Screen),           wxCLASSINFO(CommonShapeData),
     wxCLASSINFO(ScreenChangeEvent), wxCLASSINFO(BitmapChangeEvent), wxCLASSINFO(BitmapShape),
     wxCLASSINFO(TextShape),       wxCLASSINFO(ControlShape),     wxCLASSINFO(ButtonShape),
     wxCLASSINFO(wxSFRectShape),   wxCLASSINFO(wxSFBitmapShape),  wxCLASSINFO(wxSFTextShape),
 };
-}
 
 MainApp& wxGetApp()
 {
@@ -36,7 +35,6 @@ MainApp::~MainApp() = default;
 
 bool MainApp::OnInit()
 {
-    (void)FileClasses;
     // The frame must be the first top-level window: the windows built inside its constructor
     // find it as the application's top window before it has been made so below.
     SetTopWindow(new MainFrame(nullptr));

@@ -17,9 +17,6 @@ public:
               wxWindowID id, const wxPoint& pos, const wxSize& size);
     ~WorkPanel() override;
 
-    Screen* GetScreen() const { return m_screen; }
-    wxTreeItemId GetTreeItem() const { return m_treeItem; }
-
 private:
     MainFrame* m_mainFrame;
     wxTreeItemId m_treeItem;
