@@ -31,7 +31,13 @@ wxAuiPaneInfo SidePane(const wxString& caption, const wxSize& minSize)
         .FloatingSize(wxDefaultSize).MinSize(minSize);
 }
 
-// All of them are needed for the pictures a project may hold; adding one twice only logs.
+wxAuiPaneInfo ToolBarPane()
+{
+    return wxAuiPaneInfo().Top().Dock().CaptionVisible(false).CloseButton(false).Resizable(true)
+        .Layer(10).FloatingSize(wxDefaultSize).ToolbarPane();
+}
+
+// Every picture format the library reads, registered once: a second registration only logs.
 void InitImageHandlers()
 {
     for (wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF,
@@ -43,12 +49,6 @@ void InitImageHandlers()
             return;
         }
     }
-}
-
-wxAuiPaneInfo ToolBarPane()
-{
-    return wxAuiPaneInfo().Top().Dock().CaptionVisible(false).CloseButton(false).Resizable(true)
-        .Layer(10).FloatingSize(wxDefaultSize).ToolbarPane();
 }
 }
 

@@ -687,6 +687,9 @@ TEST_F(MainFrameTest, ClosePaths)
                 dialogs.ExpectMessage("The project could not be saved to\n" + demo->ProjectFile(),
                                       "Project is not saved", wxID_OK);
             Fire(frame, c.trigger);
+            // Once more while the frame waits to be deleted: nothing more happens.
+            if (c.closes)
+                Fire(frame, c.trigger);
             EXPECT_TRUE(dialogs.VerifyAllUsed());
             for (const ModalDialogRecord& record : dialogs.GetRecords())
                 EXPECT_EQ(record.style & (wxYES_NO | wxOK | wxCENTRE),
