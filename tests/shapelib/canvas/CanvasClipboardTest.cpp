@@ -22,7 +22,10 @@ std::set<long> Ids(wxSFDiagramManager* manager)
 }
 }
 
-TEST_F(CanvasTest, CopyPasteWithinACanvasGivesFreshIdsAtTheStoredPlace)
+// The X clipboard is one per display: these tests take it in turn (see tests/CMakeLists.txt).
+using CanvasClipboardTest = CanvasTest;
+
+TEST_F(CanvasClipboardTest, CopyPasteWithinACanvasGivesFreshIdsAtTheStoredPlace)
 {
     wxSFRectShape* parent = AddRect(20, 20, 150, 100);
     parent->AcceptChild(wxT("wxSFRectShape"));
@@ -58,7 +61,7 @@ TEST_F(CanvasTest, CopyPasteWithinACanvasGivesFreshIdsAtTheStoredPlace)
     EXPECT_TRUE(m_manager->IsModified());
 }
 
-TEST_F(CanvasTest, AChildCopiedAloneIsPastedAtTopLevelAtItsAbsolutePlace)
+TEST_F(CanvasClipboardTest, AChildCopiedAloneIsPastedAtTopLevelAtItsAbsolutePlace)
 {
     wxSFRectShape* parent = AddRect(20, 20, 150, 100);
     parent->AcceptChild(wxT("wxSFRectShape"));
@@ -77,7 +80,7 @@ TEST_F(CanvasTest, AChildCopiedAloneIsPastedAtTopLevelAtItsAbsolutePlace)
     EXPECT_EQ(m_canvas->lastPasted[0]->GetAbsolutePosition(), wxRealPoint(60, 50));
 }
 
-TEST_F(CanvasTest, CutRemovesTheSelectionAndPasteRestoresIt)
+TEST_F(CanvasClipboardTest, CutRemovesTheSelectionAndPasteRestoresIt)
 {
     wxSFRectShape* a = AddRect(20, 20);
     AddRect(200, 20);
@@ -92,7 +95,7 @@ TEST_F(CanvasTest, CutRemovesTheSelectionAndPasteRestoresIt)
     EXPECT_EQ(m_canvas->lastPasted[0]->GetAbsolutePosition(), wxRealPoint(20, 20));
 }
 
-TEST_F(CanvasTest, PasteIntoAnotherCanvasAndItsPasteEvent)
+TEST_F(CanvasClipboardTest, PasteIntoAnotherCanvasAndItsPasteEvent)
 {
     AddRect(30, 40, 60, 20);
     Click(wxPoint(40, 45));
@@ -130,7 +133,7 @@ TEST_F(CanvasTest, PasteIntoAnotherCanvasAndItsPasteEvent)
     delete other;
 }
 
-TEST_F(CanvasTest, ClipboardNeedsTheClipboardStyleAndItsOwnFormat)
+TEST_F(CanvasClipboardTest, ClipboardNeedsTheClipboardStyleAndItsOwnFormat)
 {
     AddRect(20, 20);
     Click(wxPoint(40, 40));
