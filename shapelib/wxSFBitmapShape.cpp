@@ -392,6 +392,7 @@ wxSFBitmapShape::wxSFBitmapShape(const wxSFBitmapShape& obj)
       m_bitmapPath(obj.m_bitmapPath),
       m_canScale(obj.m_canScale),
       m_pictureLoaded(obj.m_pictureLoaded),
+      m_picturePending(obj.m_picturePending),
       m_originalImage(obj.m_originalImage),
       m_bitmap(obj.m_bitmap),
       m_bitmapSize(obj.m_bitmapSize)
@@ -410,19 +411,42 @@ void wxSFBitmapShape::MarkSerializableDataMembers()
 bool wxSFBitmapShape::Deserialize(wxXmlNode* node)
 {
     const bool ok = wxSFRectShape::Deserialize(node);
+    m_picturePending = false;
     if (!m_bitmapPath.empty()) {
+        if (m_canScale) {
+            // The stored size stands whatever the picture turns out to be.
+            m_picturePending = true;
+            return ok;
+        }
         const wxRealPoint stored = m_rectSize;
-        const bool loaded = CreateFromFile(m_bitmapPath);
-        // A scalable picture, and one that could not be read, keep the stored size.
-        if (m_canScale || !loaded)
+        // A picture that could not be read keeps the stored size.
+        if (!CreateFromFile(m_bitmapPath))
             m_rectSize = stored;
         RescaleImage(m_rectSize);
     }
     return ok;
 }
 
+void wxSFBitmapShape::LoadPendingPicture()
+{
+    if (!m_picturePending)
+        return;
+    m_picturePending = false;
+    const wxRealPoint stored = m_rectSize;
+    CreateFromFile(m_bitmapPath);
+    m_rectSize = stored;
+    RescaleImage(m_rectSize);
+}
+
+bool wxSFBitmapShape::IsPictureLoaded() const
+{
+    const_cast<wxSFBitmapShape*>(this)->LoadPendingPicture();
+    return m_pictureLoaded;
+}
+
 void wxSFBitmapShape::UsePicture(const wxImage& image, bool loaded)
 {
+    m_picturePending = false;
     m_originalImage = image;
     m_pictureLoaded = loaded;
     // The bitmap is made when the picture is first drawn: shapes read from files are often
@@ -434,6 +458,7 @@ void wxSFBitmapShape::UsePicture(const wxImage& image, bool loaded)
 
 const wxBitmap& wxSFBitmapShape::GetDrawnBitmap()
 {
+    LoadPendingPicture();
     if (m_bitmap.IsOk() || !m_originalImage.IsOk())
         return m_bitmap;
     const int w = m_bitmapSize.x, h = m_bitmapSize.y;
@@ -469,6 +494,7 @@ bool wxSFBitmapShape::CreateFromXPM(const char* const* bits)
 
 void wxSFBitmapShape::RescaleImage(const wxRealPoint& size)
 {
+    LoadPendingPicture();
     if (!m_originalImage.IsOk())
         return;
     double scale = 1.0;

@@ -28,7 +28,9 @@ public:
     void RescaleImage(const wxRealPoint& size);
 
     wxString GetBitmapPath() const { return m_bitmapPath; }
-    bool IsPictureLoaded() const { return m_pictureLoaded; }
+    // A picture read from a file with its diagram is decoded on first use (drawing, scaling
+    // or this question), so a reader that sets the pictures itself pays for them once.
+    bool IsPictureLoaded() const;
     void EnableScale(bool enable) { m_canScale = enable; }
     bool CanScale() const { return m_canScale; }
 
@@ -48,6 +50,7 @@ protected:
     bool m_canScale;
     bool m_pictureLoaded = false;
     bool m_rescaleInProgress = false;
+    bool m_picturePending = false;
     // The picture as loaded, kept for resampling, and the one drawn (made on first use, at
     // m_bitmapSize device pixels).
     wxImage m_originalImage;
@@ -62,6 +65,8 @@ protected:
     void DrawPicture(wxDC& dc);
     const wxBitmap& GetDrawnBitmap();
     void UsePicture(const wxImage& image, bool loaded);
+    // Decodes a picture whose loading was put off when the shape was read.
+    void LoadPendingPicture();
 
     bool Deserialize(wxXmlNode* node) override;
 

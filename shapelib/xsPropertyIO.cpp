@@ -584,9 +584,26 @@ bool xsFontPropIO::Parse(const wxString& text, wxFont& value)
 {
     if (text.empty())
         return false;
+    // Parsing a description is slow and a diagram uses few fonts. The fonts handed out share
+    // their data, which a change to any of them copies first.
+    struct CachedFont
+    {
+        wxString text;
+        wxFont font;
+    };
+    static CachedFont cache[8];
+    static size_t next = 0;
+    for (const CachedFont& entry : cache) {
+        if (entry.font.IsOk() && entry.text == text) {
+            value = entry.font;
+            return true;
+        }
+    }
     wxFont font;
     if (!font.SetNativeFontInfoUserDesc(text) || !font.IsOk())
         return false;
+    cache[next] = CachedFont{text, font};
+    next = (next + 1) % (sizeof(cache) / sizeof(cache[0]));
     value = font;
     return true;
 }
