@@ -81,11 +81,12 @@ public:
     // Fails the running test for each answer left unused and drops them; true when none was.
     bool VerifyAllUsed();
 
-    // Sets a file dialog's path and pumps events until the dialog reports it; false on timeout.
-    static bool SetFileDialogPath(wxDialog& dialog, const wxString& path, int timeoutMs = 5000);
+    // Sets a file dialog's path and pumps events until the dialog reports it; false on timeout
+    // (generous: GTK reads the folder in the background, slowly on a loaded machine).
+    static bool SetFileDialogPath(wxDialog& dialog, const wxString& path, int timeoutMs = 20000);
 
     // Makes a directory dialog report `path` as the user's choice; false on timeout.
-    static bool SetDirDialogPath(wxDialog& dialog, const wxString& path, int timeoutMs = 5000);
+    static bool SetDirDialogPath(wxDialog& dialog, const wxString& path, int timeoutMs = 20000);
 
     // Called by the test runner around the whole run.
     static void InstallHook();
