@@ -8,6 +8,9 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include <expat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -129,6 +132,154 @@ ScanResult ScanXml(const char* p, size_t size, int maxDepth)
     }
     return ScanResult::ok;
 }
+
+// Builds the node tree straight from expat's callbacks, the way wxXmlDocument::Load does with
+// white space kept, but with each text gathered in one growing buffer (the toolkit's loader
+// joins text pieces in a way that takes minutes for a text of a megabyte) and every child
+// appended in constant time.
+class TreeBuilder
+{
+public:
+    ~TreeBuilder() { delete m_root; }
+
+    // The root element of data, or null when it is not well-formed XML.
+    wxXmlNode* Parse(const char* data, size_t size)
+    {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        if (!parser)
+            return nullptr;
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &TreeBuilder::OnStart, &TreeBuilder::OnEnd);
+        XML_SetCharacterDataHandler(parser, &TreeBuilder::OnText);
+        XML_SetCdataSectionHandler(parser, &TreeBuilder::OnCdataStart, &TreeBuilder::OnCdataEnd);
+        XML_SetCommentHandler(parser, &TreeBuilder::OnComment);
+        XML_SetProcessingInstructionHandler(parser, &TreeBuilder::OnInstruction);
+        bool ok = true;
+        // expat takes lengths as int: very large input goes in pieces.
+        const size_t piece = 1u << 30;
+        do {
+            const size_t n = std::min(size, piece);
+            const bool last = n == size;
+            ok = XML_Parse(parser, data, static_cast<int>(n), last) == XML_STATUS_OK;
+            data += n;
+            size -= n;
+        } while (ok && size > 0);
+        XML_ParserFree(parser);
+        if (!ok || !m_open.empty()) {
+            delete m_root;
+            m_root = nullptr;
+        }
+        wxXmlNode* root = m_root;
+        m_root = nullptr;
+        return root;
+    }
+
+private:
+    struct Open
+    {
+        wxXmlNode* node;
+        wxXmlNode* last;
+    };
+
+    wxXmlNode* m_root = nullptr;
+    std::vector<Open> m_open;
+    std::string m_text;
+    bool m_inCdata = false;
+
+    void Append(wxXmlNode* node)
+    {
+        Open& parent = m_open.back();
+        parent.node->InsertChildAfter(node, parent.last);
+        parent.last = node;
+    }
+
+    void FlushText()
+    {
+        if (m_text.empty() || m_open.empty())
+            return;
+        Append(new wxXmlNode(wxXML_TEXT_NODE, wxT("text"),
+                             wxString::FromUTF8Unchecked(m_text.data(), m_text.size())));
+        m_text.clear();
+    }
+
+    static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attrs)
+    {
+        auto* self = static_cast<TreeBuilder*>(data);
+        self->FlushText();
+        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, wxString::FromUTF8Unchecked(name));
+        wxXmlAttribute* last = nullptr;
+        for (; attrs && attrs[0]; attrs += 2) {
+            auto* attr = new wxXmlAttribute(wxString::FromUTF8Unchecked(attrs[0]),
+                                            wxString::FromUTF8Unchecked(attrs[1]));
+            if (last)
+                last->SetNext(attr);
+            else
+                node->SetAttributes(attr);
+            last = attr;
+        }
+        if (self->m_open.empty()) {
+            delete self->m_root;
+            self->m_root = node;
+        } else {
+            self->Append(node);
+        }
+        self->m_open.push_back(Open{node, nullptr});
+    }
+
+    static void XMLCALL OnEnd(void* data, const XML_Char*)
+    {
+        auto* self = static_cast<TreeBuilder*>(data);
+        self->FlushText();
+        if (!self->m_open.empty())
+            self->m_open.pop_back();
+    }
+
+    static void XMLCALL OnText(void* data, const XML_Char* text, int len)
+    {
+        auto* self = static_cast<TreeBuilder*>(data);
+        if (!self->m_open.empty())
+            self->m_text.append(text, static_cast<size_t>(len));
+    }
+
+    static void XMLCALL OnCdataStart(void* data)
+    {
+        auto* self = static_cast<TreeBuilder*>(data);
+        self->FlushText();
+        self->m_inCdata = true;
+    }
+
+    static void XMLCALL OnCdataEnd(void* data)
+    {
+        auto* self = static_cast<TreeBuilder*>(data);
+        if (self->m_inCdata && !self->m_open.empty()) {
+            self->Append(new wxXmlNode(wxXML_CDATA_SECTION_NODE, wxT("cdata"),
+                                       wxString::FromUTF8Unchecked(self->m_text.data(),
+                                                                   self->m_text.size())));
+        }
+        self->m_text.clear();
+        self->m_inCdata = false;
+    }
+
+    static void XMLCALL OnComment(void* data, const XML_Char* text)
+    {
+        auto* self = static_cast<TreeBuilder*>(data);
+        if (self->m_open.empty())
+            return;
+        self->FlushText();
+        self->Append(
+            new wxXmlNode(wxXML_COMMENT_NODE, wxT("comment"), wxString::FromUTF8Unchecked(text)));
+    }
+
+    static void XMLCALL OnInstruction(void* data, const XML_Char* target, const XML_Char* text)
+    {
+        auto* self = static_cast<TreeBuilder*>(data);
+        if (self->m_open.empty())
+            return;
+        self->FlushText();
+        self->Append(new wxXmlNode(wxXML_PI_NODE, wxString::FromUTF8Unchecked(target),
+                                   wxString::FromUTF8Unchecked(text)));
+    }
+};
 
 PropertyIOMap& HandlerMap()
 {
@@ -642,14 +793,15 @@ bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocume
     case ScanResult::ok:
         break;
     }
-    wxLogNull noLog;
-    wxMemoryInputStream in(data, size);
     // White-space text is kept: a value made of spaces or starting with a line break must
     // come back as it was written.
-    if (!doc.Load(in, wxT("UTF-8"), wxXMLDOC_KEEP_WHITESPACE_NODES) || !doc.GetRoot()) {
+    TreeBuilder builder;
+    wxXmlNode* root = builder.Parse(data, size);
+    if (!root) {
         m_sErr = wxT("Unknown file format.");
         return false;
     }
+    doc.SetRoot(root);
     return true;
 }
 

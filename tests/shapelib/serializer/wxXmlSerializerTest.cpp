@@ -264,6 +264,28 @@ TEST(wxXmlSerializerTest, StringsRoundTripUnchanged)
     }
 }
 
+TEST(wxXmlSerializerTest, ReadsAMegabyteTextWhole)
+{
+    // Escapes and multi-byte characters throughout, so the text reaches the reader in many
+    // pieces that must be joined in order.
+    wxString text;
+    const wxString piece = wxString::FromUTF8("line & <tag> \xC3\xBC\xE2\x82\xAC\n");
+    while (text.length() < 1024 * 1024)
+        text += piece + wxString::Format("%zu", text.length());
+    wxXmlSerializer out;
+    auto* item = new xsTestAllTypes();
+    item->m_sTextWithDefault = text;
+    out.AddItem(static_cast<xsSerializable*>(nullptr), item);
+    std::string xml;
+    ASSERT_TRUE(out.SerializeToBuffer(xml));
+
+    wxXmlSerializer in;
+    ASSERT_TRUE(in.DeserializeFromBuffer(xml.data(), xml.size())) << in.GetErrMessage();
+    auto* back = wxDynamicCast(in.GetItem(item->GetId()), xsTestAllTypes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->m_sTextWithDefault == text);
+}
+
 TEST(wxXmlSerializerTest, LoadingAppendsAndTheRootBlockIsRead)
 {
     std::unique_ptr<wxXmlSerializer> s(NewLayoutSerializer());
@@ -363,6 +385,24 @@ TEST(wxXmlSerializerTest, RefusesBadInput)
 
 // Values that do not parse, unknown keys and stray elements are not worth refusing a file
 // for: the members keep the values a fresh object holds.
+TEST(wxXmlSerializerTest, ValueTextEndsAtACommentAndCdataIsRead)
+{
+    const std::string xml = Doc("<object type=\"xsTestAllTypes\">"
+                                "<property name=\"id\" type=\"long\">5</property>"
+                                "<property name=\"text\" type=\"string\">a&amp;b<!-- c -->d"
+                                "</property>"
+                                "<property name=\"text_def\" type=\"string\">"
+                                "<![CDATA[<raw> & ]]></property>"
+                                "</object>",
+                                "chart", "owner=\"o\" version=\"1.0\"");
+    wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
+    ASSERT_TRUE(s.DeserializeFromBuffer(xml.data(), xml.size())) << s.GetErrMessage();
+    auto* item = wxDynamicCast(s.GetItem(5), xsTestAllTypes);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_sText, "a&b");
+    EXPECT_EQ(item->m_sTextWithDefault, "<raw> & ");
+}
+
 TEST(wxXmlSerializerTest, ToleratesBadValuesAndUnknownParts)
 {
     const std::string xml = Doc(
