@@ -30,6 +30,8 @@ const wxString s_owner(wxT("owner"));
 const wxString s_version(wxT("version"));
 
 size_t s_maxInputSize = 64 * 1024 * 1024;
+// Text bytes per item in the last document written, for sizing the next one's buffer.
+size_t s_bytesPerItem = 0;
 
 // Appends everything written to a byte string.
 class StringOutputStream : public wxOutputStream
@@ -677,21 +679,38 @@ void wxXmlSerializer::WriteDocumentText(bool withroot, std::string& out)
     out.append(">\n");
 }
 
+size_t wxXmlSerializer::ExpectedTextSize() const
+{
+    // A first write guesses from the item count and what items took in earlier writes, so
+    // that the text is not copied over and over as it grows.
+    const size_t items = m_mapUsedIDs.size();
+    if (m_nLastTextSize == 0 && s_bytesPerItem > 0 && items < s_maxInputSize / s_bytesPerItem)
+        return items * s_bytesPerItem + items * s_bytesPerItem / 8 + 4096;
+    return m_nLastTextSize + m_nLastTextSize / 8 + 4096;
+}
+
+void wxXmlSerializer::NoteTextSize(size_t size)
+{
+    m_nLastTextSize = size;
+    if (m_mapUsedIDs.size() > 1)
+        s_bytesPerItem = size / m_mapUsedIDs.size();
+}
+
 bool wxXmlSerializer::SerializeToXml(wxOutputStream& outstream, bool withroot)
 {
     // Text for memory goes straight where it is wanted.
     auto* memory = dynamic_cast<StringOutputStream*>(&outstream);
     if (memory && memory->GetTarget().empty()) {
         std::string& target = memory->GetTarget();
-        target.reserve(m_nLastTextSize + m_nLastTextSize / 8 + 4096);
+        target.reserve(ExpectedTextSize());
         WriteDocumentText(withroot, target);
-        m_nLastTextSize = target.size();
+        NoteTextSize(target.size());
         return true;
     }
     std::string text;
-    text.reserve(m_nLastTextSize + m_nLastTextSize / 8 + 4096);
+    text.reserve(ExpectedTextSize());
     WriteDocumentText(withroot, text);
-    m_nLastTextSize = text.size();
+    NoteTextSize(text.size());
     if (!outstream.IsOk()) {
         m_sErr = wxT("Unable to initialize output stream.");
         return false;

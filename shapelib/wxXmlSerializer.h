@@ -160,6 +160,8 @@ private:
     void RegisterId(long id, xsSerializable* item);
     void UnregisterId(long id, xsSerializable* item);
     void RebuildIdMap(xsSerializable* item);
+    size_t ExpectedTextSize() const;
+    void NoteTextSize(size_t size);
 
     // No id below this is free (kept so that handing out many ids stays linear).
     long m_nFreeIdHint;

@@ -57,11 +57,75 @@ char* PutColour(char* p, char* end, const wxColour& c)
     return PutLong(p, end, ok ? c.Alpha() : 0);
 }
 
-wxString LongToString(long value)
+// Number forms of the simple kinds, written into a buffer of AsciiBufferSize bytes; the end
+// of the text is returned.
+const size_t AsciiBufferSize = 1024;
+
+char* FormatAscii(long value, char* buf)
 {
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof(buf), value);
-    return FromAsciiBuf(buf, res.ptr);
+    return PutLong(buf, buf + AsciiBufferSize, value);
+}
+char* FormatAscii(int value, char* buf)
+{
+    return PutLong(buf, buf + AsciiBufferSize, value);
+}
+char* FormatAscii(double value, char* buf)
+{
+    return PutDouble(buf, buf + AsciiBufferSize, value);
+}
+char* FormatAscii(float value, char* buf)
+{
+    return PutDouble(buf, buf + AsciiBufferSize, static_cast<double>(value));
+}
+char* FormatAscii(bool value, char* buf)
+{
+    *buf = value ? '1' : '0';
+    return buf + 1;
+}
+char* FormatAscii(const wxPoint& value, char* buf)
+{
+    char* p = PutLong(buf, buf + 32, value.x);
+    *p++ = ',';
+    return PutLong(p, p + 32, value.y);
+}
+char* FormatAscii(const wxSize& value, char* buf)
+{
+    return FormatAscii(wxPoint(value.x, value.y), buf);
+}
+char* FormatAscii(const wxRealPoint& value, char* buf)
+{
+    char* p = PutDouble(buf, buf + AsciiBufferSize / 2 - 1, value.x);
+    *p++ = ',';
+    return PutDouble(p, buf + AsciiBufferSize, value.y);
+}
+char* FormatAscii(const wxColour& value, char* buf)
+{
+    return PutColour(buf, buf + AsciiBufferSize, value);
+}
+char* FormatAscii(const wxPen& value, char* buf)
+{
+    char* const end = buf + AsciiBufferSize;
+    const bool ok = value.IsOk();
+    char* p = PutColour(buf, end, ok ? value.GetColour() : wxColour());
+    *p++ = ' ';
+    p = PutLong(p, end, ok ? value.GetWidth() : 1);
+    *p++ = ' ';
+    return PutLong(p, end, ok ? value.GetStyle() : wxPENSTYLE_TRANSPARENT);
+}
+char* FormatAscii(const wxBrush& value, char* buf)
+{
+    char* const end = buf + AsciiBufferSize;
+    const bool ok = value.IsOk();
+    char* p = PutColour(buf, end, ok ? value.GetColour() : wxColour());
+    *p++ = ' ';
+    return PutLong(p, end, ok ? value.GetStyle() : wxBRUSHSTYLE_TRANSPARENT);
+}
+
+template <typename T>
+wxString AsciiToString(const T& value)
+{
+    char buf[AsciiBufferSize];
+    return FromAsciiBuf(buf, FormatAscii(value, buf));
 }
 
 // Copies an ASCII number text into buf without surrounding white space and a leading '+';
@@ -256,6 +320,28 @@ void xsPropertyIO::WriteSimpleText(xsProperty* property, std::string& out, int i
     out.append("</property>", 11);
 }
 
+void xsPropertyIO::WriteAsciiText(xsProperty* property, std::string& out, int indent,
+                                  const char* text, size_t length)
+{
+    const wxString& def = property->m_sDefaultValueStr;
+    if (def.length() == length) {
+        const wxChar* d = def.wx_str();
+        size_t i = 0;
+        while (i < length && d[i] == static_cast<wxChar>(text[i]))
+            ++i;
+        if (i == length)
+            return;
+    }
+    xsXmlText::AppendIndent(out, indent);
+    out.append("<property name=\"", 16);
+    xsXmlText::AppendEscaped(out, property->m_sFieldName, true);
+    out.append("\" type=\"", 8);
+    xsXmlText::AppendEscaped(out, property->m_sDataType, true);
+    out.append("\">", 2);
+    out.append(text, length);
+    out.append("</property>", 11);
+}
+
 void xsPropertyIO::WriteText(xsProperty* property, std::string& out, int indent)
 {
     wxXmlNode holder(wxXML_ELEMENT_NODE, wxT("holder"));
@@ -265,6 +351,17 @@ void xsPropertyIO::WriteText(xsProperty* property, std::string& out, int indent)
         xsXmlText::AppendNode(out, node, indent);
     }
 }
+
+// Handlers whose text is a number form write it without a string in between.
+#define XS_DEFINE_ASCII_IO_HANDLER(datatype, cls)                                         \
+    XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                            \
+    void cls::WriteText(xsProperty* property, std::string& out, int indent)               \
+    {                                                                                     \
+        char buf[AsciiBufferSize];                                                        \
+        const char* end =                                                                 \
+            FormatAscii(*static_cast<datatype*>(property->m_pSourceVariable), buf);        \
+        WriteAsciiText(property, out, indent, buf, static_cast<size_t>(end - buf));       \
+    }
 
 // string
 
@@ -299,9 +396,9 @@ bool xsCharPropIO::Parse(const wxString& text, wxChar& value)
 
 // int
 
-XS_DEFINE_IO_HANDLER(int, xsIntPropIO)
+XS_DEFINE_ASCII_IO_HANDLER(int, xsIntPropIO)
 
-wxString xsIntPropIO::ToString(const int& value) { return LongToString(value); }
+wxString xsIntPropIO::ToString(const int& value) { return AsciiToString(value); }
 int xsIntPropIO::FromString(const wxString& value)
 {
     int v = 0;
@@ -312,9 +409,9 @@ bool xsIntPropIO::Parse(const wxString& text, int& value) { return ParseInt(text
 
 // long
 
-XS_DEFINE_IO_HANDLER(long, xsLongPropIO)
+XS_DEFINE_ASCII_IO_HANDLER(long, xsLongPropIO)
 
-wxString xsLongPropIO::ToString(const long& value) { return LongToString(value); }
+wxString xsLongPropIO::ToString(const long& value) { return AsciiToString(value); }
 long xsLongPropIO::FromString(const wxString& value)
 {
     long v = 0;
@@ -326,12 +423,11 @@ bool xsLongPropIO::Parse(const wxString& text, long& value) { return ParseLong(t
 // double and float: six decimals with '.', whatever the locale; NAN and INF for the
 // values without a number form.
 
-XS_DEFINE_IO_HANDLER(double, xsDoublePropIO)
+XS_DEFINE_ASCII_IO_HANDLER(double, xsDoublePropIO)
 
 wxString xsDoublePropIO::ToString(const double& value)
 {
-    char buf[400];
-    return FromAsciiBuf(buf, PutDouble(buf, buf + sizeof(buf), value));
+    return AsciiToString(value);
 }
 double xsDoublePropIO::FromString(const wxString& value)
 {
@@ -344,11 +440,11 @@ bool xsDoublePropIO::Parse(const wxString& text, double& value)
     return ParseDouble(text, value);
 }
 
-XS_DEFINE_IO_HANDLER(float, xsFloatPropIO)
+XS_DEFINE_ASCII_IO_HANDLER(float, xsFloatPropIO)
 
 wxString xsFloatPropIO::ToString(const float& value)
 {
-    return xsDoublePropIO::ToString(static_cast<double>(value));
+    return AsciiToString(value);
 }
 float xsFloatPropIO::FromString(const wxString& value)
 {
@@ -367,7 +463,7 @@ bool xsFloatPropIO::Parse(const wxString& text, float& value)
 
 // bool: "1" or "0"; any other number reads as false.
 
-XS_DEFINE_IO_HANDLER(bool, xsBoolPropIO)
+XS_DEFINE_ASCII_IO_HANDLER(bool, xsBoolPropIO)
 
 wxString xsBoolPropIO::ToString(const bool& value) { return value ? wxT("1") : wxT("0"); }
 bool xsBoolPropIO::FromString(const wxString& value)
@@ -387,11 +483,11 @@ bool xsBoolPropIO::Parse(const wxString& text, bool& value)
 
 // point and size: "x,y"
 
-XS_DEFINE_IO_HANDLER(wxPoint, xsPointPropIO)
+XS_DEFINE_ASCII_IO_HANDLER(wxPoint, xsPointPropIO)
 
 wxString xsPointPropIO::ToString(const wxPoint& value)
 {
-    return LongToString(value.x) + wxT(',') + LongToString(value.y);
+    return AsciiToString(value);
 }
 wxPoint xsPointPropIO::FromString(const wxString& value)
 {
@@ -410,11 +506,11 @@ bool xsPointPropIO::Parse(const wxString& text, wxPoint& value)
     return true;
 }
 
-XS_DEFINE_IO_HANDLER(wxSize, xsSizePropIO)
+XS_DEFINE_ASCII_IO_HANDLER(wxSize, xsSizePropIO)
 
 wxString xsSizePropIO::ToString(const wxSize& value)
 {
-    return LongToString(value.x) + wxT(',') + LongToString(value.y);
+    return AsciiToString(value);
 }
 wxSize xsSizePropIO::FromString(const wxString& value)
 {
@@ -433,14 +529,11 @@ bool xsSizePropIO::Parse(const wxString& text, wxSize& value)
 
 // realpoint: "x,y" in the double form
 
-XS_DEFINE_IO_HANDLER(wxRealPoint, xsRealPointPropIO)
+XS_DEFINE_ASCII_IO_HANDLER(wxRealPoint, xsRealPointPropIO)
 
 wxString xsRealPointPropIO::ToString(const wxRealPoint& value)
 {
-    char buf[800];
-    char* p = PutDouble(buf, buf + 399, value.x);
-    *p++ = ',';
-    return FromAsciiBuf(buf, PutDouble(p, buf + sizeof(buf), value.y));
+    return AsciiToString(value);
 }
 wxRealPoint xsRealPointPropIO::FromString(const wxString& value)
 {
@@ -463,12 +556,11 @@ bool xsRealPointPropIO::Parse(const wxString& text, wxRealPoint& value)
 // colour: "R,G,B,A"; three components read with alpha 255. A colour that is not set is
 // written as 0,0,0,0.
 
-XS_DEFINE_IO_HANDLER(wxColour, xsColourPropIO)
+XS_DEFINE_ASCII_IO_HANDLER(wxColour, xsColourPropIO)
 
 wxString xsColourPropIO::ToString(const wxColour& value)
 {
-    char buf[32];
-    return FromAsciiBuf(buf, PutColour(buf, buf + sizeof(buf), value));
+    return AsciiToString(value);
 }
 wxColour xsColourPropIO::FromString(const wxString& value)
 {
@@ -492,18 +584,11 @@ bool xsColourPropIO::Parse(const wxString& text, wxColour& value)
 
 // pen: "COLOUR WIDTH STYLE"
 
-XS_DEFINE_IO_HANDLER(wxPen, xsPenPropIO)
+XS_DEFINE_ASCII_IO_HANDLER(wxPen, xsPenPropIO)
 
 wxString xsPenPropIO::ToString(const wxPen& value)
 {
-    char buf[96];
-    char* const end = buf + sizeof(buf);
-    const bool ok = value.IsOk();
-    char* p = PutColour(buf, end, ok ? value.GetColour() : wxColour());
-    *p++ = ' ';
-    p = PutLong(p, end, ok ? value.GetWidth() : 1);
-    *p++ = ' ';
-    return FromAsciiBuf(buf, PutLong(p, end, ok ? value.GetStyle() : wxPENSTYLE_TRANSPARENT));
+    return AsciiToString(value);
 }
 wxPen xsPenPropIO::FromString(const wxString& value)
 {
@@ -531,16 +616,11 @@ bool xsPenPropIO::Parse(const wxString& text, wxPen& value)
 
 // brush: "COLOUR STYLE"
 
-XS_DEFINE_IO_HANDLER(wxBrush, xsBrushPropIO)
+XS_DEFINE_ASCII_IO_HANDLER(wxBrush, xsBrushPropIO)
 
 wxString xsBrushPropIO::ToString(const wxBrush& value)
 {
-    char buf[64];
-    char* const end = buf + sizeof(buf);
-    const bool ok = value.IsOk();
-    char* p = PutColour(buf, end, ok ? value.GetColour() : wxColour());
-    *p++ = ' ';
-    return FromAsciiBuf(buf, PutLong(p, end, ok ? value.GetStyle() : wxBRUSHSTYLE_TRANSPARENT));
+    return AsciiToString(value);
 }
 wxBrush xsBrushPropIO::FromString(const wxString& value)
 {

@@ -43,6 +43,9 @@ protected:
     static void WriteSimple(xsProperty* property, wxXmlNode* target, const wxString& text);
     static void WriteSimpleText(xsProperty* property, std::string& out, int indent,
                                 const wxString& text);
+    // The same for a text of printable ASCII without XML-special characters (numbers).
+    static void WriteAsciiText(xsProperty* property, std::string& out, int indent,
+                               const char* text, size_t length);
 };
 
 // A handler for values with a text form. ToString gives the stored text; Parse converts a
@@ -64,6 +67,15 @@ protected:
 
 // The generic members of such a handler, built on ToString and Parse.
 #define XS_DEFINE_IO_HANDLER(datatype, cls)                                               \
+    XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                            \
+    void cls::WriteText(xsProperty* property, std::string& out, int indent)               \
+    {                                                                                     \
+        WriteSimpleText(property, out, indent,                                            \
+                        ToString(*static_cast<datatype*>(property->m_pSourceVariable)));  \
+    }
+
+// The members that do not depend on how the text is written.
+#define XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                        \
     bool cls::Read(xsProperty* property, wxXmlNode* source)                               \
     {                                                                                     \
         Parse(GetNodeText(source), *static_cast<datatype*>(property->m_pSourceVariable)); \
@@ -81,11 +93,6 @@ protected:
     void cls::SetValueStr(xsProperty* property, const wxString& valstr)                   \
     {                                                                                     \
         Parse(valstr, *static_cast<datatype*>(property->m_pSourceVariable));              \
-    }                                                                                     \
-    void cls::WriteText(xsProperty* property, std::string& out, int indent)               \
-    {                                                                                     \
-        WriteSimpleText(property, out, indent,                                            \
-                        ToString(*static_cast<datatype*>(property->m_pSourceVariable)));  \
     }                                                                                     \
     cls& cls::Get()                                                                       \
     {                                                                                     \
