@@ -3,6 +3,7 @@
 #include "PictureFiles.h"
 
 #include "shapelib/wxSFBitmapShape.h"
+#include "shapelib/wxSFDiagramManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -114,4 +115,34 @@ TEST(BitmapShape, RescaledPictureFollowsTheShapeSize)
     wxSFBitmapShape copy(shape);
     EXPECT_TRUE(copy.IsPictureLoaded());
     EXPECT_EQ(wxColour(0, 0, 255), PixelAt(DrawnAlone(copy, 60, 40), 1, 1));
+}
+
+TEST(BitmapShape, ReadDiagramDrawsItsPicturesAtTheStoredSize)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile("green.png", PictureFiles::Png(10, 10, 0, 128, 0)));
+    wxSFDiagramManager manager;
+    auto* shape = static_cast<wxSFBitmapShape*>(
+        manager.AddShape(new wxSFBitmapShape(), nullptr, wxPoint(0, 0), sfINITIALIZE));
+    ASSERT_TRUE(shape->CreateFromFile(dir.Path("green.png")));
+    shape->Scale(4, 2);
+    std::string xml;
+    ASSERT_TRUE(manager.SerializeToBuffer(xml));
+
+    wxSFDiagramManager reread;
+    ASSERT_TRUE(reread.DeserializeFromBuffer(xml.data(), xml.size()));
+    ShapeList shapes;
+    reread.GetShapes(CLASSINFO(wxSFBitmapShape), shapes);
+    ASSERT_EQ(1u, shapes.GetCount());
+    auto* loaded = static_cast<wxSFBitmapShape*>(shapes.GetFirst()->GetData());
+    EXPECT_EQ(wxRealPoint(40, 20), loaded->GetRectSize());
+    // A copy made before the picture was first needed shows it too.
+    wxSFBitmapShape copy(*loaded);
+    for (wxSFBitmapShape* s : {loaded, &copy}) {
+        const wxBitmap drawn = DrawnAlone(*s, 60, 40);
+        EXPECT_EQ(wxColour(0, 128, 0), PixelAt(drawn, 38, 18));
+        EXPECT_EQ(*wxWHITE, PixelAt(drawn, 41, 21));
+        EXPECT_TRUE(s->IsPictureLoaded());
+        EXPECT_EQ(wxRealPoint(40, 20), s->GetRectSize());
+    }
 }
