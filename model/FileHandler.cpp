@@ -1,11 +1,29 @@
 #include "model/FileHandler.h"
 
+#include "model/BitmapChangeEvent.h"
+#include "model/BitmapShape.h"
+#include "model/ButtonShape.h"
+#include "model/CommonShapeData.h"
 #include "model/FileUtils.h"
 #include "model/Project.h"
 #include "model/Screen.h"
+#include "model/ScreenChangeEvent.h"
+#include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 
 #include <wx/filename.h>
+
+// The files name the classes of their objects, which are then created by name only. Naming
+// them here links every one of them into any program that reads files: from a static library
+// the linker would otherwise leave out a class that no other code names, and every file
+// holding one would fail to load. External, so that no optimisation drops the table.
+extern wxClassInfo* const FileHandlerFileClasses[];
+wxClassInfo* const FileHandlerFileClasses[] = {
+    wxCLASSINFO(Project),           wxCLASSINFO(Screen),
+    wxCLASSINFO(CommonShapeData),   wxCLASSINFO(ScreenChangeEvent),
+    wxCLASSINFO(BitmapChangeEvent), wxCLASSINFO(BitmapShape),
+    wxCLASSINFO(TextShape),         wxCLASSINFO(ButtonShape),
+};
 
 FileHandler::FileHandler()
 {
@@ -56,7 +74,12 @@ bool FileHandler::SaveProject()
     project->SetModified(false);
     file.SetName(ToFileName(project->GetName()));
     file.SetExt(wxT("Mirvalo"));
-    return SerializeToXml(file.GetFullPath(), xsWITHOUT_ROOT);
+    if (!SerializeToXml(file.GetFullPath(), xsWITHOUT_ROOT)) {
+        // The project file on disk no longer matches what is open: still unsaved.
+        project->SetModified(true);
+        return false;
+    }
+    return true;
 }
 
 Project* FileHandler::LoadProject(const wxString& path)

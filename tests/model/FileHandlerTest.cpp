@@ -401,6 +401,22 @@ TEST_F(FileHandlerTest, SaveWritesScreensFirstAndStopsAtTheFirstFailure)
     EXPECT_EQ(written.size(), 3u) << "no temporary file stays behind";
 }
 
+TEST_F(FileHandlerTest, AProjectFileThatCannotBeWrittenLeavesTheProjectUnsaved)
+{
+    Project* project = new Project("Demo", m_dir.GetPath(), 272, 480);
+    Screen* screen = project->AddScreen(wxEmptyString);
+    FileHandler handler;
+    handler.SetProject(project);
+    screen->GetDiagramManager()->SetModified(true);
+
+    // Every screen file is written; only the project file fails (a folder stands in its place).
+    ASSERT_TRUE(wxMkdir(m_dir.Path("Demo.Mirvalo")));
+    EXPECT_FALSE(handler.SaveProject());
+    EXPECT_TRUE(wxFileExists(m_dir.Path(screen->GetFileName() + ".screen")));
+    EXPECT_FALSE(screen->GetDiagramManager()->IsModified());
+    EXPECT_TRUE(project->IsModified()) << "the open project still differs from its file";
+}
+
 TEST_F(FileHandlerTest, NamesWithSeparatorsKeepTheFilesInTheProjectDirectory)
 {
     ASSERT_TRUE(wxMkdir(m_dir.Path("project")));
