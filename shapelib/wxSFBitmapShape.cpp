@@ -597,33 +597,20 @@ void wxSFBitmapShape::DrawPicture(wxDC& dc)
 void wxSFBitmapShape::DrawNormal(wxDC& dc)
 {
     DrawPicture(dc);
-    if (m_rescaleInProgress) {
-        dc.SetPen(wxPen(wxColour(100, 100, 100), 1, wxPENSTYLE_DOT));
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(GetBoundingBox());
-        dc.SetBrush(wxNullBrush);
-        dc.SetPen(wxNullPen);
-    }
+    if (m_rescaleInProgress)
+        DrawBox(dc, wxPen(wxColour(100, 100, 100), 1, wxPENSTYLE_DOT), *wxTRANSPARENT_BRUSH);
 }
 
 void wxSFBitmapShape::DrawHover(wxDC& dc)
 {
     DrawPicture(dc);
-    dc.SetPen(wxPen(m_hoverColour, 1));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(GetBoundingBox());
-    dc.SetBrush(wxNullBrush);
-    dc.SetPen(wxNullPen);
+    DrawBox(dc, wxPen(m_hoverColour, 1), *wxTRANSPARENT_BRUSH);
 }
 
 void wxSFBitmapShape::DrawHighlighted(wxDC& dc)
 {
     DrawPicture(dc);
-    dc.SetPen(wxPen(m_hoverColour, 2));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(GetBoundingBox());
-    dc.SetBrush(wxNullBrush);
-    dc.SetPen(wxNullPen);
+    DrawBox(dc, wxPen(m_hoverColour, 2), *wxTRANSPARENT_BRUSH);
 }
 
 void wxSFBitmapShape::DrawShadow(wxDC& dc)

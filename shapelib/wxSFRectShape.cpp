@@ -228,31 +228,28 @@ void wxSFRectShape::OnTopHandle(wxSFShapeHandle& handle)
     m_relativePosition.y += dy;
 }
 
-void wxSFRectShape::DrawNormal(wxDC& dc)
+void wxSFRectShape::DrawBox(wxDC& dc, const wxPen& pen, const wxBrush& brush)
 {
-    dc.SetPen(m_border);
-    dc.SetBrush(m_fill);
+    dc.SetPen(pen);
+    dc.SetBrush(brush);
     dc.DrawRectangle(GetBoundingBox());
     dc.SetBrush(wxNullBrush);
     dc.SetPen(wxNullPen);
+}
+
+void wxSFRectShape::DrawNormal(wxDC& dc)
+{
+    DrawBox(dc, m_border, m_fill);
 }
 
 void wxSFRectShape::DrawHover(wxDC& dc)
 {
-    dc.SetPen(wxPen(m_hoverColour, 1));
-    dc.SetBrush(m_fill);
-    dc.DrawRectangle(GetBoundingBox());
-    dc.SetBrush(wxNullBrush);
-    dc.SetPen(wxNullPen);
+    DrawBox(dc, wxPen(m_hoverColour, 1), m_fill);
 }
 
 void wxSFRectShape::DrawHighlighted(wxDC& dc)
 {
-    dc.SetPen(wxPen(m_hoverColour, 2));
-    dc.SetBrush(m_fill);
-    dc.DrawRectangle(GetBoundingBox());
-    dc.SetBrush(wxNullBrush);
-    dc.SetPen(wxNullPen);
+    DrawBox(dc, wxPen(m_hoverColour, 2), m_fill);
 }
 
 void wxSFRectShape::DrawShadow(wxDC& dc)

@@ -49,6 +49,8 @@ protected:
     void DrawHover(wxDC& dc) override;
     void DrawHighlighted(wxDC& dc) override;
     void DrawShadow(wxDC& dc) override;
+    // The bounding box outlined with pen and filled with brush; the DC is left without either.
+    void DrawBox(wxDC& dc, const wxPen& pen, const wxBrush& brush);
 
     virtual void OnRightHandle(wxSFShapeHandle& handle);
     virtual void OnLeftHandle(wxSFShapeHandle& handle);
