@@ -222,8 +222,6 @@ bool MainFrame::CloseApplication(bool canStay)
         wxMessageDialog question(this, wxT("Do you want to save project?"),
                                  wxT("Project is not saved"), wxYES_NO | wxCENTRE);
         if (question.ShowModal() == wxID_YES && !m_fileHandler->SaveProject()) {
-            // Whatever part of it was written, the project on disk is not what the user sees.
-            m_project->SetModified(true);
             const wxString path = JoinPath(m_project->GetDirectory(),
                                            ToFileName(m_project->GetName()), wxT("Mirvalo"));
             wxMessageDialog failure(this, wxT("The project could not be saved to\n") + path,
