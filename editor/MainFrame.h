@@ -80,6 +80,32 @@ protected:
     void OnOpen(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
 
+    // The commands of the menus and the main toolbar (MainFrameCommands.cpp).
+    void OnSave(wxCommandEvent& event) override;
+    void OnUndo(wxCommandEvent& event) override;
+    void OnUpdateUndo(wxUpdateUIEvent& event) override;
+    void OnRedo(wxCommandEvent& event) override;
+    void OnUpdateRedo(wxUpdateUIEvent& event) override;
+    void OnCut(wxCommandEvent& event) override;
+    void OnUpdateCut(wxUpdateUIEvent& event) override;
+    void OnCopy(wxCommandEvent& event) override;
+    void OnUpdateCopy(wxUpdateUIEvent& event) override;
+    void OnPaste(wxCommandEvent& event) override;
+    void OnUpdatePaste(wxUpdateUIEvent& event) override;
+    void OnSelectAll(wxCommandEvent& event) override;
+    void OnUpdateSelectAll(wxUpdateUIEvent& event) override;
+    void OnAlignLeft(wxCommandEvent& event) override;
+    void OnUpdateAlign(wxUpdateUIEvent& event) override;
+    void OnAlignRight(wxCommandEvent& event) override;
+    void OnAlignTop(wxCommandEvent& event) override;
+    void OnAlignBottom(wxCommandEvent& event) override;
+    void OnNewProject(wxCommandEvent& event) override;
+    void OnAddScreen(wxCommandEvent& event) override;
+    void OnGenerateHtml(wxCommandEvent& event) override;
+    void OnGenerateImages(wxCommandEvent& event) override;
+    void OnSimulate(wxCommandEvent& event) override;
+    void OnAbout(wxCommandEvent& event) override;
+
 private:
     void OnToolMode(wxCommandEvent& event);
     void OnUpdateToolMode(wxUpdateUIEvent& event);

@@ -15,4 +15,16 @@ Propgrid::~Propgrid() = default;
 void Propgrid::Clear()
 {
     wxPropertyGrid::Clear();
+    m_selection.Clear();
 }
+
+void Propgrid::ShowScreen(Screen*, wxTreeItemId, WorkPanel*) {}
+void Propgrid::ShowShape(wxSFShapeBase*, wxTreeItemId, Screen*, WorkPanel*) {}
+void Propgrid::AppendScreensProperty(wxPGProperty*) {}
+void Propgrid::AppendNewBitmapProperty(wxPGProperty*) {}
+void Propgrid::AppendEventTargetProperty(int, wxPGProperty*) {}
+void Propgrid::AppendSizeProperties(wxSFShapeBase*) {}
+void Propgrid::AppendTextProperties(wxSFShapeBase*) {}
+void Propgrid::AppendEventsProperty(wxSFShapeBase*) {}
+wxArrayInt Propgrid::GetAllowedEvents(wxSFShapeBase*) { return wxArrayInt(); }
+void Propgrid::OnPropertyChanged(wxPropertyGridEvent&) {}

@@ -1,11 +1,19 @@
 #ifndef MIRVALO_EDITOR_PROPGRID_H
 #define MIRVALO_EDITOR_PROPGRID_H
 
+#include "editor/PropgridSelection.h"
+
+#include <wx/dynarray.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/treebase.h>
 
 class MainFrame;
+class Screen;
+class WorkPanel;
+class wxSFShapeBase;
 
-// The "Properties" pane: the properties of the selected screen or shape.
+// The "Properties" pane: the properties of the selected screen or shape. What is shown is
+// recorded, and every committed edit applied, by the selection object.
 class Propgrid : public wxPropertyGrid
 {
 public:
@@ -16,7 +24,27 @@ public:
     // Removes every property and forgets what was shown.
     void Clear() override;
 
+    // `panel` is the open page of the screen (of the shape's screen), or null.
+    void ShowScreen(Screen* screen, wxTreeItemId item, WorkPanel* panel);
+    void ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen, WorkPanel* panel);
+
+    PropgridSelection& GetPropgridSelection() { return m_selection; }
+
+    // The child of "Events" for the shape's event kind: "Screens" or "New bitmap".
+    void AppendScreensProperty(wxPGProperty* events);
+    void AppendNewBitmapProperty(wxPGProperty* events);
+    void AppendEventTargetProperty(int kind, wxPGProperty* events);
+
+    void AppendSizeProperties(wxSFShapeBase* shape);
+    void AppendTextProperties(wxSFShapeBase* shape);
+    void AppendEventsProperty(wxSFShapeBase* shape);
+    // The event kinds the shape's class may carry, in table order; empty for other classes.
+    wxArrayInt GetAllowedEvents(wxSFShapeBase* shape);
+
 private:
+    void OnPropertyChanged(wxPropertyGridEvent& event);
+
+    PropgridSelection m_selection;
     MainFrame* m_mainFrame;
 };
 

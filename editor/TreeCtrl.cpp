@@ -50,3 +50,13 @@ void TreeCtrl::Populate(Project* project)
         }
     }
 }
+
+wxTreeItemId RightClickedItem;
+bool SkipSelectionChange = false;
+
+wxTreeItemId TreeCtrl::FindShapeItem(wxSFShapeBase*, wxTreeItemId) { return wxTreeItemId(); }
+void TreeCtrl::SyncScreenItems(wxTreeItemId, Screen*) {}
+void TreeCtrl::OnItemActivated(wxTreeEvent&) {}
+void TreeCtrl::OnSelChanged(wxTreeEvent&) {}
+void TreeCtrl::OnItemRightClick(wxTreeEvent&) {}
+void TreeCtrl::OnDelete(wxCommandEvent&) {}

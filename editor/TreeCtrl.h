@@ -6,6 +6,13 @@
 class MainFrame;
 class Project;
 class Propgrid;
+class Screen;
+class wxSFShapeBase;
+
+// The item of the last right click, read by the popup's "Delete".
+extern wxTreeItemId RightClickedItem;
+// Set by every delete from the tree; swallows the next selection change.
+extern bool SkipSelectionChange;
 
 // The "Screens" pane: the open project's screens below a hidden root, each with the
 // top-level shapes of its diagram below it.
@@ -19,7 +26,19 @@ public:
     // Fills the empty tree from the project and opens the index screen's page.
     void Populate(Project* project);
 
+    // The child of `screenItem` whose item holds `shape`, or an invalid id.
+    wxTreeItemId FindShapeItem(wxSFShapeBase* shape, wxTreeItemId screenItem);
+
+    // After the canvas restored a state: drops the items of shapes that have left the
+    // diagram and appends items for the shapes that have none.
+    void SyncScreenItems(wxTreeItemId screenItem, Screen* screen);
+
 private:
+    void OnItemActivated(wxTreeEvent& event);
+    void OnSelChanged(wxTreeEvent& event);
+    void OnItemRightClick(wxTreeEvent& event);
+    void OnDelete(wxCommandEvent& event);
+
     MainFrame* m_mainFrame;
     Propgrid* m_propgrid;
 };

@@ -7,8 +7,14 @@
 class MainFrame;
 class Project;
 class Screen;
+class ScreenCanvas;
+class wxScrolledWindow;
+class wxScrollEvent;
+class wxSlider;
+class wxStaticText;
 
-// The notebook page of one open screen. Its tree item's page link lives as long as it does.
+// The notebook page of one open screen: its canvas in a scrolled area at the screen's size
+// times the zoom, and a zoom bar. Its tree item's page link lives as long as it does.
 class WorkPanel : public wxPanel
 {
 public:
@@ -17,7 +23,21 @@ public:
               wxWindowID id, const wxPoint& pos, const wxSize& size);
     ~WorkPanel() override;
 
+    ScreenCanvas* GetCanvas() const { return m_canvas; }
+    Screen* GetScreen() const { return m_screen; }
+
+    void SetCanvasColour(const wxColour& colour);
+    void SetCanvasSize(const wxSize& size);
+    void Zoom(int percent);
+
 private:
+    void OnZoomScroll(wxScrollEvent& event);
+    void OnResetZoom(wxMouseEvent& event);
+
+    wxScrolledWindow* m_scrolledWindow;
+    ScreenCanvas* m_canvas;
+    wxSlider* m_zoomSlider;
+    wxStaticText* m_zoomValueLabel;
     MainFrame* m_mainFrame;
     wxTreeItemId m_treeItem;
     Screen* m_screen;
