@@ -2,15 +2,56 @@
 
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
+#include "model/BitmapShape.h"
+#include "model/ButtonShape.h"
+#include "model/CommonShapeData.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "model/ShapeEventType.h"
+#include "model/TextShape.h"
+
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/props.h>
+
+namespace
+{
+// The shape's own data, when its first child is one.
+CommonShapeData* DataOf(wxSFShapeBase* shape)
+{
+    return shape ? dynamic_cast<CommonShapeData*>(shape->GetFirstChild()) : nullptr;
+}
+
+// The label of an event kind in the "Events" choice; false for a kind without one.
+bool EventLabel(int kind, wxString& label)
+{
+    switch (kind) {
+    case ShapeEventType::None:
+        label = wxEmptyString;
+        return true;
+    case ShapeEventType::ScreenChange:
+        label = wxT("Screen change");
+        return true;
+    case ShapeEventType::BitmapChange:
+        label = wxT("Bitmap change");
+        return true;
+    default:
+        return false;
+    }
+}
+}
 
 Propgrid::Propgrid(wxWindow* parent, const wxSize& size)
     : wxPropertyGrid(parent, wxID_ANY, wxDefaultPosition, size, 0)
 {
     // Inside the frame's constructor: the application's first top-level window is the frame.
     m_mainFrame = static_cast<MainFrame*>(wxGetApp().GetTopWindow());
+    Bind(wxEVT_PG_CHANGED, &Propgrid::OnPropertyChanged, this);
 }
 
-Propgrid::~Propgrid() = default;
+Propgrid::~Propgrid()
+{
+    Unbind(wxEVT_PG_CHANGED, &Propgrid::OnPropertyChanged, this);
+}
 
 void Propgrid::Clear()
 {
@@ -18,13 +59,188 @@ void Propgrid::Clear()
     m_selection.Clear();
 }
 
-void Propgrid::ShowScreen(Screen*, wxTreeItemId, WorkPanel*) {}
-void Propgrid::ShowShape(wxSFShapeBase*, wxTreeItemId, Screen*, WorkPanel*) {}
-void Propgrid::AppendScreensProperty(wxPGProperty*) {}
-void Propgrid::AppendNewBitmapProperty(wxPGProperty*) {}
-void Propgrid::AppendEventTargetProperty(int, wxPGProperty*) {}
-void Propgrid::AppendSizeProperties(wxSFShapeBase*) {}
-void Propgrid::AppendTextProperties(wxSFShapeBase*) {}
-void Propgrid::AppendEventsProperty(wxSFShapeBase*) {}
-wxArrayInt Propgrid::GetAllowedEvents(wxSFShapeBase*) { return wxArrayInt(); }
-void Propgrid::OnPropertyChanged(wxPropertyGridEvent&) {}
+void Propgrid::ShowScreen(Screen* screen, wxTreeItemId item, WorkPanel* panel)
+{
+    wxPropertyGrid::Clear();
+    m_selection.SetScreen(screen, item, panel);
+    if (!screen) {
+        return;
+    }
+
+    const Project* project = m_mainFrame ? m_mainFrame->GetProject() : nullptr;
+    const bool isIndex = project && screen->GetScreenId() == project->GetIndexScreenId();
+    Append(new wxStringProperty(wxT("Name"), wxT("Name"), screen->GetName()));
+    Append(new wxColourProperty(wxT("Background color"), wxT("Background color"),
+                                screen->GetBackgroundColour()));
+    Append(new wxBoolProperty(wxT("Index screen"), wxT("Index screen"), isIndex));
+}
+
+void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen,
+                         WorkPanel* panel)
+{
+    wxPropertyGrid::Clear();
+    m_selection.SetShape(shape, item, screen, panel);
+    if (!shape) {
+        return;
+    }
+
+    const CommonShapeData* data = DataOf(shape);
+    const wxRealPoint position = shape->GetAbsolutePosition();
+    Append(new wxStringProperty(wxT("Name"), wxT("Name"), data ? data->GetName() : wxString()));
+    Append(new wxIntProperty(wxT("Position X"), wxT("Position X"), static_cast<long>(position.x)));
+    Append(new wxIntProperty(wxT("Position Y"), wxT("Position Y"), static_cast<long>(position.y)));
+
+    switch (m_selection.GetKind()) {
+    case PropgridSelection::BITMAP_SHAPE:
+        AppendSizeProperties(shape);
+        break;
+    case PropgridSelection::TEXT_SHAPE:
+    case PropgridSelection::BUTTON_SHAPE:
+        AppendTextProperties(shape);
+        AppendSizeProperties(shape);
+        break;
+    default:
+        break;
+    }
+
+    AppendEventsProperty(shape);
+    Refresh(true, nullptr);
+}
+
+void Propgrid::AppendScreensProperty(wxPGProperty* events)
+{
+    AppendIn(events, m_selection.CreateScreensProperty());
+}
+
+void Propgrid::AppendNewBitmapProperty(wxPGProperty* events)
+{
+    AppendIn(events, m_selection.CreateNewBitmapProperty());
+}
+
+void Propgrid::AppendEventTargetProperty(int kind, wxPGProperty* events)
+{
+    if (!events) {
+        return;
+    }
+    if (kind == ShapeEventType::ScreenChange) {
+        AppendScreensProperty(events);
+    } else if (kind == ShapeEventType::BitmapChange) {
+        AppendNewBitmapProperty(events);
+    }
+}
+
+void Propgrid::AppendSizeProperties(wxSFShapeBase* shape)
+{
+    auto* rect = dynamic_cast<wxSFRectShape*>(shape);
+    if (!rect) {
+        return;
+    }
+    const wxRealPoint size = rect->GetRectSize();
+    Append(new wxIntProperty(wxT("Width"), wxT("Width"), static_cast<long>(size.x)));
+    Append(new wxIntProperty(wxT("Height"), wxT("Height"), static_cast<long>(size.y)));
+}
+
+void Propgrid::AppendTextProperties(wxSFShapeBase* shape)
+{
+    wxString text;
+    wxFont font;
+    wxColour colour;
+    if (m_selection.GetKind() == PropgridSelection::TEXT_SHAPE) {
+        auto* textShape = dynamic_cast<wxSFTextShape*>(shape);
+        if (!textShape) {
+            return;
+        }
+        text = textShape->GetText();
+        font = textShape->GetFont();
+        colour = textShape->GetTextColour();
+    } else if (m_selection.GetKind() == PropgridSelection::BUTTON_SHAPE) {
+        auto* button = dynamic_cast<ButtonShape*>(shape);
+        if (!button) {
+            return;
+        }
+        text = button->GetText();
+        font = button->GetFont();
+        colour = button->GetColour();
+    } else {
+        return;
+    }
+
+    Append(new wxStringProperty(wxT("Text"), wxT("Text"), text));
+    Append(new wxFontProperty(wxT("Font"), wxT("Font"), font));
+    Append(new wxColourProperty(wxT("Font color"), wxT("Font color"), colour));
+}
+
+void Propgrid::AppendEventsProperty(wxSFShapeBase* shape)
+{
+    const wxArrayInt allowed = GetAllowedEvents(shape);
+    wxArrayString labels;
+    wxArrayInt values;
+    for (int kind : allowed) {
+        wxString label;
+        if (EventLabel(kind, label)) {
+            labels.Add(label);
+            values.Add(kind);
+        }
+    }
+
+    const CommonShapeData* data = DataOf(shape);
+    const int kind = data ? data->GetEventType() : ShapeEventType::None;
+
+    wxPGProperty* events = nullptr;
+    if (!values.IsEmpty()) {
+        events = Append(new wxEnumProperty(wxT("Events"), wxT("Events"), labels, values, kind));
+    }
+    AppendEventTargetProperty(kind, events);
+}
+
+wxArrayInt Propgrid::GetAllowedEvents(wxSFShapeBase* shape)
+{
+    wxArrayInt allowed;
+    if (!shape) {
+        return allowed;
+    }
+
+    const int* table = nullptr;
+    int count = 0;
+    const wxClassInfo* info = shape->GetClassInfo();
+    if (info == wxCLASSINFO(BitmapShape)) {
+        table = BitmapShape::EventTypes;
+        count = BitmapShape::EventTypeCount;
+    } else if (info == wxCLASSINFO(TextShape)) {
+        table = TextShape::EventTypes;
+        count = TextShape::EventTypeCount;
+    } else if (info == wxCLASSINFO(ButtonShape)) {
+        table = ButtonShape::EventTypes;
+        count = ButtonShape::EventTypeCount;
+    }
+    for (int i = 0; i < count; ++i) {
+        allowed.Add(table[i]);
+    }
+    return allowed;
+}
+
+void Propgrid::OnPropertyChanged(wxPropertyGridEvent& event)
+{
+    wxPGProperty* property = event.GetProperty();
+    if (!property || property->GetValue().IsNull()) {
+        return;
+    }
+
+    switch (m_selection.GetKind()) {
+    case PropgridSelection::SCREEN:
+        m_selection.OnScreenPropertyChanged(event);
+        break;
+    case PropgridSelection::OTHER_SHAPE:
+    case PropgridSelection::BITMAP_SHAPE:
+    case PropgridSelection::TEXT_SHAPE:
+    case PropgridSelection::BUTTON_SHAPE:
+        m_selection.OnShapePropertyChanged(event);
+        break;
+    default:
+        break;
+    }
+
+    if (Project* project = m_mainFrame ? m_mainFrame->GetProject() : nullptr) {
+        project->SetModified(true);
+    }
+}
