@@ -2,46 +2,561 @@
 
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
+#include "editor/Propgrid.h"
+#include "editor/PropgridSelection.h"
+#include "editor/TreeCtrl.h"
+#include "editor/TreeItem.h"
+#include "model/BitmapShape.h"
+#include "model/ButtonShape.h"
+#include "model/CommonShapeData.h"
+#include "model/ControlShape.h"
+#include "model/Screen.h"
+#include "model/TextShape.h"
 #include "shapelib/SFEvents.h"
+#include "shapelib/wxSFCanvasHistory.h"
+#include "shapelib/wxSFDiagramManager.h"
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/textdlg.h>
+
+namespace
+{
+const char* const AcceptedClasses[] = {"BitmapShape",     "TextShape",         "ButtonShape",
+                                       "CommonShapeData", "ScreenChangeEvent", "BitmapChangeEvent"};
+
+void GetButtonShapes(wxSFDiagramManager* manager, ShapeList& buttons)
+{
+    buttons.Clear();
+    if (manager)
+        manager->GetShapes(wxCLASSINFO(ButtonShape), buttons, xsSerializable::searchBFS);
+}
+
+// Lets the shape's native control go and destroys it; the shape lives on without one.
+void DropControl(ControlShape* shape)
+{
+    wxWindow* control = shape->GetControl();
+    if (!control)
+        return;
+    shape->SetControl(nullptr, true);
+    control->Destroy();
+}
+}
 
 ScreenCanvas::ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* screen,
                            Project* project, wxSFDiagramManager* manager, wxWindow* parent,
                            wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxSFShapeCanvas(manager, parent, id, pos, size, wxBORDER_STATIC)
-    , m_mainFrame(static_cast<MainFrame*>(wxGetApp().GetTopWindow()))
+    // The manager is attached below, once the canvas it had so far is known.
+    : wxSFShapeCanvas(nullptr, parent, id, pos, size, wxBORDER_STATIC)
+    , m_mainFrame(dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow()))
     , m_workPanel(panel)
     , m_screenItem(screenItem)
     , m_screen(screen)
     , m_project(project)
     , m_lastClickedShape(nullptr)
 {
+    // A second canvas over the same diagram (the image export's page) takes the manager
+    // over for its lifetime and hands it back when it goes; the native buttons can live on
+    // one canvas only.
+    if (manager) {
+        m_previousCanvas = manager->GetShapeCanvas();
+        ShapeList buttons;
+        GetButtonShapes(manager, buttons);
+        for (wxSFShapeBase* shape : buttons)
+            DropControl(static_cast<ControlShape*>(shape));
+    }
+    SetDiagramManager(manager);
+    SetScale(1.0);
+
+    if (manager) {
+        manager->ClearAcceptedShapes();
+        for (const char* name : AcceptedClasses)
+            manager->AcceptShape(name);
+        manager->ClearAcceptedTopShapes();
+        for (const char* name : AcceptedClasses)
+            manager->AcceptTopShape(name);
+    }
+
+    GetHistoryManager().SetMode(wxSFCanvasHistory::histUSE_SERIALIZATION);
+    SaveCanvasState();
+    if (m_screen)
+        m_screen->ReloadShapes();
+
+    Bind(wxEVT_SF_SHAPE_DRAG_END, &ScreenCanvas::OnShapeDragEnd, this);
 }
 
 ScreenCanvas::~ScreenCanvas()
 {
+    Unbind(wxEVT_SF_SHAPE_DRAG_END, &ScreenCanvas::OnShapeDragEnd, this);
+
+    wxSFDiagramManager* manager = GetDiagramManager();
+    const bool attached = manager && manager->GetShapeCanvas() == this;
+
+    // Only the buttons on this canvas: while another canvas holds the diagram, the buttons
+    // are that canvas's.
+    ShapeList buttons;
+    GetButtonShapes(manager, buttons);
+    for (wxSFShapeBase* shape : buttons) {
+        auto* button = static_cast<ControlShape*>(shape);
+        if (button->GetControl() && button->GetControl()->GetParent() == this)
+            DropControl(button);
+    }
     SetDiagramManager(nullptr);
+
+    if (attached && m_previousCanvas && m_previousCanvas->GetDiagramManager() == manager)
+        GiveBackManager(manager);
 }
 
-void ScreenCanvas::UndoChange() { Undo(); }
-void ScreenCanvas::RedoChange() { Redo(); }
-void ScreenCanvas::CutSelected() { Cut(); }
-bool ScreenCanvas::SaveImage(const wxString&, wxBitmapType) { return false; }
-void ScreenCanvas::OnLeftDown(wxMouseEvent& event) { wxSFShapeCanvas::OnLeftDown(event); }
-void ScreenCanvas::OnLeftUp(wxMouseEvent& event) { wxSFShapeCanvas::OnLeftUp(event); }
-void ScreenCanvas::OnRightDown(wxMouseEvent& event) { wxSFShapeCanvas::OnRightDown(event); }
-void ScreenCanvas::OnKeyDown(wxKeyEvent& event) { wxSFShapeCanvas::OnKeyDown(event); }
-void ScreenCanvas::OnPaste(const ShapeList& pasted) { wxSFShapeCanvas::OnPaste(pasted); }
-wxSFShapeBase* ScreenCanvas::AddBitmapShape(wxMouseEvent&) { return nullptr; }
-wxSFShapeBase* ScreenCanvas::AddTextShape(wxMouseEvent&) { return nullptr; }
-wxSFShapeBase* ScreenCanvas::AddButtonShape(wxMouseEvent&) { return nullptr; }
-void ScreenCanvas::SelectShapeInTree(wxSFShapeBase*) {}
-void ScreenCanvas::RemoveSelectedFromTree() {}
-void ScreenCanvas::OnShapeDragEnd(wxSFShapeMouseEvent&) {}
-void ScreenCanvas::OnMenuCut(wxCommandEvent&) {}
-void ScreenCanvas::OnMenuCopy(wxCommandEvent&) {}
-void ScreenCanvas::OnMenuPaste(wxCommandEvent&) {}
-void ScreenCanvas::OnMenuDelete(wxCommandEvent&) {}
-void ScreenCanvas::OnMenuAlignLeft(wxCommandEvent&) {}
-void ScreenCanvas::OnMenuAlignRight(wxCommandEvent&) {}
-void ScreenCanvas::OnMenuAlignTop(wxCommandEvent&) {}
-void ScreenCanvas::OnMenuAlignBottom(wxCommandEvent&) {}
+void ScreenCanvas::GiveBackManager(wxSFDiagramManager* manager)
+{
+    wxSFShapeCanvas* canvas = m_previousCanvas;
+    manager->SetShapeCanvas(canvas);
+    // The pictures were read again at this canvas's scale; the same scale set again on the
+    // other canvas fits them back to its own.
+    canvas->SetScale(canvas->GetScale());
+
+    ShapeList buttons;
+    GetButtonShapes(manager, buttons);
+    const bool native = ShowsNativeControls(canvas);
+    for (wxSFShapeBase* shape : buttons) {
+        auto* button = static_cast<ControlShape*>(shape);
+        if (native)
+            button->CreateControl();
+        else
+            button->OnScaleChanging();
+    }
+    canvas->Refresh(false);
+}
+
+bool ScreenCanvas::ShowsNativeControls(const wxSFShapeCanvas* canvas)
+{
+    // The library keeps a scale of 1 for a zoom of 0 %, where the canvas has no area.
+    const wxSize size = canvas->GetSize();
+    return canvas->GetScale() == 1.0 && size.x > 0 && size.y > 0;
+}
+
+void ScreenCanvas::UpdateControlLooks()
+{
+    if (ShowsNativeControls(this))
+        return;
+    // Shapes made by a restore or a paste while zoomed: drawn with their modification fill
+    // instead of a native control, as after a zoom.
+    ShapeList controls;
+    if (m_manager)
+        m_manager->GetShapes(wxCLASSINFO(ControlShape), controls, xsSerializable::searchBFS);
+    for (wxSFShapeBase* shape : controls)
+        static_cast<ControlShape*>(shape)->OnScaleChanging();
+}
+
+TreeCtrl* ScreenCanvas::GetTree() const
+{
+    return m_mainFrame && m_screenItem.IsOk() ? m_mainFrame->GetTreeCtrl() : nullptr;
+}
+
+Propgrid* ScreenCanvas::GetGrid() const
+{
+    return m_mainFrame ? m_mainFrame->GetPropgrid() : nullptr;
+}
+
+wxSFShapeBase* ScreenCanvas::LastClickedShape()
+{
+    if (m_lastClickedShape && !(m_manager && m_manager->Contains(m_lastClickedShape)))
+        m_lastClickedShape = nullptr;
+    return m_lastClickedShape;
+}
+
+void ScreenCanvas::ForgetRemovedShapes()
+{
+    LastClickedShape();
+    if (Propgrid* grid = GetGrid()) {
+        PropgridSelection& selection = grid->GetPropgridSelection();
+        wxSFShapeBase* shown = selection.GetShape();
+        if (shown && selection.GetScreen() == m_screen &&
+            !(m_manager && m_manager->Contains(shown)))
+            grid->Clear();
+    }
+}
+
+void ScreenCanvas::RestoreItemsOfKeptShapes(const ShapeList& selection)
+{
+    // The items went first so that no tree selection can reach a removed shape; shapes the
+    // library kept after all get theirs back.
+    for (wxSFShapeBase* shape : selection) {
+        if (m_manager && m_manager->Contains(shape)) {
+            if (TreeCtrl* tree = GetTree())
+                tree->SyncScreenItems(m_screenItem, m_screen);
+            return;
+        }
+    }
+}
+
+void ScreenCanvas::UndoChange()
+{
+    Undo();
+    AfterRestore();
+}
+
+void ScreenCanvas::RedoChange()
+{
+    Redo();
+    AfterRestore();
+}
+
+void ScreenCanvas::AfterRestore()
+{
+    // Every shape object is new now.
+    m_lastClickedShape = nullptr;
+    if (TreeCtrl* tree = GetTree())
+        tree->SyncScreenItems(m_screenItem, m_screen);
+    if (Propgrid* grid = GetGrid())
+        grid->Clear();
+    if (m_screen)
+        m_screen->ReloadShapes();
+    UpdateControlLooks();
+    Refresh(false);
+}
+
+void ScreenCanvas::CutSelected()
+{
+    ShapeList selection;
+    GetSelectedShapes(selection);
+    RemoveSelectedFromTree();
+    Cut();
+    RestoreItemsOfKeptShapes(selection);
+    ForgetRemovedShapes();
+}
+
+bool ScreenCanvas::SaveImage(const wxString& path, wxBitmapType type)
+{
+    const wxSize size = GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return false;
+    wxBitmap bitmap;
+    if (!bitmap.Create(size.x, size.y, -1))
+        return false;
+    {
+        wxMemoryDC dc(bitmap);
+        if (!dc.IsOk())
+            return false;
+        DrawBackground(dc, sfNOT_FROM_PAINT);
+        DrawContent(dc, sfNOT_FROM_PAINT);
+        DrawForeground(dc, sfNOT_FROM_PAINT);
+    }
+    return bitmap.SaveFile(path, type);
+}
+
+void ScreenCanvas::OnLeftDown(wxMouseEvent& event)
+{
+    const int mode = m_mainFrame ? m_mainFrame->GetToolMode() : MainFrame::TOOL_DESIGN;
+    wxSFShapeBase* added = nullptr;
+    switch (mode) {
+    case MainFrame::TOOL_BITMAP: added = AddBitmapShape(event); break;
+    case MainFrame::TOOL_TEXT: added = AddTextShape(event); break;
+    case MainFrame::TOOL_BUTTON: added = AddButtonShape(event); break;
+    default: {
+        wxSFShapeCanvas::OnLeftDown(event);
+        if (wxSFShapeBase* shape = GetShapeUnderCursor(searchBOTH))
+            SelectShapeInTree(shape);
+        return;
+    }
+    }
+    if (!added)
+        return;
+
+    SaveCanvasState();
+    if (!event.ControlDown())
+        m_mainFrame->SetToolMode(MainFrame::TOOL_DESIGN);
+    added->Refresh(false);
+}
+
+wxSFShapeBase* ScreenCanvas::AddToolShape(wxClassInfo* type, const wxPoint& pos)
+{
+    if (!m_manager)
+        return nullptr;
+    return m_manager->AddShape(type, pos, false, nullptr);
+}
+
+void ScreenCanvas::FinishToolShape(wxSFShapeBase* shape, const wxString& name)
+{
+    shape->AddChild(new CommonShapeData(name));
+    if (TreeCtrl* tree = GetTree())
+        tree->AppendItem(m_screenItem, name, -1, -1, new TreeItem(shape, m_screen));
+}
+
+wxSFShapeBase* ScreenCanvas::AddBitmapShape(wxMouseEvent& event)
+{
+    wxFileDialog dialog(m_mainFrame, wxT("Load bitmap image..."), wxGetCwd(), wxEmptyString,
+                        PropgridSelection::ImageWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return nullptr;
+
+    auto* shape = static_cast<BitmapShape*>(
+        AddToolShape(wxCLASSINFO(BitmapShape), event.GetPosition()));
+    if (!shape)
+        return nullptr;
+    wxFileName file;
+    file.Assign(dialog.GetPath());
+    file.MakeRelativeTo(BitmapShape::BaseDirectory);
+    // A picture that cannot be read still leaves the shape with its path.
+    shape->CreateFromFile(file.GetFullPath(wxPATH_NATIVE), wxBITMAP_TYPE_ANY);
+    FinishToolShape(shape, wxT("Bitmap shape"));
+    return shape;
+}
+
+wxSFShapeBase* ScreenCanvas::AddTextShape(wxMouseEvent& event)
+{
+    wxTextEntryDialog dialog(this, wxEmptyString, wxT("Enter text"), wxEmptyString,
+                             wxOK | wxCANCEL | wxCENTRE);
+    if (dialog.ShowModal() != wxID_OK)
+        return nullptr;
+
+    auto* shape =
+        static_cast<TextShape*>(AddToolShape(wxCLASSINFO(TextShape), event.GetPosition()));
+    if (!shape)
+        return nullptr;
+    shape->SetText(dialog.GetValue());
+    FinishToolShape(shape, wxT("Text shape"));
+    return shape;
+}
+
+wxSFShapeBase* ScreenCanvas::AddButtonShape(wxMouseEvent& event)
+{
+    auto* shape =
+        static_cast<ButtonShape*>(AddToolShape(wxCLASSINFO(ButtonShape), event.GetPosition()));
+    if (!shape)
+        return nullptr;
+
+    auto* button = new wxButton(this, wxID_ANY, wxT("Button"), wxDefaultPosition,
+                                wxSize(100, 50), 0);
+    button->SetMinSize(wxDefaultSize);
+    button->SetMaxSize(wxDefaultSize);
+    shape->SetText(button->GetLabel());
+    shape->SetFont(button->GetFont());
+    shape->SetColour(button->GetForegroundColour());
+    shape->ClearAcceptedChilds();
+    shape->SetControlOffset(0);
+    shape->SetControl(button, false);
+    shape->SetProcessEvents(ControlShape::KeyToCanvas | ControlShape::MouseToCanvas);
+    FinishToolShape(shape, wxT("Button shape"));
+    return shape;
+}
+
+void ScreenCanvas::SelectShapeInTree(wxSFShapeBase* shape)
+{
+    if (TreeCtrl* tree = GetTree()) {
+        const wxTreeItemId item = tree->FindShapeItem(shape, m_screenItem);
+        if (item.IsOk())
+            tree->SelectItem(item, true);
+    }
+    m_lastClickedShape = shape;
+}
+
+void ScreenCanvas::RemoveSelectedFromTree()
+{
+    TreeCtrl* tree = GetTree();
+    if (!tree)
+        return;
+    ShapeList selection;
+    GetSelectedShapes(selection);
+    for (wxSFShapeBase* shape : selection) {
+        const wxTreeItemId item = tree->FindShapeItem(shape, m_screenItem);
+        if (item.IsOk())
+            tree->Delete(item);
+    }
+}
+
+void ScreenCanvas::ShowLastClickedInGrid()
+{
+    wxSFShapeBase* shape = LastClickedShape();
+    Propgrid* grid = GetGrid();
+    if (!shape || !grid)
+        return;
+    TreeCtrl* tree = GetTree();
+    const wxTreeItemId item = tree ? tree->FindShapeItem(shape, m_screenItem) : wxTreeItemId();
+    grid->ShowShape(shape, item, m_screen, m_workPanel);
+}
+
+void ScreenCanvas::OnLeftUp(wxMouseEvent& event)
+{
+    wxSFShapeBase* shape = LastClickedShape();
+    Propgrid* grid = GetGrid();
+    if (shape && grid && grid->GetPropgridSelection().GetShape() == shape)
+        ShowLastClickedInGrid();
+    wxSFShapeCanvas::OnLeftUp(event);
+}
+
+void ScreenCanvas::OnShapeDragEnd(wxSFShapeMouseEvent& event)
+{
+    wxSFShapeBase* shape = event.GetShape();
+    if (!shape || !m_manager || !m_manager->Contains(shape))
+        return;
+
+    const double scale = GetScale();
+    const wxSize size = GetSize();
+    // A canvas without area (zoom 0 %) gives no limits to keep a shape inside.
+    if (scale > 0 && size.x > 0 && size.y > 0) {
+        const int maxX = static_cast<int>(size.x / scale);
+        const int maxY = static_cast<int>(size.y / scale);
+        const wxRect box = shape->GetBoundingBox();
+        const wxRealPoint pos = shape->GetAbsolutePosition();
+        double x = pos.x < 0 ? 0 : pos.x;
+        double y = pos.y < 0 ? 0 : pos.y;
+        // The right and bottom edges win for a shape larger than the screen.
+        if (pos.x + box.width > maxX)
+            x = maxX - box.width;
+        if (pos.y + box.height > maxY)
+            y = maxY - box.height;
+        shape->MoveTo(x, y);
+        shape->Refresh(false);
+    }
+    ShowLastClickedInGrid();
+}
+
+void ScreenCanvas::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    // The library deletes on both keys, and only when no drag is under way.
+    const bool deletes = (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && GetMode() == modeREADY;
+    ShapeList selection;
+    if (deletes) {
+        GetSelectedShapes(selection);
+        RemoveSelectedFromTree();
+    }
+    wxSFShapeCanvas::OnKeyDown(event);
+    if (deletes) {
+        RestoreItemsOfKeptShapes(selection);
+        ForgetRemovedShapes();
+    }
+}
+
+void ScreenCanvas::OnRightDown(wxMouseEvent& event)
+{
+    wxMenu menu;
+    wxMenuItem* cut = menu.Append(wxID_CUT, wxT("Cut"));
+    wxMenuItem* copy = menu.Append(wxID_COPY, wxT("Copy"));
+    wxMenuItem* paste = menu.Append(wxID_PASTE, wxT("Paste"));
+    menu.AppendSeparator();
+    wxMenuItem* remove = menu.Append(wxID_DELETE, wxT("Delete"));
+    menu.AppendSeparator();
+    wxMenuItem* left = menu.Append(wxID_ANY, wxT("Align Left"));
+    wxMenuItem* right = menu.Append(wxID_ANY, wxT("Align Right"));
+    wxMenuItem* top = menu.Append(wxID_ANY, wxT("Align Top"));
+    wxMenuItem* bottom = menu.Append(wxID_ANY, wxT("Align Bottom"));
+
+    // Bound only while the menu is open, so that no other command of these ids reaches
+    // the canvas.
+    Bind(wxEVT_MENU, &ScreenCanvas::OnMenuAlignLeft, this, left->GetId());
+    Bind(wxEVT_MENU, &ScreenCanvas::OnMenuAlignRight, this, right->GetId());
+    Bind(wxEVT_MENU, &ScreenCanvas::OnMenuAlignTop, this, top->GetId());
+    Bind(wxEVT_MENU, &ScreenCanvas::OnMenuAlignBottom, this, bottom->GetId());
+    Bind(wxEVT_MENU, &ScreenCanvas::OnMenuCut, this, wxID_CUT);
+    Bind(wxEVT_MENU, &ScreenCanvas::OnMenuCopy, this, wxID_COPY);
+    Bind(wxEVT_MENU, &ScreenCanvas::OnMenuPaste, this, wxID_PASTE);
+    Bind(wxEVT_MENU, &ScreenCanvas::OnMenuDelete, this, wxID_DELETE);
+
+    if (wxSFShapeBase* shape = GetShapeUnderCursor(searchBOTH))
+        shape->Select(true);
+
+    copy->Enable(CanCopy());
+    paste->Enable(CanPaste());
+    cut->Enable(CanCut());
+    remove->Enable(CanCut());
+    ShapeList selection;
+    GetSelectedShapes(selection);
+    const bool align = !selection.IsEmpty();
+    left->Enable(align);
+    right->Enable(align);
+    top->Enable(align);
+    bottom->Enable(align);
+
+    PopupMenu(&menu, event.GetPosition());
+
+    Unbind(wxEVT_MENU, &ScreenCanvas::OnMenuAlignLeft, this, left->GetId());
+    Unbind(wxEVT_MENU, &ScreenCanvas::OnMenuAlignRight, this, right->GetId());
+    Unbind(wxEVT_MENU, &ScreenCanvas::OnMenuAlignTop, this, top->GetId());
+    Unbind(wxEVT_MENU, &ScreenCanvas::OnMenuAlignBottom, this, bottom->GetId());
+    Unbind(wxEVT_MENU, &ScreenCanvas::OnMenuCut, this, wxID_CUT);
+    Unbind(wxEVT_MENU, &ScreenCanvas::OnMenuCopy, this, wxID_COPY);
+    Unbind(wxEVT_MENU, &ScreenCanvas::OnMenuPaste, this, wxID_PASTE);
+    Unbind(wxEVT_MENU, &ScreenCanvas::OnMenuDelete, this, wxID_DELETE);
+
+    wxSFShapeCanvas::OnRightDown(event);
+}
+
+void ScreenCanvas::OnPaste(const ShapeList& pasted)
+{
+    const bool native = ShowsNativeControls(this);
+    for (wxSFShapeBase* shape : pasted) {
+        wxClassInfo* type = shape->GetClassInfo();
+        if (type == wxCLASSINFO(BitmapShape)) {
+            auto* bitmap = static_cast<BitmapShape*>(shape);
+            bitmap->ReloadBitmap(bitmap->GetBitmapPath());
+        } else if (type == wxCLASSINFO(ButtonShape)) {
+            auto* button = static_cast<ButtonShape*>(shape);
+            if (native)
+                button->CreateControl();
+            else
+                button->OnScaleChanging();
+        }
+        xsSerializable* data = shape->GetFirstChild();
+        TreeCtrl* tree = GetTree();
+        if (tree && data && data->GetClassInfo() == wxCLASSINFO(CommonShapeData)) {
+            tree->AppendItem(m_screenItem, static_cast<CommonShapeData*>(data)->GetName(), -1,
+                             -1, new TreeItem(shape, m_screen));
+        }
+    }
+    wxSFShapeCanvas::OnPaste(pasted);
+}
+
+void ScreenCanvas::OnMenuCut(wxCommandEvent&)
+{
+    CutSelected();
+}
+
+void ScreenCanvas::OnMenuCopy(wxCommandEvent&)
+{
+    Copy();
+}
+
+void ScreenCanvas::OnMenuPaste(wxCommandEvent&)
+{
+    Paste();
+}
+
+void ScreenCanvas::OnMenuDelete(wxCommandEvent&)
+{
+    if (!m_manager)
+        return;
+    ShapeList selection;
+    GetSelectedShapes(selection);
+    RemoveSelectedFromTree();
+    m_manager->RemoveShapes(selection);
+    HideMultiselectionBox();
+    SaveCanvasState();
+    ForgetRemovedShapes();
+    Refresh(false);
+}
+
+void ScreenCanvas::OnMenuAlignLeft(wxCommandEvent&)
+{
+    AlignSelected(halignLEFT, valignNONE);
+}
+
+void ScreenCanvas::OnMenuAlignRight(wxCommandEvent&)
+{
+    AlignSelected(halignRIGHT, valignNONE);
+}
+
+void ScreenCanvas::OnMenuAlignTop(wxCommandEvent&)
+{
+    AlignSelected(halignNONE, valignTOP);
+}
+
+void ScreenCanvas::OnMenuAlignBottom(wxCommandEvent&)
+{
+    AlignSelected(halignNONE, valignBOTTOM);
+}

@@ -4,10 +4,13 @@
 #include "shapelib/wxSFShapeCanvas.h"
 
 #include <wx/treebase.h>
+#include <wx/weakref.h>
 
 class MainFrame;
 class Project;
+class Propgrid;
 class Screen;
+class TreeCtrl;
 class WorkPanel;
 class wxSFShapeMouseEvent;
 
@@ -55,12 +58,32 @@ private:
     void OnMenuAlignTop(wxCommandEvent& event);
     void OnMenuAlignBottom(wxCommandEvent& event);
 
+    wxSFShapeBase* AddToolShape(wxClassInfo* type, const wxPoint& pos);
+    // The shape's name data and its tree item.
+    void FinishToolShape(wxSFShapeBase* shape, const wxString& name);
+    // Null for the image export's page, which has no tree item.
+    TreeCtrl* GetTree() const;
+    Propgrid* GetGrid() const;
+    // m_lastClickedShape while its shape is still in the diagram, else null (and cleared).
+    wxSFShapeBase* LastClickedShape();
+    void ShowLastClickedInGrid();
+    // After shapes left the diagram: neither the last click nor the grid keeps one of them.
+    void ForgetRemovedShapes();
+    void RestoreItemsOfKeptShapes(const ShapeList& selection);
+    void AfterRestore();
+    // Button shapes show the modification fill, not a native button, when zoomed.
+    void UpdateControlLooks();
+    static bool ShowsNativeControls(const wxSFShapeCanvas* canvas);
+    void GiveBackManager(wxSFDiagramManager* manager);
+
     MainFrame* m_mainFrame;
     WorkPanel* m_workPanel;
     wxTreeItemId m_screenItem;
     Screen* m_screen;
     Project* m_project;
     wxSFShapeBase* m_lastClickedShape;
+    // The canvas that showed the diagram before this one took it over.
+    wxWeakRef<wxSFShapeCanvas> m_previousCanvas;
 };
 
 #endif

@@ -443,19 +443,22 @@ void ControlShape::OnEndDrag(const wxPoint& pos)
         // than the canvas.
         const double scale = canvas->GetScale();
         const wxSize canvasSize = canvas->GetSize();
-        const int maxX = static_cast<int>(canvasSize.x / scale);
-        const int maxY = static_cast<int>(canvasSize.y / scale);
-        const wxRect box = GetBoundingBox();
-        const wxRealPoint position = GetAbsolutePosition();
-        double x = position.x < 0 ? 0 : position.x;
-        double y = position.y < 0 ? 0 : position.y;
-        if (box.width + position.x > maxX) {
-            x = maxX - box.width;
+        // A canvas without area (zoom 0 %) or scale gives no limits.
+        if (scale > 0 && canvasSize.x > 0 && canvasSize.y > 0) {
+            const int maxX = static_cast<int>(canvasSize.x / scale);
+            const int maxY = static_cast<int>(canvasSize.y / scale);
+            const wxRect box = GetBoundingBox();
+            const wxRealPoint position = GetAbsolutePosition();
+            double x = position.x < 0 ? 0 : position.x;
+            double y = position.y < 0 ? 0 : position.y;
+            if (box.width + position.x > maxX) {
+                x = maxX - box.width;
+            }
+            if (box.height + position.y > maxY) {
+                y = maxY - box.height;
+            }
+            MoveTo(x, y);
         }
-        if (box.height + position.y > maxY) {
-            y = maxY - box.height;
-        }
-        MoveTo(x, y);
     }
     UpdateControl();
     if (m_control) {
