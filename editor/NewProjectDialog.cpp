@@ -1,5 +1,20 @@
 #include "editor/NewProjectDialog.h"
 
+#include "model/FileUtils.h"
+#include "model/Project.h"
+
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+namespace
+{
+void Tell(wxWindow* parent, const wxString& message, const wxString& caption)
+{
+    wxMessageDialog box(parent, message, caption, wxOK | wxCENTRE);
+    box.ShowModal();
+}
+} // namespace
+
 NewProjectDialog::NewProjectDialog(wxWindow* parent, const wxString& title, wxWindowID id,
                                    const wxPoint& pos, const wxSize& size, long style)
     : NewProjectDialogBase(parent, id, title, pos, size, style), m_project(nullptr)
@@ -8,10 +23,53 @@ NewProjectDialog::NewProjectDialog(wxWindow* parent, const wxString& title, wxWi
 
 void NewProjectDialog::OnCloseDialog(wxCloseEvent& event)
 {
-    event.Skip();
+    wxUnusedVar(event);
+    // Not passed on: the dialog stays alive for its owner, who destroys it.
+    if (IsModal()) {
+        EndModal(wxID_CANCEL);
+    } else {
+        SetReturnCode(wxID_CANCEL);
+        Show(false);
+    }
 }
 
 void NewProjectDialog::OnCreateProject(wxCommandEvent& event)
 {
-    event.Skip();
+    // Not passed on, so the dialog's own wxID_OK handling never ends it without a project.
+    wxUnusedVar(event);
+
+    const wxString path = m_directoryPicker->GetPath();
+    const wxString name = m_nameText->GetLineText(0);
+
+    if (name.empty() || path.empty()) {
+        Tell(this, wxT("Project name or project path is empty"), wxT("Empty"));
+        return;
+    }
+    if (!wxFileName::DirExists(path)) {
+        Tell(this, wxT("Chosen path doesn't exists"), wxT("Path"));
+        return;
+    }
+
+    wxFileName directory = wxFileName::DirName(path);
+    if (m_subFolderCheck->GetValue()) {
+        // The folder is named as the model names the project's files, so a name holding a path
+        // separator or a reserved character still gives one folder inside the chosen directory.
+        const wxString folder = ToFileName(name);
+        if (folder == wxT(".") || folder == wxT("..") || !MakeDirectory(path, folder)) {
+            Tell(this, wxT("Error when creating directory"), wxT("Directory creation error"));
+            return;
+        }
+        directory.AppendDir(folder);
+    }
+
+    m_project = new Project(name, directory.GetFullPath(), m_heightSpin->GetValue(),
+                            m_widthSpin->GetValue());
+    m_project->AddScreen(wxEmptyString);
+
+    if (IsModal()) {
+        EndModal(wxID_OK);
+    } else {
+        SetReturnCode(wxID_OK);
+        Show(false);
+    }
 }

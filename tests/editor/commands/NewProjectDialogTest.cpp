@@ -1,0 +1,318 @@
+#include "editor/NewProjectDialog.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "tests/editor/AppFrame.h"
+#include "tests/support/EventPump.h"
+#include "tests/support/ModalDialogScript.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/filepicker.h>
+#include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The dialog's fields, found as a user finds them: the controls in the order the form shows them.
+struct Form
+{
+    wxTextCtrl* name = nullptr;
+    wxSpinCtrl* width = nullptr;
+    wxSpinCtrl* height = nullptr;
+    wxDirPickerCtrl* directory = nullptr;
+    wxCheckBox* subFolder = nullptr;
+    wxButton* create = nullptr;
+
+    explicit Form(wxDialog& dialog)
+    {
+        std::vector<wxSpinCtrl*> spins;
+        for (wxWindow* child : dialog.GetChildren()) {
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                name = text;
+            else if (auto* spin = dynamic_cast<wxSpinCtrl*>(child))
+                spins.push_back(spin);
+            else if (auto* picker = dynamic_cast<wxDirPickerCtrl*>(child))
+                directory = picker;
+            else if (auto* box = dynamic_cast<wxCheckBox*>(child))
+                subFolder = box;
+            else if (auto* button = dynamic_cast<wxButton*>(child))
+                create = button;
+        }
+        if (spins.size() == 2) {
+            width = spins[0];
+            height = spins[1];
+        }
+        EXPECT_TRUE(name && width && height && directory && subFolder && create)
+            << "the new-project dialog lacks one of its fields";
+    }
+
+    // Types into the directory field, as a user does.
+    void TypeDirectory(const wxString& path) { directory->GetTextCtrl()->SetValue(path); }
+
+    void Fill(const wxString& projectName, const wxString& path, bool ticked)
+    {
+        name->SetValue(projectName);
+        TypeDirectory(path);
+        subFolder->SetValue(ticked);
+    }
+
+    void Press()
+    {
+        wxCommandEvent click(wxEVT_BUTTON, create->GetId());
+        click.SetEventObject(create);
+        create->GetEventHandler()->ProcessEvent(click);
+    }
+};
+
+// A message box of the dialog's checks: the new-project dialog is its parent.
+void ExpectCheckMessage(ModalDialogScript& dialogs, const wxString& message,
+                        const wxString& caption, wxDialog** parent)
+{
+    dialogs
+        .Expect<wxMessageDialog>(wxID_OK,
+                                 [parent](wxMessageDialog& box) {
+                                     EXPECT_EQ(box.GetParent(), *parent);
+                                     EXPECT_EQ(box.GetMessageDialogStyle(), wxOK | wxCENTRE);
+                                 })
+        .WithMessage(message)
+        .WithCaption(caption);
+}
+
+// The dialog as the "New Project" command makes and shows it; `fill` acts while it is shown,
+// and `inside` queues the answers to what the dialog itself shows. The project the dialog
+// built, if any, is the caller's.
+std::unique_ptr<Project> RunNewProject(int code, std::function<void(NewProjectDialog&)> fill,
+                                       ModalDialogScript& dialogs, int* result = nullptr,
+                                       const std::function<void()>& inside = nullptr)
+{
+    NewProjectDialog dialog(AppFrame(), "New Project", wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxDEFAULT_DIALOG_STYLE);
+    dialogs.Expect<NewProjectDialog>(code, fill);
+    if (inside)
+        inside();
+    const int answer = dialog.ShowModal();
+    if (result)
+        *result = answer;
+    return std::unique_ptr<Project>(answer == wxID_OK ? dialog.GetProject() : nullptr);
+}
+
+wxString Sep()
+{
+    return wxFileName::GetPathSeparator();
+}
+
+std::vector<wxString> Entries(const wxString& folder)
+{
+    std::vector<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_FILES | wxDIR_HIDDEN);
+         more; more = dir.GetNext(&name))
+        names.push_back(name);
+    return names;
+}
+} // namespace
+
+TEST(NewProjectDialog, EachCheckReportsItsMessageInOrderAndKeepsTheDialogOpen)
+{
+    TempDir parent;
+    ASSERT_TRUE(wxFileName::Mkdir(parent.Path("demo")));
+    const wxString missing = parent.Path("missing");
+
+    struct Case
+    {
+        const char* what;
+        wxString name;
+        wxString path;
+        bool ticked;
+        wxString message;
+        wxString caption;
+    };
+    const std::vector<Case> cases = {
+        {"all empty", "", "", false, "Project name or project path is empty", "Empty"},
+        {"empty name, valid directory", "", parent.GetPath(), true,
+         "Project name or project path is empty", "Empty"},
+        {"empty directory", "demo", "", false, "Project name or project path is empty", "Empty"},
+        {"empty name, missing directory", "", missing, true,
+         "Project name or project path is empty", "Empty"},
+        {"missing directory, box ticked", "demo", missing, true, "Chosen path doesn't exists",
+         "Path"},
+        {"folder of that name exists", "demo", parent.GetPath(), true,
+         "Error when creating directory", "Directory creation error"},
+        {"name that only climbs out", "..", parent.GetPath(), true,
+         "Error when creating directory", "Directory creation error"},
+    };
+
+    ModalDialogScript dialogs;
+    wxDialog* shown = nullptr;
+
+    auto project = RunNewProject(
+        wxID_OK,
+        [&](NewProjectDialog& dialog) {
+            // Shown, so that its message boxes can take it as their parent.
+            shown = &dialog;
+            dialog.Show();
+            EXPECT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }));
+            Form form(dialog);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.what);
+                form.Fill(c.name, c.path, c.ticked);
+                const std::size_t before = dialogs.GetRecords().size();
+                form.Press();
+                ASSERT_EQ(dialogs.GetRecords().size(), before + 1) << "one message per press";
+                EXPECT_EQ(dialogs.GetRecords().back().message, c.message);
+                EXPECT_FALSE(dialog.GetProject());
+                EXPECT_EQ(dialog.GetReturnCode(), 0) << "a failed check ended the dialog";
+                // The fields stay as the user left them.
+                EXPECT_EQ(form.name->GetValue(), c.name);
+                EXPECT_EQ(form.subFolder->GetValue(), c.ticked);
+            }
+            // Corrected, the same dialog builds the project.
+            form.Fill("demo", parent.GetPath(), false);
+            EXPECT_TRUE(dialog.IsShown());
+            form.Press();
+            EXPECT_TRUE(dialog.GetProject());
+            EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+            EXPECT_FALSE(dialog.IsShown());
+        },
+        dialogs, nullptr, [&] {
+            for (const Case& c : cases)
+                ExpectCheckMessage(dialogs, c.message, c.caption, &shown);
+        });
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    ASSERT_TRUE(project);
+    EXPECT_FALSE(wxFileName::DirExists(missing));
+    EXPECT_EQ(Entries(parent.GetPath()), std::vector<wxString>{"demo"});
+}
+
+TEST(NewProjectDialog, ProjectDirectoryIsTheChosenOneOrItsNewSubFolder)
+{
+    struct Case
+    {
+        const char* what;
+        wxString name;
+        bool ticked;
+        wxString folder; // the sub-folder made, empty: none
+    };
+    const std::vector<Case> cases = {
+        {"no sub-folder", "demo", false, ""},
+        {"sub-folder", "demo", true, "demo"},
+        {"blanks are a name", "   ", true, "   "},
+        // The folder is named as the project file is: it cannot lie outside the directory.
+        {"separators in the name", "../up/down", true, ".._up_down"},
+        {"reserved characters", "a:b*c?", true, "a_b_c_"},
+        {"separators without a sub-folder", "../up", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir outer;
+        ASSERT_TRUE(wxFileName::Mkdir(outer.Path("chosen")));
+        const wxString chosen = outer.Path("chosen");
+
+        ModalDialogScript dialogs;
+        int result = 0;
+        auto project = RunNewProject(
+            wxID_OK,
+            [&](NewProjectDialog& dialog) {
+                Form form(dialog);
+                form.Fill(c.name, chosen, c.ticked);
+                form.Press();
+                EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+                EXPECT_FALSE(dialog.IsShown());
+            },
+            dialogs, &result);
+        EXPECT_EQ(result, wxID_OK);
+        ASSERT_TRUE(project);
+
+        EXPECT_EQ(project->GetName(), c.name) << "the name is kept as typed";
+        if (c.folder.empty()) {
+            EXPECT_EQ(project->GetDirectory(), chosen + Sep());
+            EXPECT_TRUE(Entries(chosen).empty());
+        } else {
+            EXPECT_EQ(project->GetDirectory(), chosen + Sep() + c.folder + Sep());
+            EXPECT_EQ(Entries(chosen), std::vector<wxString>{c.folder});
+            EXPECT_TRUE(wxFileName::DirExists(chosen + Sep() + c.folder));
+        }
+        EXPECT_EQ(Entries(outer.GetPath()), std::vector<wxString>{"chosen"})
+            << "something was made outside the chosen directory";
+    }
+}
+
+TEST(NewProjectDialog, ScreenSizeAndTheOneIndexScreen)
+{
+    TempDir parent;
+    struct Case
+    {
+        int width, height;
+        int screenWidth, screenHeight;
+    };
+    const std::vector<Case> cases = {{1920, 1080, 1920, 1080},
+                                     {300, 300, 300, 300},
+                                     {5, 99999, 10, 16000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ModalDialogScript dialogs;
+        auto project = RunNewProject(
+            wxID_OK,
+            [&](NewProjectDialog& dialog) {
+                Form form(dialog);
+                form.Fill("demo", parent.GetPath(), false);
+                form.width->SetValue(c.width);
+                form.height->SetValue(c.height);
+                form.Press();
+            },
+            dialogs);
+        ASSERT_TRUE(project);
+        EXPECT_EQ(project->GetScreenWidth(), c.screenWidth);
+        EXPECT_EQ(project->GetScreenHeight(), c.screenHeight);
+
+        ASSERT_EQ(project->GetChildrenList().GetCount(), 1u);
+        Screen* screen = ScreenAt(project.get(), 0);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(project->GetIndexScreenId(), screen->GetScreenId());
+        EXPECT_FALSE(screen->GetName().empty());
+        EXPECT_TRUE(project->IsModified());
+    }
+}
+
+TEST(NewProjectDialog, CloseBoxCancelsWithoutAProject)
+{
+    TempDir parent;
+    ModalDialogScript dialogs;
+    int result = 0;
+    auto project = RunNewProject(
+        wxID_CANCEL,
+        [&](NewProjectDialog& dialog) {
+            Form form(dialog);
+            form.Fill("demo", parent.GetPath(), true);
+            EXPECT_TRUE(dialog.Close());
+            EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+            EXPECT_FALSE(dialog.IsBeingDeleted());
+            EXPECT_FALSE(dialog.GetProject());
+        },
+        dialogs, &result);
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_FALSE(project);
+    EXPECT_TRUE(Entries(parent.GetPath()).empty());
+
+    // Shown without a modal loop, the close box hides the dialog and leaves it to its owner.
+    NewProjectDialog dialog(AppFrame(), "New Project", wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxDEFAULT_DIALOG_STYLE);
+    dialog.Show();
+    PumpEvents();
+    EXPECT_TRUE(dialog.Close());
+    PumpEvents();
+    EXPECT_FALSE(dialog.IsShown());
+    EXPECT_FALSE(dialog.IsBeingDeleted());
+    EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+}
