@@ -1,0 +1,232 @@
+#ifndef MIRVALO_TESTS_EDITOR_GRID_GRIDFIXTURE_H
+#define MIRVALO_TESTS_EDITOR_GRID_GRIDFIXTURE_H
+
+#include "editor/Propgrid.h"
+#include "editor/TreeCtrl.h"
+#include "editor/TreeItem.h"
+#include "editor/WorkPanel.h"
+#include "model/CommonShapeData.h"
+#include "shapelib/wxSFDiagramManager.h"
+#include "tests/editor/AppFrame.h"
+
+#include <wx/propgrid/property.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One row of the grid: the property's full name ("Events.Screens" for a child) and its value
+// as the grid writes it.
+struct GridRow
+{
+    std::string name;
+    std::string value;
+
+    bool operator==(const GridRow& other) const
+    {
+        return name == other.name && value == other.value;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const GridRow& row)
+{
+    return out << row.name << "=" << row.value;
+}
+
+inline std::string Utf8(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+// The demo project opened in the application's frame, with the grid, the tree and the pages
+// as the program made them.
+class GridTest : public AppFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        m_frame = AppFrame();
+        m_demo = std::make_unique<OpenedDemo>(m_frame);
+        m_project = m_frame->GetProject();
+        m_grid = m_frame->GetPropgrid();
+        m_tree = m_frame->GetTreeCtrl();
+        ASSERT_TRUE(m_project);
+    }
+
+    void TearDown() override
+    {
+        m_demo.reset();
+        AppFrameTest::TearDown();
+    }
+
+    Screen* ScreenNo(size_t n) { return ScreenAt(m_project, n); }
+
+    TreeItem* DataOf(wxTreeItemId item)
+    {
+        return item.IsOk() ? static_cast<TreeItem*>(m_tree->GetItemData(item)) : nullptr;
+    }
+
+    wxTreeItemId ScreenItem(Screen* screen)
+    {
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId root = m_tree->GetRootItem();
+        if (!root.IsOk())
+            return wxTreeItemId();
+        for (wxTreeItemId item = m_tree->GetFirstChild(root, cookie); item.IsOk();
+             item = m_tree->GetNextChild(root, cookie)) {
+            TreeItem* data = DataOf(item);
+            if (data && data->GetKind() == TreeItem::SCREEN && data->GetScreen() == screen)
+                return item;
+        }
+        return wxTreeItemId();
+    }
+
+    wxTreeItemId ShapeItem(Screen* screen, wxSFShapeBase* shape)
+    {
+        const wxTreeItemId screenItem = ScreenItem(screen);
+        if (!screenItem.IsOk())
+            return wxTreeItemId();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = m_tree->GetFirstChild(screenItem, cookie); item.IsOk();
+             item = m_tree->GetNextChild(screenItem, cookie)) {
+            TreeItem* data = DataOf(item);
+            if (data && data->GetShape() == shape)
+                return item;
+        }
+        return wxTreeItemId();
+    }
+
+    // The screen's open page, opened when asked for.
+    WorkPanel* PageOf(Screen* screen, bool open)
+    {
+        const wxTreeItemId item = ScreenItem(screen);
+        TreeItem* data = DataOf(item);
+        if (open && (!data || !data->GetPanel()))
+            m_frame->OpenScreenPage(screen, item);
+        return data ? data->GetPanel() : nullptr;
+    }
+
+    void ShowScreen(Screen* screen, bool withPage)
+    {
+        WorkPanel* page = PageOf(screen, withPage);
+        m_grid->ShowScreen(screen, ScreenItem(screen), withPage ? page : nullptr);
+    }
+
+    void ShowShape(Screen* screen, wxSFShapeBase* shape, bool withPage)
+    {
+        WorkPanel* page = PageOf(screen, withPage);
+        m_grid->ShowShape(shape, ShapeItem(screen, shape), screen, withPage ? page : nullptr);
+    }
+
+    // The first top-level shape of the screen of exactly this class.
+    template <class Shape>
+    Shape* FirstShape(Screen* screen)
+    {
+        SerializableList shapes;
+        screen->GetDiagramManager()->GetRootItem()->GetChildren(wxCLASSINFO(wxSFShapeBase), shapes);
+        for (auto node = shapes.GetFirst(); node; node = node->GetNext())
+            if (node->GetData()->GetClassInfo() == wxCLASSINFO(Shape))
+                return static_cast<Shape*>(node->GetData());
+        return nullptr;
+    }
+
+    // A new top-level shape of the screen, with the data every drawn shape has as first child
+    // unless `withData` is false.
+    template <class Shape>
+    Shape* AddShape(Screen* screen, const wxRealPoint& position, bool withData = true)
+    {
+        auto* shape = new Shape();
+        if (!screen->GetDiagramManager()->AddShape(shape, nullptr, wxPoint(0, 0), true, false)) {
+            ADD_FAILURE() << "the diagram refused the shape";
+            return nullptr;
+        }
+        shape->SetRelativePosition(position);
+        if (withData)
+            shape->AddChild(new CommonShapeData(wxT("added")));
+        return shape;
+    }
+
+    static CommonShapeData* DataOfShape(wxSFShapeBase* shape)
+    {
+        return dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
+    }
+
+    std::vector<GridRow> Rows()
+    {
+        std::vector<GridRow> rows;
+        AddRows(m_grid->GetRoot(), rows);
+        return rows;
+    }
+
+    std::vector<std::string> RowNames()
+    {
+        std::vector<std::string> names;
+        for (const GridRow& row : Rows())
+            names.push_back(row.name);
+        return names;
+    }
+
+    // The labels of an enumeration property's choices, in order.
+    std::vector<std::string> ChoiceLabels(const wxString& name)
+    {
+        std::vector<std::string> labels;
+        if (wxPGProperty* property = m_grid->GetPropertyByName(name))
+            for (unsigned i = 0; i < property->GetChoices().GetCount(); ++i)
+                labels.push_back(Utf8(property->GetChoices().GetLabel(i)));
+        return labels;
+    }
+
+    std::vector<int> ChoiceValues(const wxString& name)
+    {
+        std::vector<int> values;
+        if (wxPGProperty* property = m_grid->GetPropertyByName(name))
+            for (unsigned i = 0; i < property->GetChoices().GetCount(); ++i)
+                values.push_back(property->GetChoices().GetValue(i));
+        return values;
+    }
+
+    // Commits a value as the user does: the grid sends wxEVT_PG_CHANGED.
+    bool Commit(const wxString& name, const wxVariant& value)
+    {
+        wxPGProperty* property = m_grid->GetPropertyByName(name);
+        EXPECT_TRUE(property) << "no property " << name;
+        return property && m_grid->ChangePropertyValue(property, value);
+    }
+
+    // The project as just saved: its own flag and every screen's diagram unmodified.
+    void MarkSaved()
+    {
+        for (size_t n = 0; Screen* screen = ScreenNo(n); ++n)
+            screen->GetDiagramManager()->SetModified(false);
+        m_project->SetModified(false);
+        ASSERT_FALSE(m_project->IsModified());
+    }
+
+    wxString TabText(WorkPanel* page)
+    {
+        wxAuiNotebook* notebook = NotebookOf(m_frame);
+        const int index = notebook && page ? notebook->GetPageIndex(page) : wxNOT_FOUND;
+        return index == wxNOT_FOUND ? wxString() : notebook->GetPageText(index);
+    }
+
+    MainFrame* m_frame = nullptr;
+    std::unique_ptr<OpenedDemo> m_demo;
+    Project* m_project = nullptr;
+    Propgrid* m_grid = nullptr;
+    TreeCtrl* m_tree = nullptr;
+
+private:
+    static void AddRows(wxPGProperty* parent, std::vector<GridRow>& rows)
+    {
+        for (unsigned i = 0; i < parent->GetChildCount(); ++i) {
+            wxPGProperty* property = parent->Item(i);
+            rows.push_back({Utf8(property->GetName()), Utf8(property->GetValueAsString())});
+            // The font's own parts are the library's editor, not rows of ours.
+            if (!property->HasFlag(wxPG_PROP_AGGREGATE))
+                AddRows(property, rows);
+        }
+    }
+};
+
+#endif

@@ -1,0 +1,278 @@
+#include "editor/Propgrid.h"
+#include "editor/PropgridSelection.h"
+#include "model/BitmapChangeEvent.h"
+#include "model/BitmapShape.h"
+#include "model/ButtonShape.h"
+#include "model/ScreenChangeEvent.h"
+#include "model/ShapeEventType.h"
+#include "model/TextShape.h"
+#include "tests/editor/grid/GridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/propgrid/advprops.h>
+
+namespace
+{
+using Names = std::vector<std::string>;
+
+const Names BitmapRows = {"Name", "Position X", "Position Y", "Width", "Height", "Events"};
+const Names TextRows = {"Name",       "Position X", "Position Y", "Text", "Font",
+                        "Font color", "Width",      "Height",     "Events"};
+
+wxColour ColourValue(wxPGProperty* property)
+{
+    wxColour colour;
+    colour << property->GetValue();
+    return colour;
+}
+
+wxFont FontValue(wxPGProperty* property)
+{
+    wxFont font;
+    font << property->GetValue();
+    return font;
+}
+}
+
+TEST_F(GridTest, ScreenShowsNameColourAndWhetherItIsTheIndexScreen)
+{
+    // The demo's index screen is the first; the project may name any other.
+    for (int indexId : {1, 3}) {
+        SCOPED_TRACE(indexId);
+        m_project->SetIndexScreenId(indexId);
+        for (size_t n = 0; n < 3; ++n) {
+            Screen* screen = ScreenNo(n);
+            ShowScreen(screen, n == 0);
+            EXPECT_EQ(RowNames(), (Names{"Name", "Background color", "Index screen"}));
+            EXPECT_EQ(m_grid->GetPropertyByName("Name")->GetValueAsString(), screen->GetName());
+            EXPECT_EQ(ColourValue(m_grid->GetPropertyByName("Background color")),
+                      screen->GetBackgroundColour());
+            EXPECT_EQ(m_grid->GetPropertyByName("Index screen")->GetValue().GetBool(),
+                      screen->GetScreenId() == indexId);
+
+            const PropgridSelection& selection = m_grid->GetPropgridSelection();
+            EXPECT_EQ(selection.GetKind(), PropgridSelection::SCREEN);
+            EXPECT_EQ(selection.GetScreen(), screen);
+            EXPECT_EQ(selection.GetShape(), nullptr);
+            EXPECT_EQ(selection.GetItem(), ScreenItem(screen));
+            EXPECT_EQ(selection.GetPanel(), n == 0 ? PageOf(screen, false) : nullptr);
+        }
+    }
+    EXPECT_EQ(ColourValue(m_grid->GetPropertyByName("Background color")), *wxBLACK);
+}
+
+TEST_F(GridTest, ShapeRowsFollowTheShapesClassWithTheModelsValues)
+{
+    struct Case
+    {
+        size_t screen;
+        wxClassInfo* type;
+        int kind;
+        Names rows;
+    };
+    const Case cases[] = {
+        {0, wxCLASSINFO(BitmapShape), PropgridSelection::BITMAP_SHAPE,
+         {"Name", "Position X", "Position Y", "Width", "Height", "Events", "Events.New bitmap"}},
+        {1, wxCLASSINFO(BitmapShape), PropgridSelection::BITMAP_SHAPE,
+         {"Name", "Position X", "Position Y", "Width", "Height", "Events", "Events.Screens"}},
+        {1, wxCLASSINFO(TextShape), PropgridSelection::TEXT_SHAPE, TextRows},
+        {0, wxCLASSINFO(TextShape), PropgridSelection::TEXT_SHAPE,
+         {"Name", "Position X", "Position Y", "Text", "Font", "Font color", "Width", "Height",
+          "Events", "Events.Screens"}},
+        {0, wxCLASSINFO(ButtonShape), PropgridSelection::BUTTON_SHAPE,
+         {"Name", "Position X", "Position Y", "Text", "Font", "Font color", "Width", "Height",
+          "Events", "Events.Screens"}},
+        {1, wxCLASSINFO(ButtonShape), PropgridSelection::BUTTON_SHAPE, TextRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(wxString(c.type->GetClassName())) + " on screen " + std::to_string(c.screen));
+        Screen* screen = ScreenNo(c.screen);
+        SerializableList shapes;
+        screen->GetDiagramManager()->GetRootItem()->GetChildren(c.type, shapes);
+        ASSERT_FALSE(shapes.IsEmpty());
+        auto* shape = static_cast<wxSFShapeBase*>(shapes.GetFirst()->GetData());
+
+        ShowShape(screen, shape, c.screen == 0);
+        EXPECT_EQ(RowNames(), c.rows);
+        const PropgridSelection& selection = m_grid->GetPropgridSelection();
+        EXPECT_EQ(selection.GetKind(), c.kind);
+        EXPECT_EQ(selection.GetShape(), shape);
+        EXPECT_EQ(selection.GetScreen(), screen);
+        EXPECT_EQ(selection.GetItem(), ShapeItem(screen, shape));
+        EXPECT_EQ(selection.GetPanel(), c.screen == 0 ? PageOf(screen, false) : nullptr);
+
+        EXPECT_EQ(m_grid->GetPropertyByName("Name")->GetValueAsString(), DataOfShape(shape)->GetName());
+        const wxRealPoint position = shape->GetAbsolutePosition();
+        EXPECT_EQ(m_grid->GetPropertyByName("Position X")->GetValue().GetLong(), long(position.x));
+        EXPECT_EQ(m_grid->GetPropertyByName("Position Y")->GetValue().GetLong(), long(position.y));
+        const wxRealPoint size = static_cast<wxSFRectShape*>(shape)->GetRectSize();
+        EXPECT_EQ(m_grid->GetPropertyByName("Width")->GetValue().GetLong(), long(size.x));
+        EXPECT_EQ(m_grid->GetPropertyByName("Height")->GetValue().GetLong(), long(size.y));
+        EXPECT_EQ(m_grid->GetPropertyByName("Events")->GetValue().GetLong(),
+                  DataOfShape(shape)->GetEventType());
+
+        if (auto* text = dynamic_cast<TextShape*>(shape)) {
+            EXPECT_EQ(m_grid->GetPropertyByName("Text")->GetValueAsString(), text->GetText());
+            EXPECT_EQ(FontValue(m_grid->GetPropertyByName("Font")), text->GetFont());
+            EXPECT_EQ(ColourValue(m_grid->GetPropertyByName("Font color")), text->GetTextColour());
+        } else if (auto* button = dynamic_cast<ButtonShape*>(shape)) {
+            EXPECT_EQ(m_grid->GetPropertyByName("Text")->GetValueAsString(), button->GetText());
+            EXPECT_EQ(FontValue(m_grid->GetPropertyByName("Font")), button->GetFont());
+            EXPECT_EQ(ColourValue(m_grid->GetPropertyByName("Font color")), button->GetColour());
+        }
+    }
+}
+
+TEST_F(GridTest, StoredValuesAppearAsInTheFile)
+{
+    Screen* screen = ScreenNo(0);
+    auto* title = FirstShape<TextShape>(screen);
+    ASSERT_TRUE(title);
+
+    ShowShape(screen, title, false);
+    EXPECT_EQ(Utf8(m_grid->GetPropertyByName("Name")->GetValueAsString()),
+              "Title & <name> \"x\"");
+    EXPECT_EQ(Utf8(m_grid->GetPropertyByName("Text")->GetValueAsString()),
+              "Fish & Chips <b> \"quoted\" 'apos' > end");
+    EXPECT_EQ(ColourValue(m_grid->GetPropertyByName("Font color")), wxColour(200, 30, 30));
+    EXPECT_EQ(m_grid->GetPropertyByName("Position X")->GetValue().GetLong(), 100);
+    EXPECT_EQ(m_grid->GetPropertyByName("Width")->GetValue().GetLong(), 220);
+    EXPECT_EQ(Utf8(m_grid->GetPropertyByName("Events")->GetValueAsString()), "Screen change");
+    EXPECT_EQ(m_grid->GetPropertyByName("Events.Screens")->GetValue().GetLong(), 2);
+    EXPECT_EQ(Utf8(m_grid->GetPropertyByName("Events.Screens")->GetValueAsString()), "Menu page");
+}
+
+TEST_F(GridTest, PositionsAreTruncatedTowardZero)
+{
+    Screen* screen = ScreenNo(1);
+    auto* bitmap = FirstShape<BitmapShape>(screen);
+    ASSERT_TRUE(bitmap);
+    bitmap->MoveTo(10.9, -3.7);
+    ShowShape(screen, bitmap, false);
+    EXPECT_EQ(m_grid->GetPropertyByName("Position X")->GetValue().GetLong(), 10);
+    EXPECT_EQ(m_grid->GetPropertyByName("Position Y")->GetValue().GetLong(), -3);
+
+    bitmap->SetRectSize(99.99, 0.5);
+    ShowShape(screen, bitmap, false);
+    EXPECT_EQ(m_grid->GetPropertyByName("Width")->GetValue().GetLong(), 99);
+    EXPECT_EQ(m_grid->GetPropertyByName("Height")->GetValue().GetLong(), 0);
+}
+
+TEST_F(GridTest, EventChoicesDependOnTheShapesExactClass)
+{
+    Screen* screen = ScreenNo(1);
+    struct Case
+    {
+        wxSFShapeBase* shape;
+        Names labels;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {FirstShape<BitmapShape>(screen), {"", "Screen change", "Bitmap change"}, {0, 1, 2}},
+        {FirstShape<TextShape>(screen), {"", "Screen change"}, {0, 1}},
+        {FirstShape<ButtonShape>(screen), {"", "Screen change"}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.shape);
+        SCOPED_TRACE(Utf8(wxString(c.shape->GetClassInfo()->GetClassName())));
+        ShowShape(screen, c.shape, false);
+        EXPECT_EQ(ChoiceLabels("Events"), c.labels);
+        EXPECT_EQ(ChoiceValues("Events"), c.values);
+        const wxArrayInt allowed = m_grid->GetAllowedEvents(c.shape);
+        EXPECT_EQ(std::vector<int>(allowed.begin(), allowed.end()), c.values);
+    }
+
+    // Derived from an allowed class is not the class: no events.
+    wxSFRectShape plain;
+    wxSFTextShape libraryText;
+    wxSFBitmapShape libraryBitmap;
+    EXPECT_TRUE(m_grid->GetAllowedEvents(&plain).IsEmpty());
+    EXPECT_TRUE(m_grid->GetAllowedEvents(&libraryText).IsEmpty());
+    EXPECT_TRUE(m_grid->GetAllowedEvents(&libraryBitmap).IsEmpty());
+    EXPECT_TRUE(m_grid->GetAllowedEvents(nullptr).IsEmpty());
+}
+
+TEST_F(GridTest, EventTargetsShowTheScreensAndTheResolvedNewBitmap)
+{
+    Screen* first = ScreenNo(0);
+    auto* button = FirstShape<ButtonShape>(first);
+    ASSERT_TRUE(button);
+    ShowShape(first, button, true);
+    EXPECT_EQ(ChoiceLabels("Events.Screens"), (Names{"Übersicht", "Menu page", "Screen 3"}));
+    EXPECT_EQ(ChoiceValues("Events.Screens"), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m_grid->GetPropertyByName("Events.Screens")->GetValue().GetLong(), 3);
+    EXPECT_EQ(m_grid->GetPropertyByName("Events.Screens")->GetParent(),
+              m_grid->GetPropertyByName("Events"));
+
+    auto* bitmap = FirstShape<BitmapShape>(first);
+    ASSERT_TRUE(bitmap);
+    ShowShape(first, bitmap, true);
+    wxPGProperty* newBitmap = m_grid->GetPropertyByName("Events.New bitmap");
+    ASSERT_TRUE(newBitmap);
+    EXPECT_TRUE(dynamic_cast<wxImageFileProperty*>(newBitmap));
+    wxFileName expected(m_demo->Folder(), "logo_pressed.png");
+    expected.AppendDir("img");
+    EXPECT_EQ(newBitmap->GetValue().GetString(), expected.GetFullPath());
+    EXPECT_EQ(newBitmap->GetAttribute(wxPG_FILE_WILDCARD).GetString(),
+              wxString(PropgridSelection::ImageWildcard));
+    EXPECT_EQ(Utf8(m_grid->GetPropertyByName("Events")->GetValueAsString()), "Bitmap change");
+}
+
+TEST_F(GridTest, ShapeOfAnotherClassShowsOnlyNameAndPosition)
+{
+    Screen* screen = ScreenNo(2);
+    auto* rect = AddShape<wxSFRectShape>(screen, wxRealPoint(5, 6));
+    ASSERT_TRUE(rect);
+    ShowShape(screen, rect, false);
+    EXPECT_EQ(Rows(), (std::vector<GridRow>{{"Name", "added"}, {"Position X", "5"}, {"Position Y", "6"}}));
+    EXPECT_EQ(m_grid->GetPropgridSelection().GetKind(), PropgridSelection::OTHER_SHAPE);
+}
+
+TEST_F(GridTest, ShapeWithoutItsDataShowsAnEmptyName)
+{
+    Screen* screen = ScreenNo(2);
+    auto* rect = AddShape<wxSFRectShape>(screen, wxRealPoint(1, 2), false);
+    auto* text = AddShape<TextShape>(screen, wxRealPoint(3, 4), false);
+    ASSERT_TRUE(rect && text);
+    // A first child that is not the shape's data counts as none.
+    text->AddChild(new ScreenChangeEvent());
+
+    ShowShape(screen, rect, false);
+    EXPECT_EQ(Rows(), (std::vector<GridRow>{{"Name", ""}, {"Position X", "1"}, {"Position Y", "2"}}));
+
+    ShowShape(screen, text, false);
+    EXPECT_EQ(RowNames(), TextRows);
+    EXPECT_EQ(m_grid->GetPropertyByName("Name")->GetValueAsString(), wxString());
+    EXPECT_EQ(m_grid->GetPropertyByName("Events")->GetValue().GetLong(), ShapeEventType::None);
+}
+
+TEST_F(GridTest, ClearEmptiesTheGridAndForgetsWhatWasShown)
+{
+    Screen* screen = ScreenNo(0);
+    ShowShape(screen, FirstShape<BitmapShape>(screen), true);
+    ASSERT_FALSE(Rows().empty());
+    m_grid->Clear();
+    EXPECT_TRUE(Rows().empty());
+    const PropgridSelection& selection = m_grid->GetPropgridSelection();
+    EXPECT_EQ(selection.GetKind(), PropgridSelection::NOTHING);
+    EXPECT_EQ(selection.GetScreen(), nullptr);
+    EXPECT_EQ(selection.GetShape(), nullptr);
+    EXPECT_EQ(selection.GetPanel(), nullptr);
+    EXPECT_FALSE(selection.GetItem().IsOk());
+
+    // Showing again replaces everything that was there.
+    ShowScreen(screen, true);
+    ShowScreen(ScreenNo(1), false);
+    EXPECT_EQ(RowNames(), (Names{"Name", "Background color", "Index screen"}));
+    EXPECT_EQ(m_grid->GetPropertyByName("Name")->GetValueAsString(), ScreenNo(1)->GetName());
+}
+
+TEST_F(GridTest, ClosingTheProjectEmptiesTheGrid)
+{
+    ShowScreen(ScreenNo(0), true);
+    m_frame->CloseProject();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(m_grid->GetPropgridSelection().GetKind(), PropgridSelection::NOTHING);
+}
