@@ -9,11 +9,9 @@
 #include "model/FileUtils.h"
 #include "model/Project.h"
 #include "model/Screen.h"
-#include "shapelib/wxSFDiagramManager.h"
 
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
-#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
@@ -211,6 +209,34 @@ void MainFrame::CloseScreenPage(wxWindow* page)
     }
 }
 
+wxString MainFrame::GetProjectFilePath() const
+{
+    return m_project ? JoinPath(m_project->GetDirectory(), ToFileName(m_project->GetName()),
+                                wxT("Mirvalo"))
+                     : wxString();
+}
+
+bool MainFrame::SaveProjectOrReport()
+{
+    if (m_fileHandler->SaveProject()) {
+        return true;
+    }
+    wxMessageDialog failure(this, wxT("The project could not be saved to\n") + GetProjectFilePath(),
+                            wxT("Project is not saved"), wxOK | wxCENTRE);
+    failure.ShowModal();
+    return false;
+}
+
+bool MainFrame::SaveChangesIfWanted()
+{
+    if (!m_project || !m_project->IsModified()) {
+        return true;
+    }
+    wxMessageDialog question(this, wxT("Do you want to save project?"), wxT("Project is not saved"),
+                             wxYES_NO | wxCENTRE);
+    return question.ShowModal() != wxID_YES || SaveProjectOrReport();
+}
+
 bool MainFrame::CloseApplication(bool canStay)
 {
     if (!m_fileHandler) {
@@ -218,19 +244,8 @@ bool MainFrame::CloseApplication(bool canStay)
         return true;
     }
 
-    if (m_project && m_project->IsModified()) {
-        wxMessageDialog question(this, wxT("Do you want to save project?"),
-                                 wxT("Project is not saved"), wxYES_NO | wxCENTRE);
-        if (question.ShowModal() == wxID_YES && !m_fileHandler->SaveProject()) {
-            const wxString path = JoinPath(m_project->GetDirectory(),
-                                           ToFileName(m_project->GetName()), wxT("Mirvalo"));
-            wxMessageDialog failure(this, wxT("The project could not be saved to\n") + path,
-                                    wxT("Project is not saved"), wxOK | wxCENTRE);
-            failure.ShowModal();
-            if (canStay) {
-                return false;
-            }
-        }
+    if (!SaveChangesIfWanted() && canStay) {
+        return false;
     }
 
     CloseProject();
@@ -265,40 +280,6 @@ void MainFrame::OnIdle(wxIdleEvent&)
     SetTitle(title);
 }
 
-void MainFrame::OnOpen(wxCommandEvent&)
-{
-    wxFileDialog dialog(this, wxT("Open project file"), wxGetCwd(), wxEmptyString,
-                        wxT("Files  (*.Mirvalo)|*.Mirvalo"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
-                        wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
-    if (dialog.ShowModal() != wxID_OK) {
-        return;
-    }
-
-    CloseProject();
-    m_project = m_fileHandler->LoadProject(dialog.GetPath());
-    if (!m_project) {
-        wxMessageDialog message(this, wxT("Chosen path doesn't exists"), wxT("Path"),
-                                wxOK | wxCENTRE);
-        message.ShowModal();
-        DisableProjectItems();
-        return;
-    }
-
-    EnableProjectItems();
-    m_treeCtrl->Populate(m_project);
-    // Building the tree and the index screen's page touches the diagrams: only now is the
-    // project as it was read.
-    SerializableList screens;
-    m_project->GetChildren(wxCLASSINFO(Screen), screens);
-    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
-         node = node->GetNext()) {
-        if (wxSFDiagramManager* manager = static_cast<Screen*>(node->GetData())->GetDiagramManager()) {
-            manager->SetModified(false);
-        }
-    }
-    m_project->SetModified(false);
-}
-
 void MainFrame::OnToolMode(wxCommandEvent& event)
 {
     const int id = event.GetId();
@@ -312,22 +293,5 @@ void MainFrame::OnUpdateToolMode(wxUpdateUIEvent& event)
     const int id = event.GetId();
     if (id >= ID_DESIGN_TOOL && id <= ID_BUTTON_TOOL) {
         event.Check(m_toolMode == id - TOOL_ID_OFFSET);
-    }
-}
-
-void MainFrame::OnUpdateMainToolbar(wxUpdateUIEvent& event)
-{
-    switch (event.GetId()) {
-    case ID_SAVE_TOOL:
-    case ID_ADD_SCREEN_TOOL:
-        event.Enable(m_project != nullptr);
-        break;
-    case ID_UNDO_TOOL:
-    case ID_REDO_TOOL:
-        // Only a selected page's canvas has a history to step through.
-        event.Enable(false);
-        break;
-    default:
-        break;
     }
 }

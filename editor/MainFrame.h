@@ -9,6 +9,7 @@ class FileHandler;
 class Project;
 class Propgrid;
 class Screen;
+class ScreenCanvas;
 class TreeCtrl;
 class wxAuiToolBar;
 
@@ -107,6 +108,16 @@ protected:
     void OnAbout(wxCommandEvent& event) override;
 
 private:
+    // The canvas of the selected notebook page, or null.
+    ScreenCanvas* GetSelectedCanvas() const;
+    // Where the open project's file is written.
+    wxString GetProjectFilePath() const;
+    // Saves the open project; a failure is told to the user. False when the save failed.
+    bool SaveProjectOrReport();
+    // Before the open project goes: asks whether to save unsaved changes and saves when told
+    // to. False only when the save the user asked for failed (the user has been told).
+    bool SaveChangesIfWanted();
+
     void OnToolMode(wxCommandEvent& event);
     void OnUpdateToolMode(wxUpdateUIEvent& event);
     void OnUpdateMainToolbar(wxUpdateUIEvent& event);

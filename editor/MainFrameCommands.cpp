@@ -1,27 +1,319 @@
 // The main frame's commands: the menu items and the main toolbar's tools.
 #include "editor/MainFrame.h"
 
-void MainFrame::OnSave(wxCommandEvent&) {}
-void MainFrame::OnUndo(wxCommandEvent&) {}
-void MainFrame::OnUpdateUndo(wxUpdateUIEvent&) {}
-void MainFrame::OnRedo(wxCommandEvent&) {}
-void MainFrame::OnUpdateRedo(wxUpdateUIEvent&) {}
-void MainFrame::OnCut(wxCommandEvent&) {}
-void MainFrame::OnUpdateCut(wxUpdateUIEvent&) {}
-void MainFrame::OnCopy(wxCommandEvent&) {}
-void MainFrame::OnUpdateCopy(wxUpdateUIEvent&) {}
-void MainFrame::OnPaste(wxCommandEvent&) {}
-void MainFrame::OnUpdatePaste(wxUpdateUIEvent&) {}
-void MainFrame::OnSelectAll(wxCommandEvent&) {}
-void MainFrame::OnUpdateSelectAll(wxUpdateUIEvent&) {}
-void MainFrame::OnAlignLeft(wxCommandEvent&) {}
-void MainFrame::OnUpdateAlign(wxUpdateUIEvent&) {}
-void MainFrame::OnAlignRight(wxCommandEvent&) {}
-void MainFrame::OnAlignTop(wxCommandEvent&) {}
-void MainFrame::OnAlignBottom(wxCommandEvent&) {}
-void MainFrame::OnNewProject(wxCommandEvent&) {}
-void MainFrame::OnAddScreen(wxCommandEvent&) {}
-void MainFrame::OnGenerateHtml(wxCommandEvent&) {}
-void MainFrame::OnGenerateImages(wxCommandEvent&) {}
-void MainFrame::OnSimulate(wxCommandEvent&) {}
-void MainFrame::OnAbout(wxCommandEvent&) {}
+#include "editor/NewProjectDialog.h"
+#include "editor/ScreenCanvas.h"
+#include "editor/TreeCtrl.h"
+#include "editor/TreeItem.h"
+#include "editor/WorkPanel.h"
+#include "generator/HtmlGenerator.h"
+#include "model/FileHandler.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "shapelib/wxSFDiagramManager.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+namespace
+{
+void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption)
+{
+    wxMessageDialog dialog(parent, message, caption, wxOK | wxCENTRE);
+    dialog.ShowModal();
+}
+}
+
+ScreenCanvas* MainFrame::GetSelectedCanvas() const
+{
+    const int index = m_notebook->GetSelection();
+    if (index == wxNOT_FOUND) {
+        return nullptr;
+    }
+    auto* page = dynamic_cast<WorkPanel*>(m_notebook->GetPage(index));
+    return page ? page->GetCanvas() : nullptr;
+}
+
+void MainFrame::OnOpen(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, wxT("Open project file"), wxGetCwd(), wxEmptyString,
+                        wxT("Files  (*.Mirvalo)|*.Mirvalo"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                        wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
+    if (dialog.ShowModal() != wxID_OK || !SaveChangesIfWanted()) {
+        return;
+    }
+
+    CloseProject();
+    m_project = m_fileHandler->LoadProject(dialog.GetPath());
+    if (!m_project) {
+        // What a failed load left in the handler is of no use.
+        m_fileHandler->RemoveAll();
+        ShowMessage(this, wxT("Chosen path doesn't exists"), wxT("Path"));
+        DisableProjectItems();
+        return;
+    }
+
+    EnableProjectItems();
+    m_treeCtrl->Populate(m_project);
+    // Building the tree and the index screen's page touches the diagrams: only now is the
+    // project as it was read.
+    SerializableList screens;
+    m_project->GetChildren(wxCLASSINFO(Screen), screens);
+    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
+         node = node->GetNext()) {
+        if (wxSFDiagramManager* manager = static_cast<Screen*>(node->GetData())->GetDiagramManager()) {
+            manager->SetModified(false);
+        }
+    }
+    m_project->SetModified(false);
+}
+
+void MainFrame::OnSave(wxCommandEvent&)
+{
+    if (m_project) {
+        SaveProjectOrReport();
+    }
+}
+
+void MainFrame::OnNewProject(wxCommandEvent&)
+{
+    NewProjectDialog dialog(this, wxT("New Project"), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxDEFAULT_DIALOG_STYLE);
+    if (dialog.ShowModal() != wxID_OK || !dialog.GetProject()) {
+        return;
+    }
+    if (!SaveChangesIfWanted()) {
+        // The open project stays; the one the dialog built is not wanted.
+        delete dialog.GetProject();
+        return;
+    }
+
+    CloseProject();
+    m_project = dialog.GetProject();
+    m_fileHandler->SetProject(m_project);
+    EnableProjectItems();
+    m_treeCtrl->Populate(m_project);
+}
+
+void MainFrame::OnAddScreen(wxCommandEvent&)
+{
+    if (!m_project) {
+        return;
+    }
+    Screen* screen = m_project->AddScreen(wxEmptyString);
+    const wxTreeItemId item = m_treeCtrl->AppendItem(m_treeCtrl->GetRootItem(), screen->GetName(),
+                                                     -1, -1, new TreeItem(screen, nullptr));
+    OpenScreenPage(screen, item);
+}
+
+void MainFrame::OnGenerateHtml(wxCommandEvent&)
+{
+    if (!m_project) {
+        return;
+    }
+    HtmlGenerator generator(m_project);
+    if (!generator.IsOk()) {
+        ShowMessage(this, wxT("Template files were not loaded"), wxT("Generator error"));
+    } else if (generator.Generate()) {
+        ShowMessage(this, wxT("Screens exported in HTML format"), wxT("HTML generation"));
+    } else {
+        ShowMessage(this, wxT("Error during generation of HTML files"), wxT("Generator error"));
+    }
+}
+
+void MainFrame::OnSimulate(wxCommandEvent&)
+{
+    if (!m_project) {
+        return;
+    }
+    HtmlGenerator generator(m_project);
+    if (!generator.IsOk()) {
+        ShowMessage(this, wxT("Template files were not loaded"), wxT("Generator error"));
+    } else if (!generator.Generate()) {
+        ShowMessage(this, wxT("Error during simulation start"), wxT("Simulator error"));
+    }
+    wxLaunchDefaultBrowser(generator.GetIndexUrl(), 0);
+}
+
+void MainFrame::OnGenerateImages(wxCommandEvent&)
+{
+    if (!m_project) {
+        return;
+    }
+    SerializableList screens;
+    m_project->GetChildren(wxCLASSINFO(Screen), screens);
+    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
+         node = node->GetNext()) {
+        Screen* screen = static_cast<Screen*>(node->GetData());
+        // Never in the notebook: the page exists only to draw the screen at 100 %.
+        WorkPanel* page = new WorkPanel(wxTreeItemId(), screen, m_project, this, wxID_ANY,
+                                        wxDefaultPosition, wxDefaultSize);
+
+        wxFileName image(m_project->GetDirectory(), screen->GetFileName(), wxT("png"));
+        image.AppendDir(wxT("screenshots"));
+        if (!image.DirExists() && !image.Mkdir(0777, 0)) {
+            page->Destroy();
+            ShowMessage(this, wxT("Could not create directory"), wxT("Generator error"));
+            return;
+        }
+        const bool saved = page->GetCanvas() &&
+                           page->GetCanvas()->SaveImage(image.GetFullPath(), wxBITMAP_TYPE_PNG);
+        page->Destroy();
+        if (!saved) {
+            ShowMessage(this, wxT("Could not export images"), wxT("Generator error"));
+            return;
+        }
+    }
+    ShowMessage(this, wxT("Screens exported in PNG format"), wxT("Image generation"));
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    wxAboutDialogInfo info;
+    info.SetName(wxT("Mirvalo"));
+    info.SetVersion(wxT("0.1"));
+    info.SetDescription(wxT("Designs the screens of an embedded device's display and turns them "
+                            "into linked HTML pages, PNG images and a browser simulation."));
+    wxAboutBox(info);
+}
+
+void MainFrame::OnUndo(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->UndoChange();
+    }
+}
+
+void MainFrame::OnRedo(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->RedoChange();
+    }
+}
+
+void MainFrame::OnCut(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->CutSelected();
+    }
+}
+
+void MainFrame::OnCopy(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->Copy();
+    }
+}
+
+void MainFrame::OnPaste(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->Paste();
+    }
+}
+
+void MainFrame::OnSelectAll(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->SelectAll();
+    }
+}
+
+void MainFrame::OnAlignLeft(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->AlignSelected(wxSFShapeCanvas::halignLEFT, wxSFShapeCanvas::valignNONE);
+    }
+}
+
+void MainFrame::OnAlignRight(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->AlignSelected(wxSFShapeCanvas::halignRIGHT, wxSFShapeCanvas::valignNONE);
+    }
+}
+
+void MainFrame::OnAlignTop(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->AlignSelected(wxSFShapeCanvas::halignNONE, wxSFShapeCanvas::valignTOP);
+    }
+}
+
+void MainFrame::OnAlignBottom(wxCommandEvent&)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        canvas->AlignSelected(wxSFShapeCanvas::halignNONE, wxSFShapeCanvas::valignBOTTOM);
+    }
+}
+
+// Without a canvas the item keeps the state it had: the command then does nothing.
+void MainFrame::OnUpdateUndo(wxUpdateUIEvent& event)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        event.Enable(canvas->CanUndo());
+    }
+}
+
+void MainFrame::OnUpdateRedo(wxUpdateUIEvent& event)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        event.Enable(canvas->CanRedo());
+    }
+}
+
+void MainFrame::OnUpdateCut(wxUpdateUIEvent& event)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        event.Enable(canvas->CanCut());
+    }
+}
+
+void MainFrame::OnUpdateCopy(wxUpdateUIEvent& event)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        event.Enable(canvas->CanCopy());
+    }
+}
+
+void MainFrame::OnUpdatePaste(wxUpdateUIEvent& event)
+{
+    if (ScreenCanvas* canvas = GetSelectedCanvas()) {
+        event.Enable(canvas->CanPaste());
+    }
+}
+
+// Also the rule of the four align items.
+void MainFrame::OnUpdateSelectAll(wxUpdateUIEvent& event)
+{
+    event.Enable(GetSelectedCanvas() != nullptr);
+}
+
+void MainFrame::OnUpdateAlign(wxUpdateUIEvent& event)
+{
+    OnUpdateSelectAll(event);
+}
+
+void MainFrame::OnUpdateMainToolbar(wxUpdateUIEvent& event)
+{
+    ScreenCanvas* canvas = nullptr;
+    switch (event.GetId()) {
+    case ID_SAVE_TOOL:
+    case ID_ADD_SCREEN_TOOL:
+        event.Enable(m_project != nullptr);
+        break;
+    case ID_UNDO_TOOL:
+        canvas = GetSelectedCanvas();
+        event.Enable(canvas && canvas->CanUndo());
+        break;
+    case ID_REDO_TOOL:
+        canvas = GetSelectedCanvas();
+        event.Enable(canvas && canvas->CanRedo());
+        break;
+    default:
+        break;
+    }
+}

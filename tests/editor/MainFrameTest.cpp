@@ -1,4 +1,5 @@
 #include "editor/MainFrame.h"
+#include "editor/NewProjectDialog.h"
 #include "editor/Propgrid.h"
 #include "editor/ToolPictures.h"
 #include "editor/TreeCtrl.h"
@@ -767,9 +768,11 @@ TEST_F(MainFrameRealInput, AcceleratorsOfEnabledItemsReachTheirHandlers)
         SCOPED_TRACE(std::string(c.modifiers == wxMOD_ALT ? "Alt+" : "Ctrl+") + char(c.key));
         probe.m_ids.clear();
         ModalDialogScript dialogs;
-        // "Open" shows its file dialog: the sign that the frame's handler ran.
+        // "Open" and "New Project" show their dialogs: the sign that the frame's handler ran.
         if (c.item && std::string(c.item) == "Open")
             dialogs.Expect<wxFileDialog>(wxID_CANCEL);
+        if (c.item && std::string(c.item) == "New Project")
+            dialogs.Expect<NewProjectDialog>(wxID_CANCEL);
         input.Char(c.key, c.modifiers);
         if (!c.menu) {
             PumpFor(150);
