@@ -275,9 +275,13 @@ void ScreenCanvas::OnLeftDown(wxMouseEvent& event)
 
 wxSFShapeBase* ScreenCanvas::AddToolShape(wxClassInfo* type, const wxPoint& pos)
 {
-    if (!m_manager)
+    if (!m_manager || !m_manager->IsShapeAccepted(type->GetClassName()))
         return nullptr;
-    return m_manager->AddShape(type, pos, false, nullptr);
+    auto* shape = dynamic_cast<wxSFShapeBase*>(type->CreateObject());
+    if (!shape)
+        return nullptr;
+    // Always at top level: a click on a shape that takes children must not nest the new one.
+    return m_manager->AddShape(shape, nullptr, pos, sfINITIALIZE, false, nullptr);
 }
 
 void ScreenCanvas::FinishToolShape(wxSFShapeBase* shape, const wxString& name)
