@@ -43,7 +43,7 @@ inline std::string Utf8(const wxString& text)
 // as the program made them.
 class GridTest : public AppFrameTest
 {
-protected:
+public:
     void SetUp() override
     {
         m_frame = AppFrame();
@@ -58,6 +58,14 @@ protected:
     {
         m_demo.reset();
         AppFrameTest::TearDown();
+    }
+
+    // Starts again from the demo as the frame opens it.
+    void Reopen()
+    {
+        m_demo.reset();
+        DiscardAppFrame();
+        SetUp();
     }
 
     Screen* ScreenNo(size_t n) { return ScreenAt(m_project, n); }
@@ -186,12 +194,15 @@ protected:
         return values;
     }
 
-    // Commits a value as the user does: the grid sends wxEVT_PG_CHANGED.
+    // Commits a value as the user does: the grid sends wxEVT_PG_CHANGED, then the event loop
+    // runs (the library deletes the properties removed in the handler only afterwards).
     bool Commit(const wxString& name, const wxVariant& value)
     {
         wxPGProperty* property = m_grid->GetPropertyByName(name);
         EXPECT_TRUE(property) << "no property " << name;
-        return property && m_grid->ChangePropertyValue(property, value);
+        const bool changed = property && m_grid->ChangePropertyValue(property, value);
+        PumpEvents();
+        return changed;
     }
 
     // The project as just saved: its own flag and every screen's diagram unmodified.
