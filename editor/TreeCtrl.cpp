@@ -2,11 +2,37 @@
 
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
+#include "editor/Propgrid.h"
 #include "editor/TreeItem.h"
+#include "editor/WorkPanel.h"
 #include "model/CommonShapeData.h"
 #include "model/Project.h"
 #include "model/Screen.h"
 #include "shapelib/wxSFDiagramManager.h"
+
+#include <wx/menu.h>
+
+wxTreeItemId RightClickedItem;
+bool SkipSelectionChange = false;
+
+namespace
+{
+// The name held by the shape's own data; empty for a shape that carries none.
+wxString ShapeLabel(wxSFShapeBase* shape)
+{
+    const auto* data = dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
+    return data ? data->GetName() : wxString();
+}
+
+// A copy of the diagram's top-level shapes, so that changing the tree cannot disturb the walk.
+void TopLevelShapes(Screen* screen, SerializableList& shapes)
+{
+    wxSFDiagramManager* manager = screen ? screen->GetDiagramManager() : nullptr;
+    if (manager && manager->GetRootItem()) {
+        manager->GetRootItem()->GetChildren(wxCLASSINFO(wxSFShapeBase), shapes);
+    }
+}
+}
 
 TreeCtrl::TreeCtrl(wxWindow* parent, const wxSize& size)
     : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, size,
@@ -15,12 +41,40 @@ TreeCtrl::TreeCtrl(wxWindow* parent, const wxSize& size)
     // Inside the frame's constructor: the application's first top-level window is the frame.
     m_mainFrame = static_cast<MainFrame*>(wxGetApp().GetTopWindow());
     m_propgrid = m_mainFrame->GetPropgrid();
+
+    Bind(wxEVT_TREE_ITEM_ACTIVATED, &TreeCtrl::OnItemActivated, this);
+    Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &TreeCtrl::OnItemRightClick, this);
+    Bind(wxEVT_TREE_SEL_CHANGED, &TreeCtrl::OnSelChanged, this);
+    Bind(wxEVT_TREE_DELETE_ITEM, &TreeCtrl::OnItemDeleted, this);
 }
 
-TreeCtrl::~TreeCtrl() = default;
+TreeCtrl::~TreeCtrl()
+{
+    Unbind(wxEVT_TREE_DELETE_ITEM, &TreeCtrl::OnItemDeleted, this);
+    Unbind(wxEVT_TREE_SEL_CHANGED, &TreeCtrl::OnSelChanged, this);
+    Unbind(wxEVT_TREE_ITEM_RIGHT_CLICK, &TreeCtrl::OnItemRightClick, this);
+    Unbind(wxEVT_TREE_ITEM_ACTIVATED, &TreeCtrl::OnItemActivated, this);
+}
+
+TreeItem* TreeCtrl::GetTreeItem(const wxTreeItemId& item) const
+{
+    return item.IsOk() ? static_cast<TreeItem*>(GetItemData(item)) : nullptr;
+}
+
+void TreeCtrl::AppendShapeItem(const wxTreeItemId& screenItem, wxSFShapeBase* shape,
+                               Screen* screen)
+{
+    AppendItem(screenItem, ShapeLabel(shape), -1, -1, new TreeItem(shape, screen));
+}
 
 void TreeCtrl::Populate(Project* project)
 {
+    if (!project) {
+        return;
+    }
+    // A delete from the previous project's tree must not swallow the index screen's showing.
+    SkipSelectionChange = false;
+
     const wxTreeItemId root = AddRoot(project->GetName(), -1, -1, nullptr);
 
     // A copy: opening a page must not disturb the walk.
@@ -32,16 +86,11 @@ void TreeCtrl::Populate(Project* project)
         const wxTreeItemId screenItem =
             AppendItem(root, screen->GetName(), -1, -1, new TreeItem(screen, nullptr));
 
-        if (wxSFDiagramManager* manager = screen->GetDiagramManager()) {
-            SerializableList shapes;
-            manager->GetRootItem()->GetChildren(wxCLASSINFO(wxSFShapeBase), shapes);
-            for (SerializableList::compatibility_iterator shapeNode = shapes.GetFirst(); shapeNode;
-                 shapeNode = shapeNode->GetNext()) {
-                wxSFShapeBase* shape = static_cast<wxSFShapeBase*>(shapeNode->GetData());
-                CommonShapeData* data = wxDynamicCast(shape->GetFirstChild(), CommonShapeData);
-                AppendItem(screenItem, data ? data->GetName() : wxString(), -1, -1,
-                           new TreeItem(shape, screen));
-            }
+        SerializableList shapes;
+        TopLevelShapes(screen, shapes);
+        for (SerializableList::compatibility_iterator shapeNode = shapes.GetFirst(); shapeNode;
+             shapeNode = shapeNode->GetNext()) {
+            AppendShapeItem(screenItem, static_cast<wxSFShapeBase*>(shapeNode->GetData()), screen);
         }
 
         if (screen->GetScreenId() == project->GetIndexScreenId()) {
@@ -51,12 +100,165 @@ void TreeCtrl::Populate(Project* project)
     }
 }
 
-wxTreeItemId RightClickedItem;
-bool SkipSelectionChange = false;
+wxTreeItemId TreeCtrl::FindShapeItem(wxSFShapeBase* shape, wxTreeItemId screenItem)
+{
+    if (!shape || !screenItem.IsOk()) {
+        return wxTreeItemId();
+    }
+    for (wxTreeItemId child = GetLastChild(screenItem); child.IsOk();
+         child = GetPrevSibling(child)) {
+        const TreeItem* data = GetTreeItem(child);
+        if (data && data->GetShape() == shape) {
+            return child;
+        }
+    }
+    return wxTreeItemId();
+}
 
-wxTreeItemId TreeCtrl::FindShapeItem(wxSFShapeBase*, wxTreeItemId) { return wxTreeItemId(); }
-void TreeCtrl::SyncScreenItems(wxTreeItemId, Screen*) {}
-void TreeCtrl::OnItemActivated(wxTreeEvent&) {}
-void TreeCtrl::OnSelChanged(wxTreeEvent&) {}
-void TreeCtrl::OnItemRightClick(wxTreeEvent&) {}
-void TreeCtrl::OnDelete(wxCommandEvent&) {}
+void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
+{
+    if (!screenItem.IsOk()) {
+        return;
+    }
+    wxSFDiagramManager* manager = screen ? screen->GetDiagramManager() : nullptr;
+
+    // An item's shape may be an object the diagram has already destroyed: it is only compared.
+    wxTreeItemId child = GetLastChild(screenItem);
+    while (child.IsOk()) {
+        const wxTreeItemId previous = GetPrevSibling(child);
+        const TreeItem* data = GetTreeItem(child);
+        if (data && manager && manager->Contains(data->GetShape())) {
+            // A new shape can live where a destroyed one lived: the kept item then names it.
+            const wxString label = ShapeLabel(data->GetShape());
+            if (GetItemText(child) != label) {
+                SetItemText(child, label);
+            }
+        } else {
+            Delete(child);
+        }
+        child = previous;
+    }
+
+    SerializableList shapes;
+    TopLevelShapes(screen, shapes);
+    for (SerializableList::compatibility_iterator node = shapes.GetFirst(); node;
+         node = node->GetNext()) {
+        auto* shape = static_cast<wxSFShapeBase*>(node->GetData());
+        if (!FindShapeItem(shape, screenItem).IsOk()) {
+            AppendShapeItem(screenItem, shape, screen);
+        }
+    }
+}
+
+void TreeCtrl::OnItemActivated(wxTreeEvent& event)
+{
+    const wxTreeItemId item = event.GetItem();
+    TreeItem* data = GetTreeItem(item);
+    if (!data) {
+        return;
+    }
+
+    if (data->GetKind() == TreeItem::SCREEN) {
+        wxWindow* page = m_mainFrame->OpenScreenPage(data->GetScreen(), item);
+        m_propgrid->ShowScreen(data->GetScreen(), item, dynamic_cast<WorkPanel*>(page));
+    } else if (wxSFShapeBase* shape = data->GetShape()) {
+        shape->Select(true);
+        shape->Refresh(false);
+    }
+}
+
+void TreeCtrl::OnSelChanged(wxTreeEvent& event)
+{
+    if (SkipSelectionChange) {
+        SkipSelectionChange = false;
+        return;
+    }
+
+    const wxTreeItemId item = event.GetItem();
+    const TreeItem* data = GetTreeItem(item);
+    if (!data) {
+        return;
+    }
+
+    if (data->GetKind() == TreeItem::SCREEN) {
+        m_propgrid->ShowScreen(data->GetScreen(), item, data->GetPanel());
+    } else {
+        const TreeItem* screenData = GetTreeItem(GetItemParent(item));
+        m_propgrid->ShowShape(data->GetShape(), item, data->GetScreen(),
+                              screenData ? screenData->GetPanel() : nullptr);
+    }
+}
+
+void TreeCtrl::OnItemRightClick(wxTreeEvent& event)
+{
+    RightClickedItem = event.GetItem();
+    if (!GetTreeItem(RightClickedItem)) {
+        // Nothing there to delete.
+        return;
+    }
+
+    wxMenu menu;
+    const int deleteId = menu.Append(wxID_ANY, wxT("Delete"), wxEmptyString)->GetId();
+    // Bound only while the popup is shown: its command arrives before PopupMenu returns.
+    Bind(wxEVT_MENU, &TreeCtrl::OnDelete, this, deleteId);
+    PopupMenu(&menu, wxDefaultPosition);
+    Unbind(wxEVT_MENU, &TreeCtrl::OnDelete, this, deleteId);
+}
+
+void TreeCtrl::OnDelete(wxCommandEvent&)
+{
+    TreeItem* data = GetTreeItem(RightClickedItem);
+    Project* project = m_mainFrame->GetProject();
+    if (!data || !project) {
+        return;
+    }
+
+    // The control moves a selection that goes with the item; that move is not the user's
+    // choice. A selection elsewhere stays, and the user's next choice must be shown.
+    SkipSelectionChange = IsSelectionWithin(RightClickedItem);
+    if (data->GetKind() == TreeItem::SCREEN) {
+        m_mainFrame->CloseScreenPage(data->GetPanel());
+        project->RemoveChild(data->GetScreen());
+    } else if (data->GetScreen() && data->GetScreen()->GetDiagramManager()) {
+        // No canvas state is saved: the deletion is no undo step.
+        data->GetScreen()->GetDiagramManager()->RemoveShape(data->GetShape(), true);
+    }
+    project->SetModified(true);
+    m_propgrid->Clear();
+    // A copy: the deletion resets the global that names the item.
+    const wxTreeItemId item = RightClickedItem;
+    Delete(item);
+}
+
+bool TreeCtrl::IsSelectionWithin(const wxTreeItemId& item) const
+{
+    for (wxTreeItemId selected = GetSelection(); selected.IsOk();
+         selected = GetItemParent(selected)) {
+        if (selected == item) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TreeCtrl::OnItemDeleted(wxTreeEvent& event)
+{
+    event.Skip();
+    const wxTreeItemId item = event.GetItem();
+    if (item == RightClickedItem) {
+        RightClickedItem.Unset();
+    }
+    // While the frame goes, the grid may already be gone; the frame empties it itself then.
+    if (IsBeingDeleted()) {
+        return;
+    }
+    // The grid must not keep a screen or shape whose item goes: it is leaving the project.
+    if (m_propgrid && m_propgrid->GetPropgridSelection().GetItem() == item) {
+        m_propgrid->Clear();
+    }
+    // Nor may a page outlive its screen's item, which it unlinks itself from as it goes.
+    const TreeItem* data = GetTreeItem(item);
+    if (data && data->GetKind() == TreeItem::SCREEN && data->GetPanel()) {
+        m_mainFrame->CloseScreenPage(data->GetPanel());
+    }
+}

@@ -7,11 +7,13 @@ class MainFrame;
 class Project;
 class Propgrid;
 class Screen;
+class TreeItem;
 class wxSFShapeBase;
 
 // The item of the last right click, read by the popup's "Delete".
 extern wxTreeItemId RightClickedItem;
-// Set by every delete from the tree; swallows the next selection change.
+// Set by a delete from the tree that takes the selected item along; swallows the selection
+// change that follows.
 extern bool SkipSelectionChange;
 
 // The "Screens" pane: the open project's screens below a hidden root, each with the
@@ -38,6 +40,12 @@ private:
     void OnSelChanged(wxTreeEvent& event);
     void OnItemRightClick(wxTreeEvent& event);
     void OnDelete(wxCommandEvent& event);
+    void OnItemDeleted(wxTreeEvent& event);
+
+    // The item's data, or null for the hidden root and for an invalid item.
+    TreeItem* GetTreeItem(const wxTreeItemId& item) const;
+    bool IsSelectionWithin(const wxTreeItemId& item) const;
+    void AppendShapeItem(const wxTreeItemId& screenItem, wxSFShapeBase* shape, Screen* screen);
 
     MainFrame* m_mainFrame;
     Propgrid* m_propgrid;

@@ -1,0 +1,178 @@
+#include "tests/editor/tree/TreeTestSupport.h"
+
+#include "editor/ScreenCanvas.h"
+#include "shapelib/wxSFCanvasHistory.h"
+
+namespace
+{
+class TreeDeleteTest : public AppFrameTest
+{
+protected:
+    MainFrame* Frame() { return m_frame; }
+    TreeCtrl* Tree() { return m_frame->GetTreeCtrl(); }
+    PropgridSelection& Shown() { return m_frame->GetPropgrid()->GetPropgridSelection(); }
+    wxAuiNotebook* Notebook() { return NotebookOf(m_frame); }
+
+    // A right click on the item, its popup answered by the driver.
+    void RightClick(const wxTreeItemId& item) { SendTreeEvent(Tree(), wxEVT_TREE_ITEM_RIGHT_CLICK, item); }
+
+    // The tree's own bindings of each kind.
+    int Bindings(wxEventType type) { return BindingProbe::Count(Tree(), Tree(), {type}); }
+
+    MainFrame* m_frame = AppFrame();
+};
+
+TEST_F(TreeDeleteTest, DeleteOnAScreenWithAnOpenPage)
+{
+    OpenedDemo demo(Frame());
+    Project* project = Frame()->GetProject();
+    TreeCtrl* tree = Tree();
+    const wxTreeItemId overview = ScreenItem(tree, 0);
+    ASSERT_EQ(Notebook()->GetPageCount(), 1u);
+    ASSERT_EQ(Shown().GetItem(), overview);
+    project->SetModified(false);
+
+    PopupDriver popups(tree);
+    popups.SetChoose(true);
+    RightClick(overview);
+
+    ASSERT_EQ(popups.Opened(), 1);
+    EXPECT_EQ(popups.LastLabels(), std::vector<wxString>{"Delete"});
+    EXPECT_EQ(Notebook()->GetPageCount(), 0u);
+    EXPECT_EQ(ChildLabels(tree, tree->GetRootItem()),
+              (std::vector<wxString>{"Menu page", "Screen 3"}));
+    ASSERT_EQ(project->GetChildrenList().GetCount(), 2u);
+    EXPECT_EQ(ScreenAt(project, 0)->GetName(), "Menu page");
+    EXPECT_TRUE(project->IsModified());
+    // The project keeps naming the screen that is gone as its index screen.
+    EXPECT_EQ(project->GetIndexScreenId(), 1);
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
+    EXPECT_EQ(Frame()->GetPropgrid()->GetRoot()->GetChildCount(), 0u);
+
+    // The control moves the selection off the deleted item; that move is not shown, the
+    // user's next choice is.
+    PumpEvents();
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
+    EXPECT_FALSE(SkipSelectionChange);
+    tree->SelectItem(tree->GetSelection() == ScreenItem(tree, 1) ? ScreenItem(tree, 0) : ScreenItem(tree, 1));
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN);
+    EXPECT_EQ(Shown().GetItem(), tree->GetSelection());
+}
+
+TEST_F(TreeDeleteTest, DeleteOnAShapeRemovesItFromTheOpenCanvasWithoutAnUndoStep)
+{
+    OpenedDemo demo(Frame());
+    Project* project = Frame()->GetProject();
+    Screen* screen = ScreenAt(project, 0);
+    TreeCtrl* tree = Tree();
+    const wxTreeItemId overview = ScreenItem(tree, 0);
+    const auto shapes = TopShapes(screen);
+    const wxTreeItemId title = ChildItems(tree, overview)[1];
+    tree->SelectItem(title);
+    ASSERT_EQ(Shown().GetShape(), shapes[1]);
+
+    auto* page = dynamic_cast<WorkPanel*>(Notebook()->GetPage(0));
+    ASSERT_TRUE(page);
+    ScreenCanvas* canvas = page->GetCanvas();
+    const size_t statesBefore = canvas ? canvas->GetHistoryManager().GetStateCount() : 0;
+    project->SetModified(false);
+    screen->GetDiagramManager()->SetModified(false);
+
+    PopupDriver popups(tree);
+    popups.SetChoose(true);
+    RightClick(title);
+
+    ASSERT_EQ(popups.Opened(), 1);
+    EXPECT_EQ(Notebook()->GetPageCount(), 1u) << "the screen's page stays";
+    EXPECT_EQ(TopShapes(screen), (std::vector<wxSFShapeBase*>{shapes[0], shapes[2]}));
+    EXPECT_EQ(ChildLabels(tree, overview), (std::vector<wxString>{"Logo", "Button shape"}));
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
+    EXPECT_EQ(Shown().GetShape(), nullptr);
+    if (canvas) {
+        EXPECT_EQ(canvas->GetHistoryManager().GetStateCount(), statesBefore);
+    }
+    // The project file's screen is still there, with its other shapes.
+    EXPECT_EQ(project->GetChildrenList().GetCount(), 3u);
+}
+
+TEST_F(TreeDeleteTest, DeleteOnAScreenWithoutAPageAndOnAShapeOfAClosedScreen)
+{
+    OpenedDemo demo(Frame());
+    Project* project = Frame()->GetProject();
+    TreeCtrl* tree = Tree();
+    PopupDriver popups(tree);
+    popups.SetChoose(true);
+
+    // A shape of "Menu page", whose page is closed.
+    Screen* menu = ScreenAt(project, 1);
+    RightClick(ChildItems(tree, ScreenItem(tree, 1))[2]);
+    EXPECT_EQ(ChildLabels(tree, ScreenItem(tree, 1)),
+              (std::vector<wxString>{"Bitmap shape", "Text shape"}));
+    EXPECT_EQ(TopShapes(menu).size(), 2u);
+
+    // "Screen 3", which was never opened; the index screen's page stays.
+    RightClick(ScreenItem(tree, 2));
+    EXPECT_EQ(ChildLabels(tree, tree->GetRootItem()),
+              (std::vector<wxString>{wxString::FromUTF8("Übersicht"), "Menu page"}));
+    EXPECT_EQ(project->GetChildrenList().GetCount(), 2u);
+    ASSERT_EQ(Notebook()->GetPageCount(), 1u);
+    EXPECT_EQ(Notebook()->GetPageText(0), wxString::FromUTF8("Übersicht"));
+    EXPECT_EQ(popups.Opened(), 2);
+
+    // Neither took the selection along: the next choice is shown at once.
+    PumpEvents();
+    tree->SelectItem(ScreenItem(tree, 1));
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN);
+    EXPECT_EQ(Shown().GetScreen(), menu);
+}
+
+TEST_F(TreeDeleteTest, APopupClosedWithoutChoosingDeletesNothing)
+{
+    OpenedDemo demo(Frame());
+    Project* project = Frame()->GetProject();
+    project->SetModified(false);
+    TreeCtrl* tree = Tree();
+    PopupDriver popups(tree);
+
+    RightClick(ScreenItem(tree, 0));
+    RightClick(ChildItems(tree, ScreenItem(tree, 1))[0]);
+
+    EXPECT_EQ(popups.Opened(), 2);
+    EXPECT_EQ(ChildItems(tree, tree->GetRootItem()).size(), 3u);
+    EXPECT_EQ(ChildItems(tree, ScreenItem(tree, 1)).size(), 3u);
+    EXPECT_EQ(Notebook()->GetPageCount(), 1u);
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN) << "a right click changed the grid";
+    EXPECT_EQ(tree->GetSelection(), ScreenItem(tree, 0)) << "a right click changed the selection";
+}
+
+TEST_F(TreeDeleteTest, ThePopupsCommandIsBoundOnlyWhileItIsShown)
+{
+    OpenedDemo demo(Frame());
+    TreeCtrl* tree = Tree();
+    const int constructorBindings[] = {Bindings(wxEVT_TREE_ITEM_ACTIVATED),
+                                       Bindings(wxEVT_TREE_ITEM_RIGHT_CLICK),
+                                       Bindings(wxEVT_TREE_SEL_CHANGED)};
+    EXPECT_EQ(Bindings(wxEVT_MENU), 0);
+    PopupDriver popups(tree);
+
+    const auto items = ChildItems(tree, ScreenItem(tree, 1));
+    for (int round = 0; round < 25; ++round) {
+        RightClick(round % 2 ? items[round % items.size()] : ScreenItem(tree, round % 3));
+        ASSERT_EQ(popups.Opened(), round + 1);
+        EXPECT_EQ(popups.MenuBindingsWhileShown(), 1) << round;
+        EXPECT_EQ(Bindings(wxEVT_MENU), 0) << round;
+    }
+    EXPECT_EQ(Bindings(wxEVT_TREE_ITEM_ACTIVATED), constructorBindings[0]);
+    EXPECT_EQ(Bindings(wxEVT_TREE_ITEM_RIGHT_CLICK), constructorBindings[1]);
+    EXPECT_EQ(Bindings(wxEVT_TREE_SEL_CHANGED), constructorBindings[2]);
+    EXPECT_EQ(constructorBindings[0] + constructorBindings[1] + constructorBindings[2], 3);
+
+    // A delete after all those popups still takes one item.
+    popups.SetChoose(true);
+    RightClick(items[0]);
+    EXPECT_EQ(ChildItems(tree, ScreenItem(tree, 1)).size(), 2u);
+    EXPECT_EQ(Bindings(wxEVT_MENU), 0);
+}
+}

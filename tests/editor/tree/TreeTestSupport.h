@@ -1,0 +1,199 @@
+#ifndef MIRVALO_TESTS_EDITOR_TREE_TREETESTSUPPORT_H
+#define MIRVALO_TESTS_EDITOR_TREE_TREETESTSUPPORT_H
+
+#include "editor/Propgrid.h"
+#include "editor/TreeCtrl.h"
+#include "editor/TreeItem.h"
+#include "editor/WorkPanel.h"
+#include "model/CommonShapeData.h"
+#include "shapelib/wxSFDiagramManager.h"
+#include "tests/editor/AppFrame.h"
+#include "tests/editor/BindingProbe.h"
+
+#include <wx/menu.h>
+#include <wx/timer.h>
+
+#include <dlfcn.h>
+
+#include <functional>
+#include <vector>
+
+// A copy of the demo project ("Übersicht", "Menu page", "Screen 3"; index screen 1), whose
+// project file `edit` may change first, opened in the frame with "Open".
+class OpenedProject
+{
+public:
+    OpenedProject(MainFrame* frame, const std::function<void(wxString&)>& edit)
+    {
+        const wxString source = TestDataPath("model/small");
+        wxArrayString paths;
+        wxDir::GetAllFiles(source, &paths);
+        for (const wxString& path : paths) {
+            wxFileName target(path);
+            target.MakeRelativeTo(source);
+            target = wxFileName(m_dir.Path(target.GetFullPath()));
+            wxFileName::Mkdir(target.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            EXPECT_TRUE(wxCopyFile(path, target.GetFullPath())) << path;
+        }
+        const std::string bytes = m_dir.ReadFile(ProjectFile());
+        wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+        edit(text);
+        EXPECT_TRUE(m_dir.WriteFile("Demo.Mirvalo", std::string(text.utf8_str())));
+
+        ModalDialogScript dialogs;
+        dialogs.ExpectFile(ProjectFile());
+        Choose(frame, "File", "Open");
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+        EXPECT_TRUE(frame->GetProject()) << "the edited copy of the demo project did not open";
+        PumpEvents();
+    }
+
+    wxString ProjectFile() const { return m_dir.Path("Demo.Mirvalo"); }
+
+private:
+    TempDir m_dir;
+};
+
+// Project-file edits for OpenedProject.
+inline std::function<void(wxString&)> WithIndexScreen(int id)
+{
+    return [id](wxString& text) {
+        const wxString property = "<property name=\"index-screen-id\" type=\"int\">";
+        EXPECT_EQ(text.Replace(property + "1<", property + wxString::Format("%d<", id)), 1u);
+    };
+}
+
+inline std::function<void(wxString&)> WithoutScreens()
+{
+    return [](wxString& text) {
+        const wxString open = "<object type=\"Screen\">";
+        const wxString close = "</object>";
+        for (size_t start = text.find(open); start != wxString::npos; start = text.find(open)) {
+            const size_t end = text.find(close, start);
+            ASSERT_NE(end, wxString::npos);
+            text.erase(start, end + close.length() - start);
+        }
+    };
+}
+
+inline std::vector<wxTreeItemId> ChildItems(wxTreeCtrl* tree, const wxTreeItemId& parent)
+{
+    std::vector<wxTreeItemId> items;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+         child = tree->GetNextChild(parent, cookie))
+        items.push_back(child);
+    return items;
+}
+
+inline std::vector<wxString> ChildLabels(wxTreeCtrl* tree, const wxTreeItemId& parent)
+{
+    std::vector<wxString> labels;
+    for (const wxTreeItemId& item : ChildItems(tree, parent))
+        labels.push_back(tree->GetItemText(item));
+    return labels;
+}
+
+inline TreeItem* DataOf(wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    return item.IsOk() ? static_cast<TreeItem*>(tree->GetItemData(item)) : nullptr;
+}
+
+// Screen item n (0-based) below the root.
+inline wxTreeItemId ScreenItem(wxTreeCtrl* tree, size_t n)
+{
+    const auto items = ChildItems(tree, tree->GetRootItem());
+    return n < items.size() ? items[n] : wxTreeItemId();
+}
+
+inline std::vector<wxSFShapeBase*> TopShapes(Screen* screen)
+{
+    std::vector<wxSFShapeBase*> shapes;
+    for (xsSerializable* child : screen->GetDiagramManager()->GetRootItem()->GetChildrenList())
+        if (auto* shape = dynamic_cast<wxSFShapeBase*>(child))
+            shapes.push_back(shape);
+    return shapes;
+}
+
+inline wxString NameOf(wxSFShapeBase* shape)
+{
+    auto* data = dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
+    return data ? data->GetName() : wxString("<no data>");
+}
+
+// Sends a tree event for the item as the control does for the user's action.
+inline bool SendTreeEvent(wxTreeCtrl* tree, wxEventType type, const wxTreeItemId& item)
+{
+    wxTreeEvent event(type, tree, item);
+    return tree->ProcessWindowEvent(event);
+}
+
+// Answers the tree's popup menus: each one that opens is recorded and, from a timer that runs
+// inside the popup's own loop, optionally chosen ("Delete") and then closed.
+class PopupDriver : public wxEvtHandler
+{
+public:
+    explicit PopupDriver(wxWindow* window) : m_window(window), m_timer(this)
+    {
+        m_window->Bind(wxEVT_MENU_OPEN, &PopupDriver::OnMenuOpen, this);
+        Bind(wxEVT_TIMER, &PopupDriver::OnTimer, this);
+    }
+    ~PopupDriver() override
+    {
+        m_timer.Stop();
+        Unbind(wxEVT_TIMER, &PopupDriver::OnTimer, this);
+        m_window->Unbind(wxEVT_MENU_OPEN, &PopupDriver::OnMenuOpen, this);
+    }
+
+    // Whether the popups that open from now on get their "Delete" chosen before they close.
+    void SetChoose(bool choose) { m_choose = choose; }
+
+    int Opened() const { return m_opened; }
+    // The labels of the last popup's items.
+    const std::vector<wxString>& LastLabels() const { return m_labels; }
+    // The window's menu-command bindings while the last popup was shown.
+    int MenuBindingsWhileShown() const { return m_bindingsWhileShown; }
+
+private:
+    void OnMenuOpen(wxMenuEvent& event)
+    {
+        event.Skip();
+        wxMenu* menu = event.GetMenu();
+        if (!menu || !event.IsPopup() || menu == m_menu)
+            return;
+        m_menu = menu;
+        ++m_opened;
+        m_labels.clear();
+        for (wxMenuItem* item : menu->GetMenuItems())
+            m_labels.push_back(item->GetItemLabelText());
+        m_bindingsWhileShown = BindingProbe::Count(m_window, m_window, {wxEVT_MENU});
+        m_timer.StartOnce(1);
+    }
+
+    void OnTimer(wxTimerEvent&)
+    {
+        wxMenu* menu = m_menu;
+        if (!menu)
+            return;
+        if (m_choose) {
+            const int id = menu->FindItem("Delete");
+            if (id != wxNOT_FOUND)
+                menu->SendEvent(id);
+        }
+        using Popdown = void (*)(void*);
+        static const auto popdown = reinterpret_cast<Popdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+        if (popdown)
+            popdown(menu->m_menu);
+        m_menu = nullptr;
+    }
+
+    wxWindow* m_window;
+    wxTimer m_timer;
+    wxMenu* m_menu = nullptr;
+    bool m_choose = false;
+    int m_opened = 0;
+    std::vector<wxString> m_labels;
+    int m_bindingsWhileShown = -1;
+};
+
+#endif
