@@ -136,7 +136,7 @@ bool ScreenCanvas::ShowsNativeControls(const wxSFShapeCanvas* canvas)
 {
     // The library keeps a scale of 1 for a zoom of 0 %, where the canvas has no area.
     const wxSize size = canvas->GetSize();
-    return canvas->GetScale() == 1.0 && size.x > 0 && size.y > 0;
+    return canvas->GetScale() == 1.0 && canvas->IsShown() && size.x > 0 && size.y > 0;
 }
 
 void ScreenCanvas::UpdateControlLooks()
@@ -196,12 +196,17 @@ void ScreenCanvas::RestoreItemsOfKeptShapes(const ShapeList& selection)
 
 void ScreenCanvas::UndoChange()
 {
+    // At the oldest state nothing is rebuilt, and nothing must be reloaded either.
+    if (!CanUndo())
+        return;
     Undo();
     AfterRestore();
 }
 
 void ScreenCanvas::RedoChange()
 {
+    if (!CanRedo())
+        return;
     Redo();
     AfterRestore();
 }
@@ -214,6 +219,11 @@ void ScreenCanvas::AfterRestore()
         tree->SyncScreenItems(m_screenItem, m_screen);
     if (Propgrid* grid = GetGrid())
         grid->Clear();
+    // A button shape makes a new button whether or not it holds one.
+    ShapeList buttons;
+    GetButtonShapes(m_manager, buttons);
+    for (wxSFShapeBase* shape : buttons)
+        DropControl(static_cast<ControlShape*>(shape));
     if (m_screen)
         m_screen->ReloadShapes();
     UpdateControlLooks();
