@@ -12,6 +12,7 @@
 
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <dlfcn.h>
 
@@ -129,26 +130,35 @@ inline bool SendTreeEvent(wxTreeCtrl* tree, wxEventType type, const wxTreeItemId
 }
 
 // Answers the tree's popup menus: each one that opens is recorded and, from a timer that runs
-// inside the popup's own loop, optionally chosen ("Delete") and then closed.
+// inside the popup's own loop, optionally chosen ("Delete") and then closed. With real keys
+// the choice is made as the user makes it (Down, Return); the popup is closed by force only
+// when the keys did not close it.
 class PopupDriver : public wxEvtHandler
 {
 public:
     explicit PopupDriver(wxWindow* window) : m_window(window), m_timer(this)
     {
         m_window->Bind(wxEVT_MENU_OPEN, &PopupDriver::OnMenuOpen, this);
+        m_window->Bind(wxEVT_MENU_CLOSE, &PopupDriver::OnMenuClose, this);
         Bind(wxEVT_TIMER, &PopupDriver::OnTimer, this);
     }
     ~PopupDriver() override
     {
         m_timer.Stop();
         Unbind(wxEVT_TIMER, &PopupDriver::OnTimer, this);
+        m_window->Unbind(wxEVT_MENU_CLOSE, &PopupDriver::OnMenuClose, this);
         m_window->Unbind(wxEVT_MENU_OPEN, &PopupDriver::OnMenuOpen, this);
     }
 
     // Whether the popups that open from now on get their "Delete" chosen before they close.
     void SetChoose(bool choose) { m_choose = choose; }
+    void SetRealKeys(bool keys) { m_realKeys = keys; }
 
     int Opened() const { return m_opened; }
+    // Popups seen closing on their own (keys, or the toolkit).
+    int Closed() const { return m_closed; }
+    // Popups that had to be closed by force.
+    int Forced() const { return m_forced; }
     // The labels of the last popup's items.
     const std::vector<wxString>& LastLabels() const { return m_labels; }
     // The window's menu-command bindings while the last popup was shown.
@@ -162,12 +172,23 @@ private:
         if (!menu || !event.IsPopup() || menu == m_menu)
             return;
         m_menu = menu;
+        m_keysSent = false;
         ++m_opened;
         m_labels.clear();
         for (wxMenuItem* item : menu->GetMenuItems())
             m_labels.push_back(item->GetItemLabelText());
         m_bindingsWhileShown = BindingProbe::Count(m_window, m_window, {wxEVT_MENU});
-        m_timer.StartOnce(1);
+        m_timer.StartOnce(m_realKeys ? 100 : 1);
+    }
+
+    void OnMenuClose(wxMenuEvent& event)
+    {
+        event.Skip();
+        if (event.GetMenu() == m_menu) {
+            ++m_closed;
+            m_timer.Stop();
+            m_menu = nullptr;
+        }
     }
 
     void OnTimer(wxTimerEvent&)
@@ -175,11 +196,25 @@ private:
         wxMenu* menu = m_menu;
         if (!menu)
             return;
-        if (m_choose) {
+        if (m_realKeys && !m_keysSent) {
+            m_keysSent = true;
+            wxUIActionSimulator input;
+            if (m_choose) {
+                input.Char(WXK_DOWN);
+                input.Char(WXK_RETURN);
+            } else {
+                input.Char(WXK_ESCAPE);
+            }
+            m_timer.StartOnce(3000);
+            return;
+        }
+        if (m_choose && !m_realKeys) {
             const int id = menu->FindItem("Delete");
             if (id != wxNOT_FOUND)
                 menu->SendEvent(id);
         }
+        if (m_realKeys)
+            ++m_forced;
         using Popdown = void (*)(void*);
         static const auto popdown = reinterpret_cast<Popdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
         if (popdown)
@@ -191,7 +226,11 @@ private:
     wxTimer m_timer;
     wxMenu* m_menu = nullptr;
     bool m_choose = false;
+    bool m_realKeys = false;
+    bool m_keysSent = false;
     int m_opened = 0;
+    int m_forced = 0;
+    int m_closed = 0;
     std::vector<wxString> m_labels;
     int m_bindingsWhileShown = -1;
 };
