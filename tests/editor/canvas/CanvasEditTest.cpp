@@ -19,7 +19,7 @@ protected:
     DragPlan PlanDrag(wxSFShapeBase* shape, double dx, double dy) const
     {
         // The centre: a selected shape's corners hold its resize handles.
-        const wxPoint centre = CentreOf(shape);
+        const wxPoint centre = GripOf(shape);
         const double scale = Canvas()->GetScale();
         const wxPoint grip(static_cast<int>(centre.x * scale), static_cast<int>(centre.y * scale));
         return {grip, wxPoint(grip.x + static_cast<int>(dx * scale), grip.y + static_cast<int>(dy * scale))};
@@ -92,7 +92,7 @@ TEST_F(CanvasEditTest, DragEndKeepsTheShapeOnTheScreen)
 
 TEST_F(CanvasEditTest, AtZeroZoomNothingIsClampedOrClickedAndNothingBreaks)
 {
-    TextShape* text = DrawText("zero", wxPoint(100, 100));
+    TextShape* text = DrawText("zero", wxPoint(300, 200));
     ASSERT_TRUE(text);
     ButtonShape* button = Buttons().front();
     const wxRealPoint buttonStart = button->GetAbsolutePosition();
@@ -101,14 +101,14 @@ TEST_F(CanvasEditTest, AtZeroZoomNothingIsClampedOrClickedAndNothingBreaks)
 
     // Drags sent to the hidden canvas all the same: no limits come from a canvas without area.
     DragBy(text, 30, 10);
-    EXPECT_EQ(text->GetAbsolutePosition(), wxRealPoint(130, 110));
+    EXPECT_EQ(text->GetAbsolutePosition(), wxRealPoint(330, 210));
     DragBy(button, 10, 10);
     EXPECT_GE(button->GetAbsolutePosition().x, buttonStart.x);
     EXPECT_GE(button->GetAbsolutePosition().y, buttonStart.y);
 
     Zoom(100);
     EXPECT_TRUE(NativeButtons(true));
-    DragBy(text, -200, 0);
+    DragBy(text, -400, 0);
     EXPECT_EQ(text->GetAbsolutePosition().x, 0);
 }
 
@@ -150,7 +150,7 @@ TEST_F(CanvasEditTest, ContextMenuEnablesItsItemsByTheSelection)
     // One shape selected, another right-clicked: both are selected while the menu is open.
     Canvas()->DeselectAll();
     logo->Select(true);
-    menu.RightClick(CentreOf(button));
+    menu.RightClick(GripOf(button));
     ASSERT_EQ(menu.Opened(), 1);
     for (const char* label : {"Cut", "Copy", "Delete", "Align Left", "Align Right",
                                   "Align Top", "Align Bottom"})
@@ -186,7 +186,7 @@ TEST_F(CanvasEditTest, ContextMenuLeavesNoBindingAndDeletesOnceAfterManyPopups)
     const size_t shapes = TopShapes().size();
     const size_t states = Canvas()->GetHistoryManager().GetStateCount();
     Canvas()->DeselectAll();
-    menu.RightClick(CentreOf(title), "Delete");
+    menu.RightClick(GripOf(title), "Delete");
     ASSERT_EQ(menu.Opened(), 1);
     EXPECT_EQ(TopShapes().size(), shapes - 1);
     EXPECT_FALSE(ShapeNamed("Title & <name> \"x\""));
@@ -204,7 +204,7 @@ TEST_F(CanvasEditTest, ContextMenuAlignsTheSelection)
     ContextMenuDriver menu(Canvas());
     Canvas()->DeselectAll();
     logo->Select(true);
-    menu.RightClick(CentreOf(title), "Align Left");
+    menu.RightClick(GripOf(title), "Align Left");
     EXPECT_EQ(logo->GetAbsolutePosition().x, left);
     EXPECT_EQ(title->GetAbsolutePosition().x, left);
 }
@@ -215,7 +215,7 @@ TEST_F(CanvasEditTest, DeleteKeyRemovesBothSelectedShapesAndTheirItems)
     wxSFShapeBase* title = ShapeNamed("Title & <name> \"x\"");
     ASSERT_TRUE(logo && title);
     // The grid shows one of them: it must not keep it.
-    Click(CentreOf(title));
+    Click(GripOf(title));
     ASSERT_EQ(GridSelection().GetShape(), title);
     logo->Select(true);
 
@@ -268,7 +268,7 @@ TEST_F(CanvasEditTest, UndoAndRedoKeepTreeGridAndNativeButtonsInStep)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         // The grid shows a shape that the step replaces.
-        Click(CentreOf(ShapeNamed("Logo")));
+        Click(GripOf(ShapeNamed("Logo")));
         ASSERT_TRUE(GridSelection().GetShape());
         if (step.undo)
             Canvas()->UndoChange();

@@ -250,6 +250,19 @@ protected:
         return Canvas()->LP2DP(wxPoint(static_cast<int>(x), static_cast<int>(y)));
     }
 
+    // A diagram point where the shape itself, not a child of it, is topmost, away from the
+    // corners where a selected shape has its handles.
+    wxPoint GripOf(wxSFShapeBase* shape) const
+    {
+        const wxRect box = shape->GetBoundingBox();
+        for (int y = box.y + box.height / 2; y < box.GetBottom() - 3; ++y)
+            for (int x = box.x + 5; x < box.GetRight() - 5; ++x)
+                if (Manager()->GetShapeAtPosition(wxPoint(x, y)) == shape)
+                    return wxPoint(x, y);
+        ADD_FAILURE() << "no point of its own on " << NameOf(shape);
+        return CentreOf(shape);
+    }
+
     static wxPoint CentreOf(wxSFShapeBase* shape)
     {
         const wxRect box = shape->GetBoundingBox();
