@@ -148,20 +148,27 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
     for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
          node = node->GetNext()) {
         Screen* screen = static_cast<Screen*>(node->GetData());
+        // Building a canvas over the diagram reloads its shapes, which counts as a change:
+        // the export must leave the unsaved state as it found it.
+        wxSFDiagramManager* manager = screen->GetDiagramManager();
+        const bool modified = manager && manager->IsModified();
         // Never in the notebook: the page exists only to draw the screen at 100 %.
         WorkPanel* page = new WorkPanel(wxTreeItemId(), screen, m_project, this, wxID_ANY,
                                         wxDefaultPosition, wxDefaultSize);
 
         wxFileName image(m_project->GetDirectory(), screen->GetFileName(), wxT("png"));
         image.AppendDir(wxT("screenshots"));
-        if (!image.DirExists() && !image.Mkdir(0777, 0)) {
-            page->Destroy();
+        const bool folder = image.DirExists() || image.Mkdir(0777, 0);
+        const bool saved = folder && page->GetCanvas() &&
+                           page->GetCanvas()->SaveImage(image.GetFullPath(), wxBITMAP_TYPE_PNG);
+        page->Destroy();
+        if (manager) {
+            manager->SetModified(modified);
+        }
+        if (!folder) {
             ShowMessage(this, wxT("Could not create directory"), wxT("Generator error"));
             return;
         }
-        const bool saved = page->GetCanvas() &&
-                           page->GetCanvas()->SaveImage(image.GetFullPath(), wxBITMAP_TYPE_PNG);
-        page->Destroy();
         if (!saved) {
             ShowMessage(this, wxT("Could not export images"), wxT("Generator error"));
             return;

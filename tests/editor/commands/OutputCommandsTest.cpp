@@ -1,0 +1,291 @@
+#include "editor/Propgrid.h"
+#include "model/ButtonShape.h"
+#include "shapelib/wxSFDiagramManager.h"
+#include "tests/editor/commands/CommandFixture.h"
+#include "tests/support/ReadOnlyFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+const wxString Sep = wxFileName::GetPathSeparator();
+
+// Set in the copy of this binary that runs without a template set beside it.
+const char* const NoTemplatesVariable = "MIRVALO_TEST_WITHOUT_TEMPLATES";
+
+wxString IndexPath(Project* project)
+{
+    return project->GetDirectory() + Sep + "html" + Sep + "index.html";
+}
+
+// The launcher is given the start page, as a path or as its file URL.
+::testing::AssertionResult LaunchedStartPage(const std::vector<wxString>& launches, Project* project)
+{
+    const wxString path = IndexPath(project);
+    if (launches.size() != 1)
+        return ::testing::AssertionFailure() << launches.size() << " launches";
+    if (launches[0] != path && launches[0] != "file://" + path)
+        return ::testing::AssertionFailure() << "launched with " << launches[0] << ", not " << path;
+    return ::testing::AssertionSuccess();
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+std::vector<wxString> HtmlFiles(const wxString& folder)
+{
+    wxArrayString found;
+    if (wxDirExists(folder))
+        wxDir::GetAllFiles(folder, &found, "*.html", wxDIR_FILES);
+    std::vector<wxString> names;
+    for (const wxString& path : found)
+        names.push_back(wxFileName(path).GetFullName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+class OutputCommandTest : public CommandTest
+{
+protected:
+    wxString ImagePath(Screen* screen) const
+    {
+        return m_frame->GetProject()->GetDirectory() + Sep + "screenshots" + Sep +
+               screen->GetFileName() + ".png";
+    }
+};
+
+TEST_F(OutputCommandTest, GenerateHtmlWritesEveryPageAndSaysSo)
+{
+    OpenedDemo demo(m_frame);
+    ModalDialogScript dialogs;
+    dialogs.ExpectMessage("Screens exported in HTML format", "HTML generation", wxID_OK);
+    EXPECT_TRUE(Choose(m_frame, "Generate", "Generate HTML"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    EXPECT_EQ(HtmlFiles(demo.Folder() + Sep + "html"),
+              (std::vector<wxString>{"2.html", "3.html", "index.html"}));
+    EXPECT_TRUE(wxFileExists(demo.Folder() + Sep + "html" + Sep + "jquery.min.js"));
+    EXPECT_FALSE(m_frame->GetProject()->IsModified()) << "an export is not a change";
+}
+
+TEST_F(OutputCommandTest, SimulateGeneratesThePagesSilentlyAndOpensTheStartPage)
+{
+    OpenedDemo demo(m_frame);
+    BrowserStandIn browser;
+    {
+        ModalDialogScript dialogs;
+        EXPECT_TRUE(Choose(m_frame, "Simulation", "Simulate"));
+        EXPECT_TRUE(dialogs.GetRecords().empty());
+    }
+    EXPECT_TRUE(LaunchedStartPage(browser.Launches(), m_frame->GetProject()));
+    EXPECT_EQ(HtmlFiles(demo.Folder() + Sep + "html").size(), 3u);
+}
+
+// A start page that cannot be written (a folder stands in its place) fails the generation.
+TEST_F(OutputCommandTest, AFailedGenerationIsToldByBothCommands)
+{
+    OpenedDemo demo(m_frame);
+    ASSERT_TRUE(wxFileName::Mkdir(IndexPath(m_frame->GetProject()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    BrowserStandIn browser;
+    {
+        ModalDialogScript dialogs;
+        dialogs.ExpectMessage("Error during generation of HTML files", "Generator error", wxID_OK);
+        EXPECT_TRUE(Choose(m_frame, "Generate", "Generate HTML"));
+        dialogs.ExpectMessage("Error during simulation start", "Simulator error", wxID_OK);
+        EXPECT_TRUE(Choose(m_frame, "Simulation", "Simulate"));
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+    }
+    // The browser is opened all the same.
+    EXPECT_TRUE(LaunchedStartPage(browser.Launches(), m_frame->GetProject()));
+}
+
+// The template set is looked for beside the running program, so this runs in a copy of the
+// test binary in a folder of its own.
+TEST_F(OutputCommandTest, WithoutTheTemplateSetBothCommandsSaySo)
+{
+    const wxString executable = wxStandardPaths::Get().GetExecutablePath();
+    const wxString templates = wxFileName(executable).GetPath() + Sep + "generator_html";
+    if (!wxGetEnv(NoTemplatesVariable, nullptr)) {
+        ASSERT_TRUE(wxDirExists(templates)) << "the build puts the template set beside the tests";
+        TempDir dir;
+        const wxString copy = dir.Path(wxFileName(executable).GetFullName());
+        if (link(executable.fn_str(), copy.fn_str()) != 0) {
+            ASSERT_TRUE(wxCopyFile(executable, copy));
+        }
+        ASSERT_FALSE(wxDirExists(dir.Path("generator_html")));
+
+        wxExecuteEnv env;
+        wxGetEnvMap(&env.env);
+        env.env[NoTemplatesVariable] = "1";
+        const wxString test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        wxArrayString output, errors;
+        const long code = wxExecute("'" + copy + "' --gtest_filter=OutputCommandTest." + test, output,
+                                    errors, wxEXEC_SYNC | wxEXEC_NOEVENTS, &env);
+        wxString log;
+        for (const wxString& line : output)
+            log << line << "\n";
+        for (const wxString& line : errors)
+            log << line << "\n";
+        EXPECT_EQ(code, 0) << log;
+        EXPECT_NE(log.Find("[  PASSED  ] 1 test"), wxNOT_FOUND) << log;
+        return;
+    }
+
+    ASSERT_FALSE(wxDirExists(templates));
+    OpenedDemo demo(m_frame);
+    BrowserStandIn browser;
+    ModalDialogScript dialogs;
+    dialogs.ExpectMessage("Template files were not loaded", "Generator error", wxID_OK);
+    EXPECT_TRUE(Choose(m_frame, "Generate", "Generate HTML"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    EXPECT_TRUE(HtmlFiles(demo.Folder() + Sep + "html").empty());
+
+    dialogs.ExpectMessage("Template files were not loaded", "Generator error", wxID_OK);
+    EXPECT_TRUE(Choose(m_frame, "Simulation", "Simulate"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    // The start page is opened all the same.
+    EXPECT_TRUE(LaunchedStartPage(browser.Launches(), m_frame->GetProject()));
+}
+
+TEST_F(OutputCommandTest, GenerateImagesWithoutScreensOnlySaysSo)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile("Empty.Mirvalo",
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<Mirvalo owner=\"\" version=\"0.1\">\n"
+                              "  <object type=\"Project\">\n"
+                              "    <property name=\"id\" type=\"long\">1</property>\n"
+                              "    <property name=\"project-name\" type=\"string\">Empty</property>\n"
+                              "    <property name=\"screen-height\" type=\"int\">240</property>\n"
+                              "    <property name=\"screen-width\" type=\"int\">320</property>\n"
+                              "    <property name=\"index-screen-id\" type=\"int\">0</property>\n"
+                              "  </object>\n"
+                              "</Mirvalo>\n"));
+    ModalDialogScript dialogs;
+    dialogs.ExpectFile(dir.Path("Empty.Mirvalo"));
+    EXPECT_TRUE(Choose(m_frame, "File", "Open"));
+    ASSERT_TRUE(m_frame->GetProject());
+    ASSERT_FALSE(ScreenAt(m_frame->GetProject(), 0));
+
+    dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+    EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    EXPECT_FALSE(wxDirExists(dir.Path("screenshots")));
+}
+
+TEST_F(OutputCommandTest, GenerateImagesWithoutTheProjectFolderWritesNothing)
+{
+    OpenedDemo demo(m_frame);
+    const wxString moved = demo.Folder() + "-moved";
+    ASSERT_TRUE(wxRenameFile(demo.Folder(), moved));
+    const auto before = Snapshot(moved);
+
+    ModalDialogScript dialogs;
+    dialogs.ExpectMessage("Could not create directory", "Generator error", wxID_OK);
+    EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    EXPECT_FALSE(wxDirExists(demo.Folder())) << "only the last folder is ever made";
+    EXPECT_EQ(Snapshot(moved), before);
+    EXPECT_TRUE(ChildrenOf<WorkPanel>(m_frame).empty()) << "the export's page is gone";
+    ASSERT_TRUE(wxRenameFile(moved, demo.Folder()));
+}
+
+// The second screen's image cannot be written (a folder stands in its place): the export stops
+// there with its message, the first image stays and the third is not made.
+TEST_F(OutputCommandTest, GenerateImagesStopsAtTheFirstImageThatCannotBeSaved)
+{
+    OpenedDemo demo(m_frame);
+    Project* project = m_frame->GetProject();
+    ASSERT_TRUE(wxFileName::Mkdir(ImagePath(ScreenAt(project, 1)), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+
+    ModalDialogScript dialogs;
+    dialogs.ExpectMessage("Could not export images", "Generator error", wxID_OK);
+    EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    EXPECT_TRUE(wxFileExists(ImagePath(ScreenAt(project, 0))));
+    EXPECT_FALSE(wxFileExists(ImagePath(ScreenAt(project, 2))));
+    EXPECT_TRUE(ChildrenOf<WorkPanel>(m_frame).empty()) << "the export's page is gone";
+}
+
+// Every screen as a PNG of the screen's size, an old image replaced; the page of the index
+// screen, open all along, still draws its diagram, hosts its native buttons and is the page
+// the grid edits.
+TEST_F(OutputCommandTest, GenerateImagesLeavesTheOpenPageWorking)
+{
+    OpenedDemo demo(m_frame);
+    Project* project = m_frame->GetProject();
+    Screen* shown = ScreenAt(project, 0);
+    WorkPanel* page = SelectedPage();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->GetScreen(), shown);
+    ScreenCanvas* canvas = page->GetCanvas();
+    wxSFDiagramManager* manager = shown->GetDiagramManager();
+    ASSERT_EQ(manager->GetShapeCanvas(), canvas);
+    const wxTreeItemId item = ScreenItems().at(0);
+    m_frame->GetPropgrid()->ShowScreen(shown, item, page);
+
+    TempDir scratch;
+    ASSERT_TRUE(scratch.WriteFile("old.png", "not an image"));
+    ASSERT_TRUE(wxFileName::Mkdir(demo.Folder() + Sep + "screenshots"));
+    ASSERT_TRUE(wxCopyFile(scratch.Path("old.png"), ImagePath(ScreenAt(project, 1))));
+
+    {
+        ModalDialogScript dialogs;
+        dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+        EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+    }
+    for (size_t n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const wxImage image(ImagePath(ScreenAt(project, n)), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetSize(), wxSize(480, 272));
+    }
+    EXPECT_EQ(Snapshot(demo.Folder() + Sep + "screenshots").size(), 3u);
+    EXPECT_TRUE(ChildrenOf<WorkPanel>(m_frame).empty()) << "the export's pages are gone";
+    EXPECT_EQ(NotebookOf(m_frame)->GetPageCount(), 1u);
+    EXPECT_FALSE(project->IsModified()) << "an export is not a change";
+
+    // The open page has its diagram back and draws what the export drew.
+    EXPECT_EQ(manager->GetShapeCanvas(), canvas);
+    EXPECT_EQ(canvas->GetDiagramManager(), manager);
+    ASSERT_TRUE(canvas->SaveImage(scratch.Path("page.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(SamePixels(wxImage(scratch.Path("page.png"), wxBITMAP_TYPE_PNG),
+                           wxImage(ImagePath(shown), wxBITMAP_TYPE_PNG)));
+
+    ShapeList buttons;
+    manager->GetShapes(wxCLASSINFO(ButtonShape), buttons, xsSerializable::searchBFS);
+    ASSERT_FALSE(buttons.IsEmpty());
+    size_t buttonWindows = 0;
+    for (wxWindow* child : canvas->GetChildren())
+        if (dynamic_cast<wxButton*>(child))
+            ++buttonWindows;
+    EXPECT_EQ(buttonWindows, buttons.GetCount());
+    for (wxSFShapeBase* shape : buttons) {
+        wxWindow* control = static_cast<ButtonShape*>(shape)->GetControl();
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->GetParent(), canvas);
+    }
+
+    PropgridSelection& selection = m_frame->GetPropgrid()->GetPropgridSelection();
+    EXPECT_EQ(selection.GetPanel(), page);
+    wxVariant red;
+    red << *wxRED;
+    wxPGProperty* colour = m_frame->GetPropgrid()->GetPropertyByName("Background color");
+    ASSERT_TRUE(colour);
+    EXPECT_TRUE(m_frame->GetPropgrid()->ChangePropertyValue(colour, red));
+    PumpEvents();
+    EXPECT_EQ(shown->GetBackgroundColour(), *wxRED);
+    EXPECT_EQ(canvas->GetBackgroundColour(), *wxRED);
+}

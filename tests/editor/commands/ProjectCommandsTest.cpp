@@ -1,0 +1,376 @@
+#include "editor/NewProjectDialog.h"
+#include "model/Project.h"
+#include "model/Screen.h"
+#include "tests/editor/commands/CommandFixture.h"
+#include "tests/support/ReadOnlyFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+
+#include <memory>
+#include <set>
+
+namespace
+{
+const char* const ProjectItems[][2] = {{"File", "Save"},
+                                       {"Project", "Add Screen"},
+                                       {"Generate", "Generate HTML"},
+                                       {"Generate", "Generate Images"},
+                                       {"Simulation", "Simulate"}};
+
+const wxString SaveFailed = "The project could not be saved to\n";
+} // namespace
+
+class ProjectCommandTest : public CommandTest
+{
+};
+
+TEST_F(ProjectCommandTest, CancelledOpenLeavesTheOpenProjectAsItWas)
+{
+    OpenedDemo demo(m_frame);
+    MakeUnsavedChange();
+    Project* project = m_frame->GetProject();
+    DemoCopy other;
+    const auto before = Snapshot(demo.Folder());
+
+    ModalDialogScript dialogs;
+    dialogs.ExpectFile(other.ProjectFile(), wxID_CANCEL);
+    EXPECT_TRUE(Choose(m_frame, "File", "Open"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    ASSERT_EQ(dialogs.GetRecords().size(), 1u) << "no question without a file to open";
+
+    EXPECT_EQ(m_frame->GetProject(), project);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(NotebookOf(m_frame)->GetPageCount(), 1u);
+    EXPECT_EQ(ScreenItems().size(), 3u);
+    EXPECT_EQ(Snapshot(demo.Folder()), before);
+    Settle();
+    EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Demo");
+}
+
+// Opening over unsaved changes asks first, as closing the window does; only a save that the
+// user asked for and that failed keeps the open project and stops the open.
+TEST_F(ProjectCommandTest, OpenOverUnsavedChangesAsksFirst)
+{
+    enum class Target { Broken, Good };
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool readOnly;
+        Target target;
+    };
+    const std::vector<Case> cases = {
+        {"No, load fails", wxID_NO, false, Target::Broken},
+        {"Yes, saved, load fails", wxID_YES, false, Target::Broken},
+        {"Yes, save fails", wxID_YES, true, Target::Good},
+        {"No, good load", wxID_NO, false, Target::Good},
+        {"Yes, saved, good load", wxID_YES, false, Target::Good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame = AppFrame();
+        auto demo = std::make_unique<OpenedDemo>(m_frame);
+        MakeUnsavedChange();
+        Project* project = m_frame->GetProject();
+        DemoCopy other;
+        TempDir broken;
+        ASSERT_TRUE(broken.WriteFile("Broken.Mirvalo", "not a project"));
+        const wxString target =
+            c.target == Target::Good ? other.ProjectFile() : broken.Path("Broken.Mirvalo");
+        const auto before = Snapshot(demo->Folder());
+        auto readOnly = c.readOnly ? std::make_unique<ReadOnlyFolder>(demo->Folder()) : nullptr;
+        if (readOnly) {
+            ASSERT_TRUE(readOnly->IsOk());
+        }
+
+        {
+            ModalDialogScript dialogs;
+            dialogs.ExpectFile(target);
+            dialogs.ExpectMessage("Do you want to save project?", "Project is not saved", c.answer);
+            if (c.readOnly)
+                dialogs.ExpectMessage(SaveFailed + demo->ProjectFile(), "Project is not saved", wxID_OK);
+            else if (c.target == Target::Broken)
+                dialogs.ExpectMessage("Chosen path doesn't exists", "Path", wxID_OK);
+            EXPECT_TRUE(Choose(m_frame, "File", "Open"));
+            EXPECT_TRUE(dialogs.VerifyAllUsed());
+        }
+        readOnly.reset();
+        Settle();
+
+        const auto after = Snapshot(demo->Folder());
+        if (c.answer == wxID_YES && !c.readOnly) {
+            EXPECT_EQ(after.count("Third-3.screen"), 1u);
+            EXPECT_NE(after.at("Demo.Mirvalo").find("Third"), std::string::npos);
+        } else {
+            EXPECT_EQ(after, before) << "nothing is written";
+        }
+
+        if (c.readOnly) {
+            // The open went no further: the project and its changes are still there.
+            EXPECT_EQ(m_frame->GetProject(), project);
+            EXPECT_TRUE(project->IsModified());
+            EXPECT_EQ(project->GetDirectory(), demo->Folder());
+            EXPECT_EQ(NotebookOf(m_frame)->GetPageCount(), 1u);
+            EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Demo");
+            for (const auto& item : ProjectItems)
+                EXPECT_TRUE(ItemEnabled(item[0], item[1])) << item[1];
+        } else if (c.target == Target::Broken) {
+            EXPECT_FALSE(m_frame->GetProject());
+            EXPECT_EQ(m_frame->GetTitle(), "Mirvalo");
+            EXPECT_EQ(NotebookOf(m_frame)->GetPageCount(), 0u);
+            EXPECT_EQ(m_frame->GetTreeCtrl()->GetCount(), 0u);
+            for (const auto& item : ProjectItems)
+                EXPECT_FALSE(ItemEnabled(item[0], item[1])) << item[1];
+            EXPECT_FALSE(ToolEnabled(MainFrame::ID_SAVE_TOOL));
+            EXPECT_FALSE(ToolEnabled(MainFrame::ID_ADD_SCREEN_TOOL));
+        } else {
+            // The other copy, as read: its title has no unsaved mark.
+            ASSERT_TRUE(m_frame->GetProject());
+            EXPECT_EQ(m_frame->GetProject()->GetDirectory(), other.Folder());
+            EXPECT_FALSE(m_frame->GetProject()->IsModified());
+            EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - Demo");
+            EXPECT_EQ(ScreenAt(m_frame->GetProject(), 2)->GetName(), "Screen 3");
+            EXPECT_EQ(NotebookOf(m_frame)->GetPageCount(), 1u);
+        }
+        DiscardAppFrame();
+    }
+}
+
+TEST_F(ProjectCommandTest, OpenOverASavedProjectAsksNothing)
+{
+    OpenedDemo demo(m_frame);
+    DemoCopy other;
+    ModalDialogScript dialogs;
+    dialogs.ExpectFile(other.ProjectFile());
+    EXPECT_TRUE(UseTool(MainFrame::ID_OPEN_TOOL));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    ASSERT_TRUE(m_frame->GetProject());
+    EXPECT_EQ(m_frame->GetProject()->GetDirectory(), other.Folder());
+    Settle();
+    EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - Demo");
+}
+
+// "Save" and the toolbar's save tool: silent when the files are written, told with the
+// project file's path when not, and then nothing on disk has changed.
+TEST_F(ProjectCommandTest, SaveIsSilentAndAFailedSaveIsToldWithTheFilesLeftAsTheyWere)
+{
+    enum class Failure { None, ReadOnly, FolderRemoved };
+    struct Case
+    {
+        const char* name;
+        bool tool;
+        Failure failure;
+    };
+    const std::vector<Case> cases = {
+        {"menu", false, Failure::None},
+        {"tool", true, Failure::None},
+        {"menu, read-only folder", false, Failure::ReadOnly},
+        {"tool, read-only folder", true, Failure::ReadOnly},
+        {"menu, folder removed", false, Failure::FolderRemoved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame = AppFrame();
+        OpenedDemo demo(m_frame);
+        MakeUnsavedChange();
+        wxString folder = demo.Folder();
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        if (c.failure == Failure::ReadOnly) {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+            ASSERT_TRUE(readOnly->IsOk());
+        } else if (c.failure == Failure::FolderRemoved) {
+            const wxString moved = folder + "-moved";
+            ASSERT_TRUE(wxRenameFile(folder, moved));
+            folder = moved;
+        }
+        const auto before = Snapshot(folder);
+
+        {
+            ModalDialogScript dialogs;
+            if (c.failure != Failure::None)
+                dialogs.ExpectMessage(SaveFailed + demo.ProjectFile(), "Project is not saved", wxID_OK);
+            EXPECT_TRUE(c.tool ? UseTool(MainFrame::ID_SAVE_TOOL) : Choose(m_frame, "File", "Save"));
+            EXPECT_TRUE(dialogs.VerifyAllUsed());
+            for (const ModalDialogRecord& record : dialogs.GetRecords()) {
+                EXPECT_EQ(record.style & (wxOK | wxYES_NO | wxCENTRE), wxOK | wxCENTRE);
+            }
+        }
+        readOnly.reset();
+        Settle();
+
+        const auto after = Snapshot(folder);
+        if (c.failure == Failure::None) {
+            EXPECT_EQ(after.count("Third-3.screen"), 1u);
+            EXPECT_NE(after.at("Demo.Mirvalo").find("Third"), std::string::npos);
+            EXPECT_FALSE(m_frame->GetProject()->IsModified());
+            EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - Demo");
+        } else {
+            EXPECT_EQ(after, before);
+            if (c.failure == Failure::FolderRemoved)
+                EXPECT_FALSE(wxDirExists(demo.Folder())) << "a removed folder is not made again";
+            EXPECT_TRUE(m_frame->GetProject()->IsModified());
+            EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Demo");
+        }
+        if (c.failure == Failure::FolderRemoved) {
+            ASSERT_TRUE(wxRenameFile(folder, demo.Folder()));
+        }
+        DiscardAppFrame();
+    }
+}
+
+// The frame's side of "New Project": the dialog's project replaces the open one, after the
+// same question as at closing when there are unsaved changes.
+TEST_F(ProjectCommandTest, NewProjectReplacesTheOpenOneAfterAskingAboutUnsavedChanges)
+{
+    struct Case
+    {
+        const char* name;
+        bool openFirst;
+        int answer; // 0: no question
+        bool readOnly;
+    };
+    const std::vector<Case> cases = {
+        {"no project open", false, 0, false},
+        {"unsaved changes, No", true, wxID_NO, false},
+        {"unsaved changes, Yes, saved", true, wxID_YES, false},
+        {"unsaved changes, Yes, save fails", true, wxID_YES, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame = AppFrame();
+        std::unique_ptr<OpenedDemo> demo;
+        if (c.openFirst) {
+            demo = std::make_unique<OpenedDemo>(m_frame);
+            MakeUnsavedChange();
+        }
+        Project* old = m_frame->GetProject();
+        const auto before = demo ? Snapshot(demo->Folder()) : std::map<std::string, std::string>();
+        auto readOnly = c.readOnly ? std::make_unique<ReadOnlyFolder>(demo->Folder()) : nullptr;
+        if (readOnly) {
+            ASSERT_TRUE(readOnly->IsOk());
+        }
+        TempDir target;
+
+        {
+            ModalDialogScript dialogs;
+            dialogs.Expect<NewProjectDialog>(wxID_OK, [&](NewProjectDialog& dialog) {
+                EXPECT_EQ(dialog.GetParent(), m_frame);
+                EXPECT_EQ(dialog.GetTitle(), "New Project");
+                NewProjectForm(dialog).Create("Panel", target.GetPath(), 320, 240);
+            });
+            if (c.answer)
+                dialogs.ExpectMessage("Do you want to save project?", "Project is not saved", c.answer);
+            if (c.readOnly)
+                dialogs.ExpectMessage(SaveFailed + demo->ProjectFile(), "Project is not saved", wxID_OK);
+            EXPECT_TRUE(Choose(m_frame, "Project", "New Project"));
+            EXPECT_TRUE(dialogs.VerifyAllUsed());
+        }
+        readOnly.reset();
+        Settle();
+
+        if (demo && c.answer == wxID_YES && !c.readOnly) {
+            EXPECT_EQ(Snapshot(demo->Folder()).count("Third-3.screen"), 1u);
+        } else if (demo) {
+            EXPECT_EQ(Snapshot(demo->Folder()), before);
+        }
+
+        if (c.readOnly) {
+            EXPECT_EQ(m_frame->GetProject(), old);
+            EXPECT_TRUE(old->IsModified());
+            EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Demo");
+            EXPECT_EQ(ScreenItems().size(), 3u);
+            DiscardAppFrame();
+            continue;
+        }
+        Project* project = m_frame->GetProject();
+        ASSERT_TRUE(project);
+        EXPECT_NE(project, old);
+        EXPECT_EQ(project->GetName(), "Panel");
+        EXPECT_TRUE(wxFileName::DirName(project->GetDirectory()).SameAs(wxFileName::DirName(target.GetPath())))
+            << project->GetDirectory();
+        EXPECT_EQ(project->GetScreenWidth(), 320);
+        EXPECT_EQ(project->GetScreenHeight(), 240);
+        // Nothing is written before the first save, so the title shows the unsaved mark.
+        EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Panel");
+        EXPECT_TRUE(Snapshot(target.GetPath()).empty());
+        for (const auto& item : ProjectItems)
+            EXPECT_TRUE(ItemEnabled(item[0], item[1])) << item[1];
+        EXPECT_TRUE(ToolEnabled(MainFrame::ID_SAVE_TOOL));
+        // The first screen is in the tree, with its page open and selected.
+        const auto items = ScreenItems();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(DataOf(items[0])->GetScreen(), ScreenAt(project, 0));
+        ASSERT_TRUE(SelectedPage());
+        EXPECT_EQ(SelectedPage(), DataOf(items[0])->GetPanel());
+
+        // The new project saves where the dialog said.
+        {
+            ModalDialogScript dialogs;
+            EXPECT_TRUE(Choose(m_frame, "File", "Save"));
+        }
+        EXPECT_TRUE(wxFileExists(target.Path("Panel.Mirvalo")));
+        DiscardAppFrame();
+    }
+}
+
+TEST_F(ProjectCommandTest, CancelledNewProjectChangesNothing)
+{
+    OpenedDemo demo(m_frame);
+    MakeUnsavedChange();
+    Project* project = m_frame->GetProject();
+    ModalDialogScript dialogs;
+    dialogs.Expect<NewProjectDialog>(wxID_CANCEL);
+    EXPECT_TRUE(Choose(m_frame, "Project", "New Project"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    EXPECT_EQ(m_frame->GetProject(), project);
+    EXPECT_EQ(ScreenItems().size(), 3u);
+}
+
+// Each new screen gets the next default name, a tree item at the end and its own page, which
+// becomes the selected one; the tree's selection and the grid stay where they were.
+TEST_F(ProjectCommandTest, AddScreenThreeTimes)
+{
+    OpenedDemo demo(m_frame);
+    Project* project = m_frame->GetProject();
+    TreeCtrl* tree = m_frame->GetTreeCtrl();
+    const wxTreeItemId selected = tree->GetSelection();
+    ASSERT_TRUE(selected.IsOk());
+    const int gridKind = m_frame->GetPropgrid()->GetPropgridSelection().GetKind();
+    Settle();
+    ASSERT_EQ(m_frame->GetTitle(), "Mirvalo - Demo");
+
+    std::set<wxString> names;
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        ModalDialogScript dialogs;
+        // The menu item twice, the toolbar's tool once.
+        EXPECT_TRUE(n == 1 ? UseTool(MainFrame::ID_ADD_SCREEN_TOOL)
+                           : Choose(m_frame, "Project", "Add Screen"));
+        const auto items = ScreenItems();
+        ASSERT_EQ(items.size(), size_t(4 + n));
+        Screen* screen = ScreenAt(project, 3 + n);
+        ASSERT_TRUE(screen);
+        EXPECT_FALSE(screen->GetName().empty());
+        names.insert(screen->GetName());
+        const wxTreeItemId item = items.back();
+        EXPECT_EQ(tree->GetItemText(item), screen->GetName());
+        EXPECT_EQ(DataOf(item)->GetKind(), TreeItem::SCREEN);
+        EXPECT_EQ(DataOf(item)->GetScreen(), screen);
+        EXPECT_FALSE(tree->ItemHasChildren(item));
+
+        wxAuiNotebook* notebook = NotebookOf(m_frame);
+        ASSERT_EQ(notebook->GetPageCount(), size_t(2 + n));
+        ASSERT_TRUE(SelectedPage());
+        EXPECT_EQ(SelectedPage(), DataOf(item)->GetPanel());
+        EXPECT_EQ(SelectedPage()->GetScreen(), screen);
+        EXPECT_EQ(notebook->GetPageText(notebook->GetSelection()), screen->GetName());
+
+        EXPECT_EQ(tree->GetSelection(), selected);
+        EXPECT_EQ(m_frame->GetPropgrid()->GetPropgridSelection().GetKind(), gridKind);
+    }
+    EXPECT_EQ(names.size(), 3u) << "every new screen has a name of its own";
+    Settle();
+    EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Demo");
+}
