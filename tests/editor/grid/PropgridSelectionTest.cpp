@@ -175,6 +175,9 @@ TEST_F(GridTest, ShapeEditsReachTheModelAndTheTreeButNoTab)
         const wxString tab = TabText(page);
 
         ShowShape(screen, shape, true);
+        // At 100 % a button hosts its native button, which the edits must reach too.
+        if (auto* button = dynamic_cast<ButtonShape*>(shape))
+            EXPECT_TRUE(button->GetControl());
         MarkSaved();
         EXPECT_TRUE(Commit(c.property, c.value));
         c.check(*this, shape);
@@ -457,4 +460,28 @@ TEST_F(GridTest, TheShownPageIsForgottenOnlyWhenItIsDestroyed)
     m_grid->ShowShape(bitmap, ShapeItem(screen, bitmap), screen, nullptr);
     EXPECT_TRUE(Commit("Position X", wxVariant(7L)));
     EXPECT_EQ(bitmap->GetAbsolutePosition().x, 7);
+}
+
+TEST_F(GridTest, ButtonEditsAtAnotherZoomChangeOnlyTheStoredFields)
+{
+    Screen* screen = ScreenNo(0);
+    auto* button = FirstShape<ButtonShape>(screen);
+    ASSERT_TRUE(button);
+    WorkPanel* page = PageOf(screen, true);
+    ASSERT_TRUE(page);
+    page->Zoom(50);
+    PumpEvents();
+    ASSERT_FALSE(button->GetControl());
+
+    ShowShape(screen, button, true);
+    EXPECT_TRUE(Commit("Text", wxVariant("Half size")));
+    EXPECT_TRUE(Commit("Font color", ColourVariant(*wxGREEN)));
+    EXPECT_EQ(button->GetText(), "Half size");
+    EXPECT_EQ(button->GetColour(), *wxGREEN);
+
+    // Back at 100 % the new native button starts from the stored fields.
+    page->Zoom(100);
+    PumpEvents();
+    ASSERT_TRUE(button->GetControl());
+    EXPECT_EQ(button->GetControl()->GetLabel(), "Half size");
 }
