@@ -1,10 +1,12 @@
 #include "tests/editor/tree/TreeTestSupport.h"
 
+#include "editor/ScreenCanvas.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
 #include "model/TextShape.h"
 #include "shapelib/wxSFRectShape.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -405,6 +407,55 @@ TEST_F(TreeCtrlTest, DeletingAnotherItemLeavesTheGridAlone)
 
     EXPECT_EQ(Shown().GetItem(), shown);
     EXPECT_EQ(Shown().GetKind(), PropgridSelection::BITMAP_SHAPE);
+}
+
+// The canvas deletes the items of the shapes it removes and resynchronises the tree after
+// undo; the grid never keeps a shape that is gone.
+TEST_F(TreeCtrlTest, TheCanvasDeletingAndUndoingKeepTreeAndGridInStep)
+{
+    OpenedDemo demo(Frame());
+    Screen* screen = ScreenAt(Frame()->GetProject(), 0);
+    TreeCtrl* tree = Tree();
+    const wxTreeItemId screenItem = ScreenItem(tree, 0);
+    auto* page = dynamic_cast<WorkPanel*>(Notebook()->GetPage(0));
+    ASSERT_TRUE(page && page->GetCanvas());
+    ScreenCanvas* canvas = page->GetCanvas();
+
+    wxSFShapeBase* title = TopShapes(screen)[1];
+    tree->SelectItem(ChildItems(tree, screenItem)[1]);
+    ASSERT_EQ(Shown().GetShape(), title);
+    title->Select(true);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_DELETE;
+    key.SetEventObject(canvas);
+    canvas->ProcessWindowEvent(key);
+
+    EXPECT_EQ(ChildLabels(tree, screenItem), (std::vector<wxString>{"Logo", "Button shape"}));
+    EXPECT_EQ(TopShapes(screen).size(), 2u);
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
+    EXPECT_EQ(Shown().GetShape(), nullptr);
+
+    tree->SelectItem(ChildItems(tree, screenItem)[0]);
+    ASSERT_EQ(Shown().GetKind(), PropgridSelection::BITMAP_SHAPE);
+    ASSERT_TRUE(canvas->CanUndo());
+    canvas->UndoChange();
+
+    const auto shapes = TopShapes(screen);
+    ASSERT_EQ(shapes.size(), 3u);
+    const auto items = ChildItems(tree, screenItem);
+    ASSERT_EQ(items.size(), 3u);
+    std::vector<wxString> names, labels;
+    for (size_t i = 0; i < items.size(); ++i) {
+        wxSFShapeBase* shape = DataOf(tree, items[i])->GetShape();
+        EXPECT_TRUE(screen->GetDiagramManager()->Contains(shape)) << i;
+        EXPECT_EQ(tree->GetItemText(items[i]), NameOf(shape)) << i;
+        names.push_back(NameOf(shapes[i]));
+        labels.push_back(tree->GetItemText(items[i]));
+    }
+    std::sort(names.begin(), names.end());
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, names);
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
 }
 
 // A page keeps its screen's item to unlink itself from as it goes: the item takes it along.

@@ -5,7 +5,8 @@
 
 namespace
 {
-class TreeDeleteTest : public AppFrameTest
+// A shown popup holds the display's pointer and keyboard: these tests run alone.
+class TreePopupRealInput : public AppFrameTest
 {
 protected:
     MainFrame* Frame() { return m_frame; }
@@ -22,7 +23,7 @@ protected:
     MainFrame* m_frame = AppFrame();
 };
 
-TEST_F(TreeDeleteTest, DeleteOnAScreenWithAnOpenPage)
+TEST_F(TreePopupRealInput, DeleteOnAScreenWithAnOpenPage)
 {
     OpenedDemo demo(Frame());
     Project* project = Frame()->GetProject();
@@ -59,7 +60,7 @@ TEST_F(TreeDeleteTest, DeleteOnAScreenWithAnOpenPage)
     EXPECT_EQ(Shown().GetItem(), tree->GetSelection());
 }
 
-TEST_F(TreeDeleteTest, DeleteOnAShapeRemovesItFromTheOpenCanvasWithoutAnUndoStep)
+TEST_F(TreePopupRealInput, DeleteOnAShapeRemovesItFromTheOpenCanvasWithoutAnUndoStep)
 {
     OpenedDemo demo(Frame());
     Project* project = Frame()->GetProject();
@@ -74,7 +75,8 @@ TEST_F(TreeDeleteTest, DeleteOnAShapeRemovesItFromTheOpenCanvasWithoutAnUndoStep
     auto* page = dynamic_cast<WorkPanel*>(Notebook()->GetPage(0));
     ASSERT_TRUE(page);
     ScreenCanvas* canvas = page->GetCanvas();
-    const size_t statesBefore = canvas ? canvas->GetHistoryManager().GetStateCount() : 0;
+    ASSERT_TRUE(canvas);
+    const size_t statesBefore = canvas->GetHistoryManager().GetStateCount();
     project->SetModified(false);
     screen->GetDiagramManager()->SetModified(false);
 
@@ -89,14 +91,13 @@ TEST_F(TreeDeleteTest, DeleteOnAShapeRemovesItFromTheOpenCanvasWithoutAnUndoStep
     EXPECT_TRUE(project->IsModified());
     EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
     EXPECT_EQ(Shown().GetShape(), nullptr);
-    if (canvas) {
-        EXPECT_EQ(canvas->GetHistoryManager().GetStateCount(), statesBefore);
-    }
+    EXPECT_EQ(canvas->GetHistoryManager().GetStateCount(), statesBefore);
+    EXPECT_FALSE(canvas->CanUndo());
     // The project file's screen is still there, with its other shapes.
     EXPECT_EQ(project->GetChildrenList().GetCount(), 3u);
 }
 
-TEST_F(TreeDeleteTest, DeleteOnAScreenWithoutAPageAndOnAShapeOfAClosedScreen)
+TEST_F(TreePopupRealInput, DeleteOnAScreenWithoutAPageAndOnAShapeOfAClosedScreen)
 {
     OpenedDemo demo(Frame());
     Project* project = Frame()->GetProject();
@@ -127,7 +128,7 @@ TEST_F(TreeDeleteTest, DeleteOnAScreenWithoutAPageAndOnAShapeOfAClosedScreen)
     EXPECT_EQ(Shown().GetScreen(), menu);
 }
 
-TEST_F(TreeDeleteTest, APopupClosedWithoutChoosingDeletesNothing)
+TEST_F(TreePopupRealInput, APopupClosedWithoutChoosingDeletesNothing)
 {
     OpenedDemo demo(Frame());
     Project* project = Frame()->GetProject();
@@ -147,7 +148,7 @@ TEST_F(TreeDeleteTest, APopupClosedWithoutChoosingDeletesNothing)
     EXPECT_EQ(tree->GetSelection(), ScreenItem(tree, 0)) << "a right click changed the selection";
 }
 
-TEST_F(TreeDeleteTest, ThePopupsCommandIsBoundOnlyWhileItIsShown)
+TEST_F(TreePopupRealInput, ThePopupsCommandIsBoundOnlyWhileItIsShown)
 {
     OpenedDemo demo(Frame());
     TreeCtrl* tree = Tree();
