@@ -1,0 +1,191 @@
+#include "tests/editor/canvas/CanvasFixture.h"
+
+#include "editor/PropgridSelection.h"
+#include "model/Project.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+
+class CanvasImageTest : public CanvasTest
+{
+protected:
+    // The export's way of drawing a screen: a page outside the notebook, destroyed at once.
+    bool ExportScreen(Screen* screen, const wxString& path)
+    {
+        auto* page = new WorkPanel(wxTreeItemId(), screen, m_frame->GetProject(), m_frame,
+                                   wxID_ANY, wxDefaultPosition, wxDefaultSize);
+        const bool saved = page->GetCanvas() && page->GetCanvas()->SaveImage(path, wxBITMAP_TYPE_PNG);
+        page->Destroy();
+        PumpEvents();
+        return saved;
+    }
+
+    // The open page still works: its canvas is the manager's, the grid still links it, a
+    // click selects, a drag is clamped, and a native button passes its clicks to the canvas.
+    void ExpectOpenPageWorks()
+    {
+        EXPECT_EQ(Manager()->GetShapeCanvas(), Canvas());
+        EXPECT_TRUE(NativeButtons(true));
+
+        wxSFShapeBase* title = ShapeNamed("Title & <name> \"x\"");
+        ASSERT_TRUE(title);
+        Click(GripOf(title));
+        EXPECT_TRUE(title->IsSelected());
+        EXPECT_EQ(GridSelection().GetShape(), title);
+        EXPECT_EQ(GridSelection().GetPanel(), m_page);
+
+        const wxPoint grip = GripOf(title);
+        Drag(grip, wxPoint(grip.x - 300, grip.y));
+        EXPECT_EQ(title->GetAbsolutePosition().x, 0);
+
+        ButtonShape* button = Buttons().front();
+        Canvas()->DeselectAll();
+        wxWindow* native = button->GetControl();
+        ASSERT_TRUE(native);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(wxPoint(5, 5));
+        down.SetLeftDown(true);
+        down.SetEventObject(native);
+        native->ProcessWindowEvent(down);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(wxPoint(5, 5));
+        up.SetEventObject(native);
+        native->ProcessWindowEvent(up);
+        EXPECT_TRUE(PumpUntil([button] { return button->IsSelected(); }, 2000))
+            << "the native button's click did not reach the open canvas";
+    }
+};
+
+TEST_F(CanvasImageTest, ImageHasTheCanvasSizeTheBackgroundColourAndTheShapesInPlace)
+{
+    TempDir out;
+    // A 320 x 240 project: the demo's project file with other screen sizes, opened anew.
+    {
+        TempDir reader;
+        std::string project = reader.ReadFile(m_demo->ProjectFile());
+        auto replace = [&project](const std::string& from, const std::string& to) {
+            const auto at = project.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            project.replace(at, from.size(), to);
+        };
+        replace(">272<", ">240<");
+        replace(">480<", ">320<");
+        wxFile file(m_demo->ProjectFile(), wxFile::write);
+        ASSERT_TRUE(file.Write(project.data(), project.size()));
+    }
+    m_frame->CloseProject();
+    {
+        ModalDialogScript dialogs;
+        dialogs.ExpectFile(m_demo->ProjectFile());
+        Choose(m_frame, "File", "Open");
+        ASSERT_TRUE(dialogs.VerifyAllUsed());
+    }
+    PumpEvents();
+    ASSERT_EQ(m_frame->GetProject()->GetScreenWidth(), 320);
+    m_screen = ScreenAt(m_frame->GetProject(), 0);
+    m_page = SelectedPage();
+    ASSERT_TRUE(m_page && m_page->GetScreen() == m_screen);
+    ASSERT_EQ(Canvas()->GetSize(), wxSize(320, 240));
+
+    const wxString path = out.Path("screen.png");
+    ASSERT_TRUE(Canvas()->SaveImage(path, wxBITMAP_TYPE_PNG));
+    wxImage image(path, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetSize(), wxSize(320, 240));
+
+    // Background wherever no shape lies.
+    const wxColour background = m_screen->GetBackgroundColour();
+    std::vector<wxRect> boxes;
+    for (wxSFShapeBase* shape : TopShapes()) {
+        wxRect box = shape->GetBoundingBox();
+        shape->GetCompleteBoundingBox(box);
+        boxes.push_back(box.Inflate(3));
+    }
+    int checked = 0;
+    for (int y = 0; y < 240; y += 7) {
+        for (int x = 0; x < 320; x += 7) {
+            if (std::any_of(boxes.begin(), boxes.end(), [x, y](const wxRect& b) { return b.Contains(x, y); }))
+                continue;
+            ++checked;
+            ASSERT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), background)
+                << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(checked, 1000);
+
+    // The picture where its shape stands: the logo's own pixels, below the nested text (whose
+    // glyphs reach a little below its box).
+    wxSFShapeBase* logo = ShapeNamed("Logo");
+    ASSERT_TRUE(logo);
+    wxImage picture(m_demo->Folder() + "/img/logo.png", wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(picture.IsOk());
+    const wxRealPoint at = logo->GetAbsolutePosition();
+    int differing = 0;
+    // Inside its edges, which the shape may outline.
+    for (int y = 26; y < picture.GetHeight() - 2; ++y) {
+        for (int x = 2; x < picture.GetWidth() - 2; ++x) {
+            if (picture.HasAlpha() && picture.GetAlpha(x, y) < 255)
+                continue;
+            const int ix = static_cast<int>(at.x) + x;
+            const int iy = static_cast<int>(at.y) + y;
+            if (image.GetRed(ix, iy) != picture.GetRed(x, y) ||
+                image.GetGreen(ix, iy) != picture.GetGreen(x, y) ||
+                image.GetBlue(ix, iy) != picture.GetBlue(x, y))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(CanvasImageTest, SaveImageFailsForAnUnwritablePath)
+{
+    TempDir out;
+    wxLogNull quiet;
+    EXPECT_FALSE(Canvas()->SaveImage(out.Path("missing/folder/screen.png"), wxBITMAP_TYPE_PNG));
+}
+
+TEST_F(CanvasImageTest, ExportWithTheScreensPageOpenLeavesThatPageWorking)
+{
+    // A step in the open page's history that must survive the export.
+    m_frame->SetToolMode(MainFrame::TOOL_TEXT);
+    {
+        ModalDialogScript dialogs;
+        dialogs.ExpectTextEntry("kept");
+        Click(At(300, 200));
+        ASSERT_TRUE(dialogs.VerifyAllUsed());
+    }
+    const size_t states = Canvas()->GetHistoryManager().GetStateCount();
+    m_frame->GetPropgrid()->ShowScreen(m_screen, m_screenItem, m_page);
+
+    TempDir out;
+    ASSERT_TRUE(ExportScreen(m_screen, out.Path("screen.png")));
+    EXPECT_TRUE(wxFileExists(out.Path("screen.png")));
+    EXPECT_EQ(Canvas()->GetHistoryManager().GetStateCount(), states);
+    EXPECT_TRUE(Canvas()->CanUndo());
+    ExpectOpenPageWorks();
+
+    // The real command, with every screen, some of them without a page.
+    ModalDialogScript dialogs;
+    dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+    ASSERT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    ExpectOpenPageWorks();
+    EXPECT_EQ(ScreenAt(m_frame->GetProject(), 1)->GetDiagramManager()->GetShapeCanvas(), nullptr);
+}
+
+TEST_F(CanvasImageTest, ExportWhileTheOpenPageIsZoomedLeavesItZoomed)
+{
+    Zoom(150);
+    TempDir out;
+    ASSERT_TRUE(ExportScreen(m_screen, out.Path("screen.png")));
+    wxImage image(out.Path("screen.png"), wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(image.GetSize(), wxSize(480, 272));
+
+    EXPECT_EQ(Manager()->GetShapeCanvas(), Canvas());
+    EXPECT_EQ(Canvas()->GetScale(), 1.5);
+    EXPECT_TRUE(NativeButtons(false));
+    for (ButtonShape* button : Buttons())
+        EXPECT_EQ(button->GetFill().GetStyle(), button->GetModificationFill().GetStyle());
+    Zoom(100);
+    EXPECT_TRUE(NativeButtons(true));
+}
