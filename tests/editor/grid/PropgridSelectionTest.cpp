@@ -485,3 +485,28 @@ TEST_F(GridTest, ButtonEditsAtAnotherZoomChangeOnlyTheStoredFields)
     ASSERT_TRUE(button->GetControl());
     EXPECT_EQ(button->GetControl()->GetLabel(), "Half size");
 }
+
+TEST_F(GridTest, EditsAreWhatTheNextSaveWrites)
+{
+    Screen* screen = ScreenNo(1);
+    ShowScreen(screen, false);
+    EXPECT_TRUE(Commit("Name", wxVariant("Main menu")));
+    EXPECT_TRUE(Commit("Index screen", wxVariant(true)));
+    auto* text = FirstShape<TextShape>(screen);
+    ASSERT_TRUE(text);
+    ShowShape(screen, text, false);
+    EXPECT_TRUE(Commit("Text", wxVariant("Saved text")));
+
+    ModalDialogScript dialogs;
+    EXPECT_TRUE(Choose(m_frame, "File", "Save"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    EXPECT_FALSE(m_project->IsModified());
+
+    TempDir reader;
+    const std::string screenFile = reader.ReadFile(m_demo->Folder() + "/Main_menu-2.screen");
+    EXPECT_NE(screenFile.find("Saved text"), std::string::npos);
+    const std::string projectFile = reader.ReadFile(m_demo->ProjectFile());
+    EXPECT_NE(projectFile.find("<property name=\"index-screen-id\" type=\"int\">2</property>"),
+              std::string::npos);
+    EXPECT_NE(projectFile.find("Main menu"), std::string::npos);
+}
