@@ -17,7 +17,6 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,22 +87,32 @@ void ExpectCheckMessage(ModalDialogScript& dialogs, const wxString& message,
         .WithCaption(caption);
 }
 
-// The dialog as the "New Project" command makes and shows it; `fill` acts while it is shown,
-// and `inside` queues the answers to what the dialog itself shows. The project the dialog
-// built, if any, is the caller's.
-std::unique_ptr<Project> RunNewProject(int code, std::function<void(NewProjectDialog&)> fill,
-                                       ModalDialogScript& dialogs, int* result = nullptr,
-                                       const std::function<void()>& inside = nullptr)
+// The frame's "New Project" command, with no project open before it; `fill` acts while the
+// dialog is shown, and `inside` queues the answers to what the dialog itself shows. Gives the
+// project the frame took over from the dialog, or null, and the code the dialog chose.
+Project* RunNewProject(int code, std::function<void(NewProjectDialog&)> fill,
+                       ModalDialogScript& dialogs, int* chosen = nullptr,
+                       const std::function<void()>& inside = nullptr)
 {
-    NewProjectDialog dialog(AppFrame(), "New Project", wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxDEFAULT_DIALOG_STYLE);
-    dialogs.Expect<NewProjectDialog>(code, fill);
+    MainFrame* frame = AppFrame();
+    frame->CloseProject();
+    Project* built = nullptr;
+    int decided = 0;
+    dialogs.Expect<NewProjectDialog>(code, [&](NewProjectDialog& dialog) {
+        EXPECT_EQ(dialog.GetParent(), frame);
+        EXPECT_EQ(dialog.GetTitle(), "New Project");
+        fill(dialog);
+        built = dialog.GetProject();
+        decided = dialog.GetReturnCode();
+    });
     if (inside)
         inside();
-    const int answer = dialog.ShowModal();
-    if (result)
-        *result = answer;
-    return std::unique_ptr<Project>(answer == wxID_OK ? dialog.GetProject() : nullptr);
+    EXPECT_TRUE(Choose(frame, "Project", "New Project"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    if (chosen)
+        *chosen = decided;
+    EXPECT_EQ(frame->GetProject(), built) << "the frame did not take over the dialog's project";
+    return frame->GetProject();
 }
 
 wxString Sep()
@@ -121,9 +130,12 @@ std::vector<wxString> Entries(const wxString& folder)
         names.push_back(name);
     return names;
 }
+class NewProjectDialogTest : public AppFrameTest
+{
+};
 } // namespace
 
-TEST(NewProjectDialog, EachCheckReportsItsMessageInOrderAndKeepsTheDialogOpen)
+TEST_F(NewProjectDialogTest, EachCheckReportsItsMessageInOrderAndKeepsTheDialogOpen)
 {
     TempDir parent;
     ASSERT_TRUE(wxFileName::Mkdir(parent.Path("demo")));
@@ -156,7 +168,7 @@ TEST(NewProjectDialog, EachCheckReportsItsMessageInOrderAndKeepsTheDialogOpen)
     ModalDialogScript dialogs;
     wxDialog* shown = nullptr;
 
-    auto project = RunNewProject(
+    Project* project = RunNewProject(
         wxID_OK,
         [&](NewProjectDialog& dialog) {
             // Shown, so that its message boxes can take it as their parent.
@@ -189,13 +201,12 @@ TEST(NewProjectDialog, EachCheckReportsItsMessageInOrderAndKeepsTheDialogOpen)
             for (const Case& c : cases)
                 ExpectCheckMessage(dialogs, c.message, c.caption, &shown);
         });
-    EXPECT_TRUE(dialogs.VerifyAllUsed());
     ASSERT_TRUE(project);
     EXPECT_FALSE(wxFileName::DirExists(missing));
     EXPECT_EQ(Entries(parent.GetPath()), std::vector<wxString>{"demo"});
 }
 
-TEST(NewProjectDialog, ProjectDirectoryIsTheChosenOneOrItsNewSubFolder)
+TEST_F(NewProjectDialogTest, ProjectDirectoryIsTheChosenOneOrItsNewSubFolder)
 {
     struct Case
     {
@@ -221,7 +232,7 @@ TEST(NewProjectDialog, ProjectDirectoryIsTheChosenOneOrItsNewSubFolder)
 
         ModalDialogScript dialogs;
         int result = 0;
-        auto project = RunNewProject(
+        Project* project = RunNewProject(
             wxID_OK,
             [&](NewProjectDialog& dialog) {
                 Form form(dialog);
@@ -248,7 +259,7 @@ TEST(NewProjectDialog, ProjectDirectoryIsTheChosenOneOrItsNewSubFolder)
     }
 }
 
-TEST(NewProjectDialog, ScreenSizeAndTheOneIndexScreen)
+TEST_F(NewProjectDialogTest, ScreenSizeAndTheOneIndexScreen)
 {
     TempDir parent;
     struct Case
@@ -262,7 +273,7 @@ TEST(NewProjectDialog, ScreenSizeAndTheOneIndexScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         ModalDialogScript dialogs;
-        auto project = RunNewProject(
+        Project* project = RunNewProject(
             wxID_OK,
             [&](NewProjectDialog& dialog) {
                 Form form(dialog);
@@ -277,20 +288,23 @@ TEST(NewProjectDialog, ScreenSizeAndTheOneIndexScreen)
         EXPECT_EQ(project->GetScreenHeight(), c.screenHeight);
 
         ASSERT_EQ(project->GetChildrenList().GetCount(), 1u);
-        Screen* screen = ScreenAt(project.get(), 0);
+        Screen* screen = ScreenAt(project, 0);
         ASSERT_TRUE(screen);
         EXPECT_EQ(project->GetIndexScreenId(), screen->GetScreenId());
         EXPECT_FALSE(screen->GetName().empty());
+        // Unsaved until the user saves it.
         EXPECT_TRUE(project->IsModified());
+        PumpEvents();
+        EXPECT_EQ(AppFrame()->GetTitle(), "Mirvalo - *demo");
     }
 }
 
-TEST(NewProjectDialog, CloseBoxCancelsWithoutAProject)
+TEST_F(NewProjectDialogTest, CloseBoxCancelsWithoutAProject)
 {
     TempDir parent;
     ModalDialogScript dialogs;
     int result = 0;
-    auto project = RunNewProject(
+    Project* project = RunNewProject(
         wxID_CANCEL,
         [&](NewProjectDialog& dialog) {
             Form form(dialog);
@@ -303,6 +317,7 @@ TEST(NewProjectDialog, CloseBoxCancelsWithoutAProject)
         dialogs, &result);
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_FALSE(project);
+    EXPECT_FALSE(AppFrame()->GetProject());
     EXPECT_TRUE(Entries(parent.GetPath()).empty());
 
     // Shown without a modal loop, the close box hides the dialog and leaves it to its owner.
