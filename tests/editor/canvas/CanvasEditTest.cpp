@@ -328,3 +328,32 @@ TEST_F(CanvasEditTest, ReopenedPageStartsAFreshHistory)
     EXPECT_TRUE(NativeButtons(true));
     EXPECT_TRUE(ShapeNamed("Text shape"));
 }
+
+TEST_F(CanvasEditTest, ShapeDeletedFromTheTreeIsNotReachedThroughTheLastClick)
+{
+    wxSFShapeBase* logo = ShapeNamed("Logo");
+    ASSERT_TRUE(logo);
+    wxMouseEvent down = Mouse(wxEVT_LEFT_DOWN, GripOf(logo));
+    Send(down);
+    const wxTreeItemId item = Tree()->FindShapeItem(logo, m_screenItem);
+    ASSERT_TRUE(item.IsOk());
+
+    ContextMenuDriver menu(Tree());
+    menu.Run(
+        [this, item] {
+            wxTreeEvent click(wxEVT_TREE_ITEM_RIGHT_CLICK, Tree(), item);
+            Tree()->ProcessWindowEvent(click);
+        },
+        "Delete");
+    ASSERT_EQ(menu.Opened(), 1);
+    ASSERT_FALSE(ShapeNamed("Logo"));
+
+    // The release of that click, and a later drag of another shape, find the shape gone.
+    wxMouseEvent up = Mouse(wxEVT_LEFT_UP, GripOf(ShapeNamed("Button shape")));
+    Send(up);
+    EXPECT_NE(GridSelection().GetShape(), logo);
+    wxSFShapeBase* title = ShapeNamed("Title & <name> \"x\"");
+    DragBy(title, -200, 0);
+    EXPECT_EQ(title->GetAbsolutePosition().x, 0);
+    EXPECT_EQ(GridSelection().GetShape(), title);
+}

@@ -290,12 +290,24 @@ public:
         m_canvas->Unbind(wxEVT_MENU_OPEN, &ContextMenuDriver::OnMenuOpen, this);
     }
 
-    // Right-clicks at the window position; `choose` empty: the menu is closed without a choice.
-    void RightClick(const wxPoint& pos, const wxString& choose = wxString())
+    // Runs `open`, which pops the menu up, and answers the menu with the item `choose`.
+    void Run(const std::function<void()>& open, const wxString& choose)
     {
         m_choose = choose;
         m_enabled.clear();
         m_opened = 0;
+        open();
+    }
+
+    // Right-clicks at the window position; `choose` empty: the menu is closed without a choice.
+    void RightClick(const wxPoint& pos, const wxString& choose = wxString())
+    {
+        Run([this, pos] { SendRightClick(pos); }, choose);
+    }
+
+private:
+    void SendRightClick(const wxPoint& pos)
+    {
         wxMouseEvent down(wxEVT_RIGHT_DOWN);
         down.SetPosition(pos);
         down.SetEventObject(m_canvas);
@@ -306,6 +318,7 @@ public:
         m_canvas->ProcessWindowEvent(up);
     }
 
+public:
     int Opened() const { return m_opened; }
     bool Enabled(const wxString& label) const
     {
