@@ -276,3 +276,15 @@ TEST_F(GridTest, ClosingTheProjectEmptiesTheGrid)
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(m_grid->GetPropgridSelection().GetKind(), PropgridSelection::NOTHING);
 }
+
+TEST_F(GridTest, AStoredEventTheClassDoesNotOfferIsShownWithItsTarget)
+{
+    // A file may give a text a bitmap change; the grid shows it as it is.
+    Screen* screen = ScreenNo(1);
+    auto* text = FirstShape<TextShape>(screen);
+    ASSERT_TRUE(text);
+    DataOfShape(text)->AddChild(new BitmapChangeEvent(wxT("img/logo.png")));
+    ShowShape(screen, text, false);
+    EXPECT_EQ(ChoiceValues("Events"), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(m_grid->GetPropertyByName("Events.New bitmap"));
+}
