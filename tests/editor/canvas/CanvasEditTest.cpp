@@ -211,29 +211,33 @@ TEST_F(CanvasEditTest, ContextMenuAlignsTheSelection)
 
 TEST_F(CanvasEditTest, DeleteKeyRemovesBothSelectedShapesAndTheirItems)
 {
-    wxSFShapeBase* logo = ShapeNamed("Logo");
-    wxSFShapeBase* title = ShapeNamed("Title & <name> \"x\"");
-    ASSERT_TRUE(logo && title);
-    // The grid shows one of them: it must not keep it.
-    Click(GripOf(title));
-    ASSERT_EQ(GridSelection().GetShape(), title);
-    logo->Select(true);
+    // The library deletes on both keys; neither may leave an item of a deleted shape.
+    for (int key : {WXK_DELETE, WXK_NUMPAD_DELETE}) {
+        SCOPED_TRACE(key);
+        wxSFShapeBase* logo = ShapeNamed("Logo");
+        wxSFShapeBase* title = ShapeNamed("Title & <name> \"x\"");
+        ASSERT_TRUE(logo && title);
+        // The grid shows one of them: it must not keep it.
+        Click(GripOf(title));
+        ASSERT_EQ(GridSelection().GetShape(), title);
+        logo->Select(true);
 
-    PressKey(WXK_DELETE);
-    EXPECT_FALSE(ShapeNamed("Logo"));
-    EXPECT_FALSE(ShapeNamed("Title & <name> \"x\""));
-    EXPECT_EQ(ItemLabels(), std::vector<wxString>{"Button shape"});
-    EXPECT_TRUE(TreeMatchesDiagram());
-    EXPECT_EQ(GridSelection().GetShape(), nullptr);
+        PressKey(key);
+        EXPECT_FALSE(ShapeNamed("Logo"));
+        EXPECT_FALSE(ShapeNamed("Title & <name> \"x\""));
+        EXPECT_EQ(ItemLabels(), std::vector<wxString>{"Button shape"});
+        EXPECT_TRUE(TreeMatchesDiagram());
+        EXPECT_EQ(GridSelection().GetShape(), nullptr);
 
-    // A release after the delete does not reach the deleted shape through the last click.
-    wxMouseEvent up = Mouse(wxEVT_LEFT_UP, At(5, 5));
-    Send(up);
+        // A release after the delete does not reach the deleted shape through the last click.
+        wxMouseEvent up = Mouse(wxEVT_LEFT_UP, At(5, 5));
+        Send(up);
 
-    Canvas()->UndoChange();
-    EXPECT_TRUE(ShapeNamed("Logo"));
-    EXPECT_TRUE(ShapeNamed("Title & <name> \"x\""));
-    EXPECT_TRUE(TreeMatchesDiagram());
+        Canvas()->UndoChange();
+        EXPECT_TRUE(ShapeNamed("Logo"));
+        EXPECT_TRUE(ShapeNamed("Title & <name> \"x\""));
+        EXPECT_TRUE(TreeMatchesDiagram());
+    }
 }
 
 TEST_F(CanvasEditTest, UndoAndRedoKeepTreeGridAndNativeButtonsInStep)
