@@ -542,7 +542,7 @@ TEST_F(MainFrameTest, CloseProjectWithSeveralPagesLeavesNothingButTheMenuStates)
     for (size_t n = 0; n < 3; ++n)
         pages.push_back(std::make_unique<DestroyWatch>(OpenPageOf(frame, n)));
     ASSERT_EQ(NotebookOf(frame)->GetPageCount(), 3u);
-    frame->GetPropgrid()->Append(new wxStringProperty("Name", "Name", "shown"));
+    frame->GetPropgrid()->Append(new wxStringProperty("Probe", "Probe", "shown"));
     bool projectDeleted = false;
     frame->GetProject()->AddChild(new DeletionProbe(&projectDeleted));
 
