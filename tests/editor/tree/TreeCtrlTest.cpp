@@ -481,6 +481,23 @@ TEST_F(TreeCtrlTest, AScreenItemTakesItsOpenPageAlong)
     }
 }
 
+TEST_F(TreeCtrlTest, BindsItsHandlersOnItselfAndRemovesThemAsItGoes)
+{
+    const std::vector<wxEventType> types = {wxEVT_TREE_ITEM_ACTIVATED, wxEVT_TREE_ITEM_RIGHT_CLICK,
+                                            wxEVT_TREE_SEL_CHANGED, wxEVT_TREE_DELETE_ITEM,
+                                            wxEVT_MENU};
+    auto* tree = new TreeCtrl(Frame(), wxSize(150, -1));
+    EXPECT_EQ(BindingProbe::Count(tree, tree, types), 4);
+    EXPECT_EQ(BindingProbe::Count(tree, tree, {wxEVT_MENU}), 0);
+    EXPECT_EQ(tree->GetWindowStyleFlag() & (wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT),
+              wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT);
+
+    BindingsAtDestroy atDestroy(tree, tree, types);
+    delete tree;
+    EXPECT_TRUE(atDestroy.Seen());
+    EXPECT_EQ(atDestroy.Count(), 0);
+}
+
 // The frame goes with a project open and a shape shown: its own destruction empties the tree
 // while the grid still exists, and nothing reaches the grid once it is gone.
 TEST_F(TreeCtrlTest, TheFrameGoesWithAShapeShown)
