@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
+#include <wx/slider.h>
 #include <wx/stdpaths.h>
 
 #include <unistd.h>
@@ -288,4 +289,41 @@ TEST_F(OutputCommandTest, GenerateImagesLeavesTheOpenPageWorking)
     PumpEvents();
     EXPECT_EQ(shown->GetBackgroundColour(), *wxRED);
     EXPECT_EQ(canvas->GetBackgroundColour(), *wxRED);
+}
+
+// The export draws every screen at 100 %, whatever zoom the open page shows; that page keeps
+// its zoom, and at 200 % no native button.
+TEST_F(OutputCommandTest, GenerateImagesIgnoresTheOpenPagesZoom)
+{
+    OpenedDemo demo(m_frame);
+    Project* project = m_frame->GetProject();
+    WorkPanel* page = SelectedPage();
+    ASSERT_TRUE(page);
+    wxSlider* slider = nullptr;
+    for (wxWindow* child : page->GetChildren())
+        for (wxWindow* grandchild : child->GetChildren())
+            if (auto* found = dynamic_cast<wxSlider*>(grandchild))
+                slider = found;
+    ASSERT_TRUE(slider);
+    slider->SetValue(200);
+    wxScrollEvent scroll(wxEVT_SCROLL_CHANGED, slider->GetId(), 200, wxHORIZONTAL);
+    scroll.SetEventObject(slider);
+    slider->ProcessWindowEvent(scroll);
+    ScreenCanvas* canvas = page->GetCanvas();
+    ASSERT_EQ(canvas->GetScale(), 2.0);
+    const wxSize zoomed = canvas->GetSize();
+
+    ModalDialogScript dialogs;
+    dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+    EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    const wxImage image(ImagePath(ScreenAt(project, 0)), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetSize(), wxSize(480, 272));
+
+    EXPECT_EQ(canvas->GetScale(), 2.0);
+    EXPECT_EQ(canvas->GetSize(), zoomed);
+    EXPECT_EQ(ScreenAt(project, 0)->GetDiagramManager()->GetShapeCanvas(), canvas);
+    for (wxWindow* child : canvas->GetChildren())
+        EXPECT_FALSE(dynamic_cast<wxButton*>(child)) << "a native button at 200 %";
 }
