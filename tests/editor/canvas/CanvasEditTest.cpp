@@ -112,19 +112,32 @@ TEST_F(CanvasEditTest, AtZeroZoomNothingIsClampedOrClickedAndNothingBreaks)
     EXPECT_EQ(text->GetAbsolutePosition().x, 0);
 }
 
-TEST_F(CanvasEditTest, DragEndRefreshesTheGridWithTheDraggedShape)
+TEST_F(CanvasEditTest, GridFollowsTheClickedShapeAfterADragAndAResize)
 {
-    TextShape* text = DrawText("drag", wxPoint(100, 100));
+    auto value = [this](const char* label) {
+        wxPGProperty* property = m_frame->GetPropgrid()->GetPropertyByLabel(label);
+        EXPECT_TRUE(property) << label;
+        return property ? property->GetValue().GetLong() : -1L;
+    };
+    TextShape* text = DrawText("drag", wxPoint(300, 200));
     ASSERT_TRUE(text);
-    Click(At(102, 102));
+    Click(GripOf(text));
     ASSERT_EQ(GridSelection().GetShape(), text);
-    DragBy(text, -150, 0);
+    DragBy(text, -400, 0);
     EXPECT_EQ(text->GetAbsolutePosition().x, 0);
     EXPECT_EQ(GridSelection().GetShape(), text);
-    EXPECT_EQ(m_frame->GetPropgrid()->GetPropertyByLabel("Position X")
-                  ? m_frame->GetPropgrid()->GetPropertyByLabel("Position X")->GetValue().GetLong()
-                  : 0L,
-              0L);
+    EXPECT_EQ(value("Position X"), 0L);
+
+    // A resize by the corner handle ends with the release, which refreshes the grid.
+    auto* button = static_cast<wxSFRectShape*>(ShapeNamed("Button shape"));
+    ASSERT_TRUE(button);
+    Click(GripOf(button));
+    ASSERT_EQ(GridSelection().GetShape(), button);
+    const wxRect box = button->GetBoundingBox();
+    Drag(wxPoint(box.GetRight() + 1, box.GetBottom() + 1), wxPoint(box.GetRight() + 31, box.GetBottom() + 1));
+    EXPECT_EQ(static_cast<long>(button->GetRectSize().x), box.width + 30);
+    EXPECT_EQ(value("Width"), box.width + 30);
+    EXPECT_TRUE(NativeButtons(true));
 }
 
 TEST_F(CanvasEditTest, ContextMenuEnablesItsItemsByTheSelection)
