@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/slider.h>
 #include <wx/stdpaths.h>
 
@@ -71,9 +72,15 @@ TEST_F(OutputCommandTest, GenerateHtmlWritesEveryPageAndSaysSo)
 {
     OpenedDemo demo(m_frame);
     ModalDialogScript dialogs;
-    dialogs.ExpectMessage("Screens exported in HTML format", "HTML generation", wxID_OK);
+    dialogs
+        .Expect<wxMessageDialog>(wxID_OK,
+                                 [&](wxMessageDialog& box) { EXPECT_EQ(box.GetParent(), m_frame); })
+        .WithMessage("Screens exported in HTML format")
+        .WithCaption("HTML generation");
     EXPECT_TRUE(Choose(m_frame, "Generate", "Generate HTML"));
     EXPECT_TRUE(dialogs.VerifyAllUsed());
+    ASSERT_EQ(dialogs.GetRecords().size(), 1u);
+    EXPECT_EQ(dialogs.GetRecords()[0].style & (wxOK | wxYES_NO | wxCENTRE), wxOK | wxCENTRE);
     EXPECT_EQ(HtmlFiles(demo.Folder() + Sep + "html"),
               (std::vector<wxString>{"2.html", "3.html", "index.html"}));
     EXPECT_TRUE(wxFileExists(demo.Folder() + Sep + "html" + Sep + "jquery.min.js"));
