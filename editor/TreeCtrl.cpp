@@ -12,6 +12,9 @@
 
 #include <wx/menu.h>
 
+#include <unordered_set>
+#include <vector>
+
 wxTreeItemId RightClickedItem;
 bool SkipSelectionChange = false;
 
@@ -100,19 +103,34 @@ void TreeCtrl::Populate(Project* project)
     }
 }
 
+std::vector<wxTreeItemId> TreeCtrl::ChildrenOf(const wxTreeItemId& parent) const
+{
+    std::vector<wxTreeItemId> children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk();
+         child = GetNextChild(parent, cookie)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
 wxTreeItemId TreeCtrl::FindShapeItem(wxSFShapeBase* shape, wxTreeItemId screenItem)
 {
     if (!shape || !screenItem.IsOk()) {
         return wxTreeItemId();
     }
-    for (wxTreeItemId child = GetLastChild(screenItem); child.IsOk();
-         child = GetPrevSibling(child)) {
+    // The last child that holds the shape. A walk forward: the control finds a previous
+    // sibling only by searching its parent's children.
+    wxTreeItemId found;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(screenItem, cookie); child.IsOk();
+         child = GetNextChild(screenItem, cookie)) {
         const TreeItem* data = GetTreeItem(child);
         if (data && data->GetShape() == shape) {
-            return child;
+            found = child;
         }
     }
-    return wxTreeItemId();
+    return found;
 }
 
 void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
@@ -120,23 +138,37 @@ void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
     if (!screenItem.IsOk()) {
         return;
     }
-    wxSFDiagramManager* manager = screen ? screen->GetDiagramManager() : nullptr;
 
-    // An item's shape may be an object the diagram has already destroyed: it is only compared.
-    wxTreeItemId child = GetLastChild(screenItem);
-    while (child.IsOk()) {
-        const wxTreeItemId previous = GetPrevSibling(child);
-        const TreeItem* data = GetTreeItem(child);
-        if (data && manager && manager->Contains(data->GetShape())) {
+    // Everything the diagram holds, at any depth, looked up by identity alone: an item's
+    // shape may be an object the diagram has already destroyed, so it is never touched.
+    std::unordered_set<const xsSerializable*> inDiagram;
+    wxSFDiagramManager* manager = screen ? screen->GetDiagramManager() : nullptr;
+    if (manager && manager->GetRootItem()) {
+        std::vector<const xsSerializable*> stack{manager->GetRootItem()};
+        while (!stack.empty()) {
+            const xsSerializable* object = stack.back();
+            stack.pop_back();
+            inDiagram.insert(object);
+            for (const xsSerializable* child : object->GetChildrenList()) {
+                stack.push_back(child);
+            }
+        }
+    }
+
+    std::unordered_set<const wxSFShapeBase*> itemised;
+    const std::vector<wxTreeItemId> children = ChildrenOf(screenItem);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        const TreeItem* data = GetTreeItem(*child);
+        if (data && data->GetShape() && inDiagram.count(data->GetShape())) {
+            itemised.insert(data->GetShape());
             // A new shape can live where a destroyed one lived: the kept item then names it.
             const wxString label = ShapeLabel(data->GetShape());
-            if (GetItemText(child) != label) {
-                SetItemText(child, label);
+            if (GetItemText(*child) != label) {
+                SetItemText(*child, label);
             }
         } else {
-            Delete(child);
+            Delete(*child);
         }
-        child = previous;
     }
 
     SerializableList shapes;
@@ -144,7 +176,7 @@ void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
     for (SerializableList::compatibility_iterator node = shapes.GetFirst(); node;
          node = node->GetNext()) {
         auto* shape = static_cast<wxSFShapeBase*>(node->GetData());
-        if (!FindShapeItem(shape, screenItem).IsOk()) {
+        if (itemised.insert(shape).second) {
             AppendShapeItem(screenItem, shape, screen);
         }
     }

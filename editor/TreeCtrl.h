@@ -3,6 +3,8 @@
 
 #include <wx/treectrl.h>
 
+#include <vector>
+
 class MainFrame;
 class Project;
 class Propgrid;
@@ -45,6 +47,7 @@ private:
     // The item's data, or null for the hidden root and for an invalid item.
     TreeItem* GetTreeItem(const wxTreeItemId& item) const;
     bool IsSelectionWithin(const wxTreeItemId& item) const;
+    std::vector<wxTreeItemId> ChildrenOf(const wxTreeItemId& parent) const;
     void AppendShapeItem(const wxTreeItemId& screenItem, wxSFShapeBase* shape, Screen* screen);
 
     MainFrame* m_mainFrame;
