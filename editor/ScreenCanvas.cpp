@@ -516,6 +516,9 @@ void ScreenCanvas::OnPaste(const ShapeList& pasted)
             else
                 button->OnScaleChanging();
         }
+        // The pasted list holds the nested shapes too; the tree lists top-level shapes only.
+        if (!m_manager || shape->GetParent() != m_manager->GetRootItem())
+            continue;
         xsSerializable* data = shape->GetFirstChild();
         TreeCtrl* tree = GetTree();
         if (tree && data && data->GetClassInfo() == wxCLASSINFO(CommonShapeData)) {
