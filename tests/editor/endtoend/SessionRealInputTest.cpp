@@ -186,6 +186,62 @@ void Edit(MainFrame* frame, const wxString& property, const wxVariant& value)
     PumpEvents();
 }
 
+wxPoint Middle(wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    return wxPoint(size.x / 2, size.y / 2);
+}
+
+// Clicks into a text field near its left end, selects what it holds and types over it.
+void TypeInto(wxWindow* field, const wxString& text)
+{
+    ClickAt(field, wxPoint(8, field->GetClientSize().y / 2));
+    // Without a window manager a newly shown window is not given the keyboard by a click.
+    field->SetFocus();
+    PumpFor(50);
+    wxUIActionSimulator input;
+    input.Char('A', wxMOD_CONTROL);
+    input.Text(text.utf8_str());
+    PumpFor(50);
+}
+
+// The new-project dialog's fields in the order it shows them.
+struct NewProjectFields
+{
+    wxTextCtrl* name = nullptr;
+    wxSpinCtrl* width = nullptr;
+    wxSpinCtrl* height = nullptr;
+    wxDirPickerCtrl* directory = nullptr;
+    wxCheckBox* subFolder = nullptr;
+    wxButton* create = nullptr;
+
+    explicit NewProjectFields(wxDialog& dialog)
+    {
+        for (wxWindow* child : dialog.GetChildren()) {
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                name = text;
+            else if (auto* spin = dynamic_cast<wxSpinCtrl*>(child))
+                (width ? height : width) = spin;
+            else if (auto* picker = dynamic_cast<wxDirPickerCtrl*>(child))
+                directory = picker;
+            else if (auto* box = dynamic_cast<wxCheckBox*>(child))
+                subFolder = box;
+            else if (auto* button = dynamic_cast<wxButton*>(child))
+                create = button;
+        }
+    }
+    bool IsComplete() const { return name && width && height && directory && subFolder && create; }
+};
+
+// What the window shows once it has painted itself.
+void Shoot(wxWindow* window, const wxString& path)
+{
+    window->Refresh();
+    window->Update();
+    PumpFor(300);
+    EXPECT_TRUE(SaveScreenshot(path, *window)) << path.utf8_string();
+}
+
 wxString Quoted(const wxString& text)
 {
     return "\"" + text + "\"";
@@ -217,7 +273,7 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
     const wxString newPicture = work.Path("art/fruit.png");
     ASSERT_TRUE(WritePicture(oldPicture, OldPicture, OldColour));
     ASSERT_TRUE(WritePicture(newPicture, NewPicture, NewColour));
-    const wxString shots = wxFileName(TestOutputPath("endtoend/editor-drawn.png")).GetPath();
+    const wxString shots = wxFileName(TestOutputPath("endtoend/editor-reopened.png")).GetPath();
 
     MainFrame* frame = AppFrame();
     frame->Raise();
@@ -228,26 +284,28 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
     {
         ModalDialogScript dialogs;
         dialogs.Expect<NewProjectDialog>(wxID_OK, [&](NewProjectDialog& dialog) {
-            std::vector<wxSpinCtrl*> spins;
-            for (wxWindow* child : dialog.GetChildren()) {
-                if (auto* name = dynamic_cast<wxTextCtrl*>(child))
-                    name->SetValue("Garden");
-                else if (auto* spin = dynamic_cast<wxSpinCtrl*>(child))
-                    spins.push_back(spin);
-                else if (auto* picker = dynamic_cast<wxDirPickerCtrl*>(child))
-                    picker->GetTextCtrl()->SetValue(work.Path("projects"));
-                else if (auto* box = dynamic_cast<wxCheckBox*>(child))
-                    box->SetValue(true);
-            }
-            ASSERT_EQ(spins.size(), 2u);
-            spins[0]->SetValue(ScreenSize.x);
-            spins[1]->SetValue(ScreenSize.y);
-            for (wxWindow* child : dialog.GetChildren())
-                if (auto* button = dynamic_cast<wxButton*>(child)) {
-                    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-                    click.SetEventObject(button);
-                    button->GetEventHandler()->ProcessEvent(click);
-                }
+            // Shown while the script answers for it, so that the user's clicks and keys reach it.
+            dialog.Show();
+            ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }));
+            PumpFor(200);
+            NewProjectFields fields(dialog);
+            ASSERT_TRUE(fields.IsComplete());
+            TypeInto(fields.name, "Garden");
+            ASSERT_TRUE(PumpUntil([&] { return fields.name->GetValue() == "Garden"; }));
+            TypeInto(fields.directory->GetTextCtrl(), work.Path("projects"));
+            ASSERT_TRUE(PumpUntil([&] { return fields.directory->GetPath() == work.Path("projects"); }));
+            TypeInto(fields.width, wxString::Format("%d", ScreenSize.x));
+            TypeInto(fields.height, wxString::Format("%d", ScreenSize.y));
+            ClickAt(fields.name, wxPoint(5, 5)); // leaving a spin control commits its text
+            ASSERT_TRUE(PumpUntil([&] {
+                return fields.width->GetValue() == ScreenSize.x &&
+                       fields.height->GetValue() == ScreenSize.y;
+            })) << "the typed screen size did not reach the spin controls";
+            ClickAt(fields.subFolder, Middle(fields.subFolder));
+            ASSERT_TRUE(PumpUntil([&] { return fields.subFolder->GetValue(); }));
+            ClickAt(fields.create, Middle(fields.create));
+            ASSERT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }))
+                << "pressing \"Create project\" did not end the dialog";
             EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
         });
         EXPECT_TRUE(Choose(frame, "Project", "New Project"));
@@ -320,7 +378,6 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
     EXPECT_EQ(frame->GetTitle(), "Mirvalo - Garden");
     const wxString projectFile = folder + wxFileName::GetPathSeparator() + "Garden.Mirvalo";
     EXPECT_TRUE(wxFileName::FileExists(projectFile));
-    EXPECT_TRUE(SaveScreenshot(shots + "/editor-drawn.png", *frame));
     const std::string made = Describe(project);
     const auto saved = Snapshot(folder);
 
@@ -344,7 +401,9 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
     EXPECT_EQ(Describe(project), made);
     EXPECT_EQ(frame->GetTitle(), "Mirvalo - Garden");
     EXPECT_TRUE(Snapshot(folder) == saved) << "opening changed the project's files";
-    EXPECT_TRUE(SaveScreenshot(shots + "/editor-reopened.png", *frame));
+    // The screen can be read once per process (later reads see what it showed then): this is
+    // the one picture of the editor.
+    Shoot(frame, shots + "/editor-reopened.png");
 
     // The pages, opened in a real browser.
     {
