@@ -111,7 +111,7 @@ protected:
 
 // A user draws a text with the tool, drags it, undoes the drag and the drawing with the
 // toolbar, zooms, and double-clicks the zoom back to 100 %.
-TEST_F(PanelRealInput, DrawDragUndoAndZoomWithTheMouseAndKeys)
+TEST_F(PanelRealInput, DrawDragUndoAndZoomWithTheMouse)
 {
     OpenedDemo demo(m_frame);
     ShowFrame();
