@@ -1081,7 +1081,9 @@ void wxSFShapeCanvas::HandleKeyDown(wxKeyEvent& event)
 
 void wxSFShapeCanvas::OnLeftDown(wxMouseEvent& event)
 {
-    SetFocus();
+    // Not SetFocus: a panel hands the focus on to its first child, which may be a control
+    // shape's native window that eats the keys meant for the canvas and the menus.
+    SetFocusIgnoringChildren();
     const wxPoint lpos = DP2LP(event.GetPosition());
     // A release that never arrived leaves a drag open: end it before the new press.
     if (m_workingMode != modeREADY && m_workingMode != modeCREATECONNECTION)
@@ -1439,7 +1441,7 @@ void wxSFShapeCanvas::ProcessHover(const wxPoint& lpos)
 
 void wxSFShapeCanvas::OnRightDown(wxMouseEvent& event)
 {
-    SetFocus();
+    SetFocusIgnoringChildren();
     const wxPoint lpos = DP2LP(event.GetPosition());
     if (m_workingMode != modeREADY)
         return;

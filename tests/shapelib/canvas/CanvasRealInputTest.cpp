@@ -2,6 +2,7 @@
 
 #include "tests/support/EventPump.h"
 
+#include <wx/button.h>
 #include <wx/uiaction.h>
 
 // Real pointer and keyboard input from the display server; these need the display to
@@ -54,4 +55,20 @@ TEST_F(CanvasTest, RealInputClickDragArrowAndDelete)
         m_manager->GetShapes(CLASSINFO(wxSFShapeBase), shapes);
         return shapes.IsEmpty();
     }));
+}
+
+// A canvas hosting a native window (a control shape's button) keeps the focus itself when
+// clicked, so its keys and the menus' accelerators are not swallowed by that window.
+TEST_F(CanvasTest, RealInputClickKeepsTheFocusOnTheCanvasBesideAChildWindow)
+{
+    auto* button = new wxButton(m_canvas, wxID_ANY, "Child", wxPoint(200, 200), wxSize(80, 30));
+    m_frame->Raise();
+    button->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == button; }));
+
+    wxUIActionSimulator sim;
+    sim.MouseMove(m_canvas->ClientToScreen(wxPoint(40, 40)));
+    PumpFor(50);
+    sim.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_canvas; }));
 }
