@@ -146,6 +146,12 @@ TEST_F(TreePopupRealInput, APopupClosedWithoutChoosingDeletesNothing)
     EXPECT_FALSE(project->IsModified());
     EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN) << "a right click changed the grid";
     EXPECT_EQ(tree->GetSelection(), ScreenItem(tree, 0)) << "a right click changed the selection";
+
+    // The last right-clicked item is remembered until it goes.
+    const wxTreeItemId last = ChildItems(tree, ScreenItem(tree, 1))[0];
+    EXPECT_EQ(RightClickedItem, last);
+    tree->Delete(last);
+    EXPECT_FALSE(RightClickedItem.IsOk());
 }
 
 TEST_F(TreePopupRealInput, ThePopupsCommandIsBoundOnlyWhileItIsShown)
