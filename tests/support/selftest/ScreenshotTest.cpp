@@ -27,6 +27,16 @@ TEST(ScreenshotRealInput, TakesWhatAWindowShows)
     const int x = image.GetWidth() / 2, y = image.GetHeight() / 2;
     EXPECT_EQ(wxColour(200, 30, 60),
               wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
+
+    // A later picture shows the window as it is then, not as it was at the first.
+    frame->SetBackgroundColour(wxColour(20, 160, 90));
+    frame->Refresh();
+    frame->Update();
+    PumpFor(200);
+    ASSERT_TRUE(SaveScreenshot(path, *frame));
+    ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(wxColour(20, 160, 90),
+              wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
     frame->Destroy();
     PumpEvents();
 }
