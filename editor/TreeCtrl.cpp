@@ -139,20 +139,15 @@ void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
         return;
     }
 
-    // Everything the diagram holds, at any depth, looked up by identity alone: an item's
-    // shape may be an object the diagram has already destroyed, so it is never touched.
+    // The diagram's top-level shapes, looked up by identity alone: an item's shape may be an
+    // object the diagram has already destroyed, so it is never touched. Nested shapes do not
+    // count: after a rebuild one of them can live where a destroyed top-level shape lived.
+    SerializableList shapes;
+    TopLevelShapes(screen, shapes);
     std::unordered_set<const xsSerializable*> inDiagram;
-    wxSFDiagramManager* manager = screen ? screen->GetDiagramManager() : nullptr;
-    if (manager && manager->GetRootItem()) {
-        std::vector<const xsSerializable*> stack{manager->GetRootItem()};
-        while (!stack.empty()) {
-            const xsSerializable* object = stack.back();
-            stack.pop_back();
-            inDiagram.insert(object);
-            for (const xsSerializable* child : object->GetChildrenList()) {
-                stack.push_back(child);
-            }
-        }
+    for (SerializableList::compatibility_iterator node = shapes.GetFirst(); node;
+         node = node->GetNext()) {
+        inDiagram.insert(node->GetData());
     }
 
     std::unordered_set<const wxSFShapeBase*> itemised;
@@ -171,8 +166,6 @@ void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
         }
     }
 
-    SerializableList shapes;
-    TopLevelShapes(screen, shapes);
     for (SerializableList::compatibility_iterator node = shapes.GetFirst(); node;
          node = node->GetNext()) {
         auto* shape = static_cast<wxSFShapeBase*>(node->GetData());

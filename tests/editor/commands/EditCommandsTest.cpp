@@ -190,9 +190,7 @@ TEST_F(EditCommandClipboardTest, ItemsFollowTheSelectedCanvasThroughTheEditComma
 
 // The demo's picture holds a nested text: pasting it and stepping through the history must
 // still leave one tree item per top-level shape, none naming a shape that has gone.
-// Disabled while the paste gives the nested text an item of its own below the screen, which
-// the undo then leaves behind naming a deleted shape.
-TEST_F(EditCommandClipboardTest, DISABLED_PasteUndoRedoAndCutKeepTheTreeInStep)
+TEST_F(EditCommandClipboardTest, PasteUndoRedoAndCutKeepTheTreeInStep)
 {
     OpenedDemo demo(m_frame);
     Screen* screen = ScreenAt(m_frame->GetProject(), 0);
