@@ -110,7 +110,7 @@ protected:
 };
 
 // A user draws a text with the tool, drags it, undoes the drag and the drawing with the
-// toolbar, zooms, and double-clicks the zoom back to 100 %.
+// toolbar and Ctrl+Z, zooms, and double-clicks the zoom back to 100 %.
 TEST_F(PanelRealInput, DrawDragUndoAndZoomWithTheMouse)
 {
     OpenedDemo demo(m_frame);
@@ -161,7 +161,6 @@ TEST_F(PanelRealInput, DrawDragUndoAndZoomWithTheMouse)
         << "the drag did not move the text";
     PumpFor(300);
     EXPECT_EQ(text->GetBoundingBox().GetPosition(), drawnBox.GetPosition() + wxPoint(60, 30));
-    // The screen is read once per process: this is the one picture of the sequence.
     EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/panel-drawn-and-dragged.png"), *m_frame));
 
     // The toolbar's undo takes the drag back: the diagram is rebuilt, so the text is found
@@ -176,11 +175,14 @@ TEST_F(PanelRealInput, DrawDragUndoAndZoomWithTheMouse)
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetText(), "Hello");
     EXPECT_EQ(Items(screenItem)[text], "Text shape");
+    EXPECT_TRUE(TreeMatches(screen, screenItem));
 
-    // Once more, and the drawing goes.
-    ClickTool(MainFrame::ID_UNDO_TOOL);
+    // Once more with Ctrl+Z, and the drawing goes. The canvas was clicked last and holds the
+    // focus, also beside the screen's native button, so the menu's accelerator gets the keys.
+    m_input.Char('z', wxMOD_CONTROL);
     ASSERT_TRUE(PumpUntil([&] { return TopShapes(screen).size() == before.size(); }))
-        << "the toolbar's undo did not remove the text";
+        << "Ctrl+Z did not remove the text";
+    EXPECT_TRUE(TreeMatches(screen, screenItem));
     const std::vector<wxSFShapeBase*> after = TopShapes(screen);
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i]->GetClassInfo(), before[i]) << i;
