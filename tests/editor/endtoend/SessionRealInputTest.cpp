@@ -370,6 +370,7 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
     ASSERT_TRUE(EventOf<BitmapChangeEvent>(bitmap));
     EXPECT_EQ(wxFileName(EventOf<BitmapChangeEvent>(bitmap)->GetNewBitmapPath()).GetFullName(),
               "fruit.png");
+    Shoot(frame, shots + "/editor-drawn.png");
 
     // Saved from the toolbar: the title loses its mark.
     ClickTool(frame, MainFrame::ID_SAVE_TOOL);
@@ -401,8 +402,6 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
     EXPECT_EQ(Describe(project), made);
     EXPECT_EQ(frame->GetTitle(), "Mirvalo - Garden");
     EXPECT_TRUE(Snapshot(folder) == saved) << "opening changed the project's files";
-    // The screen can be read once per process (later reads see what it showed then): this is
-    // the one picture of the editor.
     Shoot(frame, shots + "/editor-reopened.png");
 
     // The pages, opened in a real browser.
