@@ -110,6 +110,22 @@ inline std::map<std::string, std::string> Snapshot(const wxString& folder)
     return files;
 }
 
+// Copies the three-screen project "Demo" (its project file "Demo.Mirvalo", its screen files
+// and pictures) into `dir`.
+inline void CopyDemoProject(const TempDir& dir)
+{
+    const wxString source = TestDataPath("model/small");
+    wxArrayString paths;
+    wxDir::GetAllFiles(source, &paths);
+    for (const wxString& path : paths) {
+        wxFileName target(path);
+        target.MakeRelativeTo(source);
+        target = wxFileName(dir.Path(target.GetFullPath()));
+        wxFileName::Mkdir(target.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(wxCopyFile(path, target.GetFullPath())) << path;
+    }
+}
+
 // A copy of the three-screen project "Demo" in a folder of its own, opened in the frame with
 // "Open". Its index screen is the first ("Übersicht"), whose page the open shows.
 class OpenedDemo
@@ -117,16 +133,7 @@ class OpenedDemo
 public:
     explicit OpenedDemo(MainFrame* frame)
     {
-        const wxString source = TestDataPath("model/small");
-        wxArrayString paths;
-        wxDir::GetAllFiles(source, &paths);
-        for (const wxString& path : paths) {
-            wxFileName target(path);
-            target.MakeRelativeTo(source);
-            target = wxFileName(m_dir.Path(target.GetFullPath()));
-            wxFileName::Mkdir(target.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            EXPECT_TRUE(wxCopyFile(path, target.GetFullPath())) << path;
-        }
+        CopyDemoProject(m_dir);
 
         ModalDialogScript dialogs;
         dialogs.ExpectFile(ProjectFile());

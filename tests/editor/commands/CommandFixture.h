@@ -7,6 +7,7 @@
 #include "editor/TreeItem.h"
 #include "editor/WorkPanel.h"
 #include "tests/editor/AppFrame.h"
+#include "tests/editor/NewProjectFields.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -93,19 +94,7 @@ protected:
 class DemoCopy
 {
 public:
-    DemoCopy()
-    {
-        const wxString source = TestDataPath("model/small");
-        wxArrayString paths;
-        wxDir::GetAllFiles(source, &paths);
-        for (const wxString& path : paths) {
-            wxFileName target(path);
-            target.MakeRelativeTo(source);
-            target = wxFileName(m_dir.Path(target.GetFullPath()));
-            wxFileName::Mkdir(target.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            EXPECT_TRUE(wxCopyFile(path, target.GetFullPath())) << path;
-        }
-    }
+    DemoCopy() { CopyDemoProject(m_dir); }
 
     wxString Folder() const { return m_dir.GetPath(); }
     wxString ProjectFile() const { return m_dir.Path("Demo.Mirvalo"); }
@@ -114,43 +103,21 @@ private:
     TempDir m_dir;
 };
 
-// The new-project dialog's fields, found as a user finds them, in the order the form shows them.
-struct NewProjectForm
+// The new-project dialog's fields, with a whole entry made at once.
+struct NewProjectForm : NewProjectFields
 {
-    wxTextCtrl* name = nullptr;
-    std::vector<wxSpinCtrl*> spins; // width, height
-    wxDirPickerCtrl* directory = nullptr;
-    wxCheckBox* subFolder = nullptr;
-    wxButton* create = nullptr;
-
-    explicit NewProjectForm(wxDialog& dialog)
-    {
-        for (wxWindow* child : dialog.GetChildren()) {
-            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
-                name = text;
-            else if (auto* spin = dynamic_cast<wxSpinCtrl*>(child))
-                spins.push_back(spin);
-            else if (auto* picker = dynamic_cast<wxDirPickerCtrl*>(child))
-                directory = picker;
-            else if (auto* box = dynamic_cast<wxCheckBox*>(child))
-                subFolder = box;
-            else if (auto* button = dynamic_cast<wxButton*>(child))
-                create = button;
-        }
-        EXPECT_TRUE(name && spins.size() == 2 && directory && subFolder && create);
-    }
+    explicit NewProjectForm(wxDialog& dialog) : NewProjectFields(dialog) { EXPECT_TRUE(IsComplete()); }
 
     // Fills the fields and presses "Create project".
-    void Create(const wxString& projectName, const wxString& folder, int width, int height)
+    void Create(const wxString& projectName, const wxString& folder, int screenWidth,
+                int screenHeight)
     {
         name->SetValue(projectName);
-        spins[0]->SetValue(width);
-        spins[1]->SetValue(height);
-        directory->GetTextCtrl()->SetValue(folder);
+        width->SetValue(screenWidth);
+        height->SetValue(screenHeight);
+        TypeDirectory(folder);
         subFolder->SetValue(false);
-        wxCommandEvent click(wxEVT_BUTTON, create->GetId());
-        click.SetEventObject(create);
-        create->GetEventHandler()->ProcessEvent(click);
+        Press();
     }
 };
 

@@ -2,6 +2,7 @@
 #include "model/Project.h"
 #include "model/Screen.h"
 #include "tests/editor/AppFrame.h"
+#include "tests/editor/NewProjectFields.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/ModalDialogScript.h"
 #include "tests/support/TempDir.h"
@@ -22,54 +23,19 @@
 
 namespace
 {
-// The dialog's fields, found as a user finds them: the controls in the order the form shows them.
-struct Form
+// The dialog's fields, filled as a user fills them.
+struct Form : NewProjectFields
 {
-    wxTextCtrl* name = nullptr;
-    wxSpinCtrl* width = nullptr;
-    wxSpinCtrl* height = nullptr;
-    wxDirPickerCtrl* directory = nullptr;
-    wxCheckBox* subFolder = nullptr;
-    wxButton* create = nullptr;
-
-    explicit Form(wxDialog& dialog)
+    explicit Form(wxDialog& dialog) : NewProjectFields(dialog)
     {
-        std::vector<wxSpinCtrl*> spins;
-        for (wxWindow* child : dialog.GetChildren()) {
-            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
-                name = text;
-            else if (auto* spin = dynamic_cast<wxSpinCtrl*>(child))
-                spins.push_back(spin);
-            else if (auto* picker = dynamic_cast<wxDirPickerCtrl*>(child))
-                directory = picker;
-            else if (auto* box = dynamic_cast<wxCheckBox*>(child))
-                subFolder = box;
-            else if (auto* button = dynamic_cast<wxButton*>(child))
-                create = button;
-        }
-        if (spins.size() == 2) {
-            width = spins[0];
-            height = spins[1];
-        }
-        EXPECT_TRUE(name && width && height && directory && subFolder && create)
-            << "the new-project dialog lacks one of its fields";
+        EXPECT_TRUE(IsComplete()) << "the new-project dialog lacks one of its fields";
     }
-
-    // Types into the directory field, as a user does.
-    void TypeDirectory(const wxString& path) { directory->GetTextCtrl()->SetValue(path); }
 
     void Fill(const wxString& projectName, const wxString& path, bool ticked)
     {
         name->SetValue(projectName);
         TypeDirectory(path);
         subFolder->SetValue(ticked);
-    }
-
-    void Press()
-    {
-        wxCommandEvent click(wxEVT_BUTTON, create->GetId());
-        click.SetEventObject(create);
-        create->GetEventHandler()->ProcessEvent(click);
     }
 };
 

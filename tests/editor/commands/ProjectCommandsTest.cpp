@@ -208,8 +208,9 @@ TEST_F(ProjectCommandTest, SaveIsSilentAndAFailedSaveIsToldWithTheFilesLeftAsThe
             EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - Demo");
         } else {
             EXPECT_EQ(after, before);
-            if (c.failure == Failure::FolderRemoved)
+            if (c.failure == Failure::FolderRemoved) {
                 EXPECT_FALSE(wxDirExists(demo.Folder())) << "a removed folder is not made again";
+            }
             EXPECT_TRUE(m_frame->GetProject()->IsModified());
             EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Demo");
         }

@@ -18,6 +18,7 @@
 #include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"
+#include "tests/editor/NewProjectFields.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/ModalDialogScript.h"
 #include "tests/support/Screenshot.h"
@@ -204,34 +205,6 @@ void TypeInto(wxWindow* field, const wxString& text)
     input.Text(text.utf8_str());
     PumpFor(50);
 }
-
-// The new-project dialog's fields in the order it shows them.
-struct NewProjectFields
-{
-    wxTextCtrl* name = nullptr;
-    wxSpinCtrl* width = nullptr;
-    wxSpinCtrl* height = nullptr;
-    wxDirPickerCtrl* directory = nullptr;
-    wxCheckBox* subFolder = nullptr;
-    wxButton* create = nullptr;
-
-    explicit NewProjectFields(wxDialog& dialog)
-    {
-        for (wxWindow* child : dialog.GetChildren()) {
-            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
-                name = text;
-            else if (auto* spin = dynamic_cast<wxSpinCtrl*>(child))
-                (width ? height : width) = spin;
-            else if (auto* picker = dynamic_cast<wxDirPickerCtrl*>(child))
-                directory = picker;
-            else if (auto* box = dynamic_cast<wxCheckBox*>(child))
-                subFolder = box;
-            else if (auto* button = dynamic_cast<wxButton*>(child))
-                create = button;
-        }
-    }
-    bool IsComplete() const { return name && width && height && directory && subFolder && create; }
-};
 
 // What the window shows once it has painted itself.
 void Shoot(wxWindow* window, const wxString& path)

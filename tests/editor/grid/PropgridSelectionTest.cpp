@@ -64,8 +64,9 @@ TEST_F(GridTest, ScreenEditsReachTheModelTheTreeTheTabAndTheCanvas)
         {"colour with the page open", 0, true, "Background color", ColourVariant(green),
          [green](GridTest&, Screen* screen, WorkPanel* page) {
              EXPECT_EQ(screen->GetBackgroundColour(), green);
-             if (ScreenCanvas* canvas = page->GetCanvas())
+             if (ScreenCanvas* canvas = page->GetCanvas()) {
                  EXPECT_EQ(canvas->GetBackgroundColour(), green);
+             }
          }},
         {"colour without a page", 2, false, "Background color", ColourVariant(green),
          [green](GridTest&, Screen* screen, WorkPanel*) {
@@ -135,22 +136,25 @@ TEST_F(GridTest, ShapeEditsReachTheModelAndTheTreeButNoTab)
          [](GridTest&, wxSFShapeBase* shape) {
              auto* button = static_cast<ButtonShape*>(shape);
              EXPECT_EQ(button->GetText(), "Back");
-             if (wxWindow* control = button->GetControl())
+             if (wxWindow* control = button->GetControl()) {
                  EXPECT_EQ(control->GetLabel(), "Back");
+             }
          }},
         {"font of a button", wxCLASSINFO(ButtonShape), "Font", FontVariant(EditedFont),
          [](GridTest&, wxSFShapeBase* shape) {
              auto* button = static_cast<ButtonShape*>(shape);
              EXPECT_EQ(button->GetFont(), EditedFont);
-             if (wxWindow* control = button->GetControl())
+             if (wxWindow* control = button->GetControl()) {
                  EXPECT_EQ(control->GetFont(), EditedFont);
+             }
          }},
         {"colour of a button", wxCLASSINFO(ButtonShape), "Font color", ColourVariant(violet),
          [violet](GridTest&, wxSFShapeBase* shape) {
              auto* button = static_cast<ButtonShape*>(shape);
              EXPECT_EQ(button->GetColour(), violet);
-             if (wxWindow* control = button->GetControl())
+             if (wxWindow* control = button->GetControl()) {
                  EXPECT_EQ(control->GetForegroundColour(), violet);
+             }
          }},
         {"target screen of a text", wxCLASSINFO(TextShape), "Events.Screens", wxVariant(3L),
          [](GridTest&, wxSFShapeBase* shape) {
@@ -176,15 +180,17 @@ TEST_F(GridTest, ShapeEditsReachTheModelAndTheTreeButNoTab)
 
         ShowShape(screen, shape, true);
         // At 100 % a button hosts its native button, which the edits must reach too.
-        if (auto* button = dynamic_cast<ButtonShape*>(shape))
+        if (auto* button = dynamic_cast<ButtonShape*>(shape)) {
             EXPECT_TRUE(button->GetControl());
+        }
         MarkSaved();
         EXPECT_TRUE(Commit(c.property, c.value));
         c.check(*this, shape);
         EXPECT_TRUE(m_project->IsModified());
         EXPECT_EQ(TabText(page), tab);
-        if (c.property != "Name")
+        if (c.property != "Name") {
             EXPECT_EQ(m_tree->GetItemText(ShapeItem(screen, shape)), itemText);
+        }
         EXPECT_EQ(m_grid->GetPropgridSelection().GetShape(), shape);
     }
 }
@@ -240,8 +246,9 @@ TEST_F(GridTest, SizesBelowOneAreRefusedAndTheGridShowsTheSizeAgain)
             PumpEvents();
             auto* editor = dynamic_cast<wxTextCtrl*>(m_grid->GetEditorControl());
             EXPECT_TRUE(editor);
-            if (editor)
+            if (editor) {
                 EXPECT_EQ(editor->GetValue(), wxString::Format("%ld", shown));
+            }
         }
     }
 

@@ -26,16 +26,7 @@ class OpenedProject
 public:
     OpenedProject(MainFrame* frame, const std::function<void(wxString&)>& edit)
     {
-        const wxString source = TestDataPath("model/small");
-        wxArrayString paths;
-        wxDir::GetAllFiles(source, &paths);
-        for (const wxString& path : paths) {
-            wxFileName target(path);
-            target.MakeRelativeTo(source);
-            target = wxFileName(m_dir.Path(target.GetFullPath()));
-            wxFileName::Mkdir(target.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            EXPECT_TRUE(wxCopyFile(path, target.GetFullPath())) << path;
-        }
+        CopyDemoProject(m_dir);
         const std::string bytes = m_dir.ReadFile(ProjectFile());
         wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
         edit(text);
