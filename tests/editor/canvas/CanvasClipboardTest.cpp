@@ -26,6 +26,9 @@ protected:
     }
 };
 
+// A shown popup menu holds the display's pointer and keyboard: these run alone.
+using CanvasClipboardPopupRealInput = CanvasClipboardTest;
+
 TEST_F(CanvasClipboardTest, CopyAndPasteOfEachKindGivesAFullShapeWithItsItem)
 {
     struct Case
@@ -139,7 +142,7 @@ TEST_F(CanvasClipboardTest, PastedShapeWithoutNameDataGetsNoItem)
     EXPECT_EQ(ItemLabels(), labels);
 }
 
-TEST_F(CanvasClipboardTest, ContextMenuCutAndPaste)
+TEST_F(CanvasClipboardPopupRealInput, ContextMenuCutAndPaste)
 {
     wxSFShapeBase* title = ShapeNamed(TitleName);
     ASSERT_TRUE(title);

@@ -43,6 +43,9 @@ protected:
     }
 };
 
+// A shown popup menu holds the display's pointer and keyboard: these run alone.
+using CanvasPopupRealInput = CanvasEditTest;
+
 TEST_F(CanvasEditTest, DragEndKeepsTheShapeOnTheScreen)
 {
     // Screen 480 x 272. Targets are where the shape's top left corner is dropped.
@@ -140,7 +143,7 @@ TEST_F(CanvasEditTest, GridFollowsTheClickedShapeAfterADragAndAResize)
     EXPECT_TRUE(NativeButtons(true));
 }
 
-TEST_F(CanvasEditTest, ContextMenuEnablesItsItemsByTheSelection)
+TEST_F(CanvasPopupRealInput, ContextMenuEnablesItsItemsByTheSelection)
 {
     wxSFShapeBase* logo = ShapeNamed("Logo");
     wxSFShapeBase* button = ShapeNamed("Button shape");
@@ -170,7 +173,7 @@ TEST_F(CanvasEditTest, ContextMenuEnablesItsItemsByTheSelection)
         EXPECT_TRUE(menu.Enabled(label)) << label;
 }
 
-TEST_F(CanvasEditTest, ContextMenuPasteFollowsTheClipboard)
+TEST_F(CanvasPopupRealInput, ContextMenuPasteFollowsTheClipboard)
 {
     ContextMenuDriver menu(Canvas());
     Canvas()->DeselectAll();
@@ -185,7 +188,7 @@ TEST_F(CanvasEditTest, ContextMenuPasteFollowsTheClipboard)
     EXPECT_TRUE(menu.Enabled("Paste"));
 }
 
-TEST_F(CanvasEditTest, ContextMenuLeavesNoBindingAndDeletesOnceAfterManyPopups)
+TEST_F(CanvasPopupRealInput, ContextMenuLeavesNoBindingAndDeletesOnceAfterManyPopups)
 {
     const std::vector<wxEventType> menuEvents = {wxEVT_MENU};
     const int before = BindingProbe::Count(Canvas(), Canvas(), menuEvents);
@@ -208,7 +211,7 @@ TEST_F(CanvasEditTest, ContextMenuLeavesNoBindingAndDeletesOnceAfterManyPopups)
     EXPECT_EQ(BindingProbe::Count(Canvas(), Canvas(), menuEvents), before);
 }
 
-TEST_F(CanvasEditTest, ContextMenuAlignsTheSelection)
+TEST_F(CanvasPopupRealInput, ContextMenuAlignsTheSelection)
 {
     wxSFShapeBase* logo = ShapeNamed("Logo");
     wxSFShapeBase* title = ShapeNamed("Title & <name> \"x\"");
@@ -346,7 +349,7 @@ TEST_F(CanvasEditTest, ReopenedPageStartsAFreshHistory)
     EXPECT_TRUE(ShapeNamed("Text shape"));
 }
 
-TEST_F(CanvasEditTest, ShapeDeletedFromTheTreeIsNotReachedThroughTheLastClick)
+TEST_F(CanvasPopupRealInput, ShapeDeletedFromTheTreeIsNotReachedThroughTheLastClick)
 {
     wxSFShapeBase* logo = ShapeNamed("Logo");
     ASSERT_TRUE(logo);
