@@ -6,7 +6,6 @@
 #include "editor/TreeItem.h"
 #include "editor/WorkPanel.h"
 #include "model/FileHandler.h"
-#include "model/FileUtils.h"
 #include "model/Project.h"
 #include "model/Screen.h"
 
@@ -209,19 +208,13 @@ void MainFrame::CloseScreenPage(wxWindow* page)
     }
 }
 
-wxString MainFrame::GetProjectFilePath() const
-{
-    return m_project ? JoinPath(m_project->GetDirectory(), ToFileName(m_project->GetName()),
-                                wxT("Mirvalo"))
-                     : wxString();
-}
-
 bool MainFrame::SaveProjectOrReport()
 {
-    if (m_fileHandler->SaveProject()) {
+    if (!m_project || m_fileHandler->SaveProject()) {
         return true;
     }
-    wxMessageDialog failure(this, wxT("The project could not be saved to\n") + GetProjectFilePath(),
+    wxMessageDialog failure(this, wxT("The project could not be saved to\n") +
+                                      FileHandler::GetProjectFilePath(*m_project),
                             wxT("Project is not saved"), wxOK | wxCENTRE);
     failure.ShowModal();
     return false;

@@ -110,8 +110,6 @@ protected:
 private:
     // The canvas of the selected notebook page, or null.
     ScreenCanvas* GetSelectedCanvas() const;
-    // Where the open project's file is written.
-    wxString GetProjectFilePath() const;
     // Saves the open project; a failure is told to the user. False when the save failed.
     bool SaveProjectOrReport();
     // Before the open project goes: asks whether to save unsaved changes and saves when told

@@ -72,14 +72,17 @@ bool FileHandler::SaveProject()
     }
 
     project->SetModified(false);
-    file.SetName(ToFileName(project->GetName()));
-    file.SetExt(wxT("Mirvalo"));
-    if (!SerializeToXml(file.GetFullPath(), xsWITHOUT_ROOT)) {
+    if (!SerializeToXml(GetProjectFilePath(*project), xsWITHOUT_ROOT)) {
         // The project file on disk no longer matches what is open: still unsaved.
         project->SetModified(true);
         return false;
     }
     return true;
+}
+
+wxString FileHandler::GetProjectFilePath(const Project& project)
+{
+    return JoinPath(project.GetDirectory(), ToFileName(project.GetName()), wxT("Mirvalo"));
 }
 
 Project* FileHandler::LoadProject(const wxString& path)

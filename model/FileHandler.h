@@ -20,6 +20,10 @@ public:
     // once it is completely written.
     bool SaveProject();
 
+    // The full path of the project's file: its directory, its name made a file name, and the
+    // extension "Mirvalo".
+    static wxString GetProjectFilePath(const Project& project);
+
     // Reads the project file at `path` and the screen files beside it. Null when the project
     // file or any screen file cannot be read; the project may then be left in the tree.
     Project* LoadProject(const wxString& path);
