@@ -3,6 +3,8 @@
 
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
+#include "editor/TreeCtrl.h"
+#include "editor/TreeItem.h"
 #include "model/Project.h"
 #include "model/Screen.h"
 #include "tests/support/EventPump.h"
@@ -157,6 +159,23 @@ inline Screen* ScreenAt(Project* project, size_t n)
     for (; node && n; --n)
         node = node->GetNext();
     return node ? wxDynamicCast(node->GetData(), Screen) : nullptr;
+}
+
+// The tree item of a screen of the open project, or an invalid id.
+inline wxTreeItemId ScreenItemOf(MainFrame* frame, Screen* screen)
+{
+    TreeCtrl* tree = frame->GetTreeCtrl();
+    const wxTreeItemId root = tree->GetRootItem();
+    if (!root.IsOk())
+        return wxTreeItemId();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(root, cookie); item.IsOk();
+         item = tree->GetNextChild(root, cookie)) {
+        auto* data = dynamic_cast<TreeItem*>(tree->GetItemData(item));
+        if (data && data->GetKind() == TreeItem::SCREEN && data->GetScreen() == screen)
+            return item;
+    }
+    return wxTreeItemId();
 }
 
 #endif

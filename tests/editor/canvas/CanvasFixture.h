@@ -66,17 +66,7 @@ protected:
         return dynamic_cast<WorkPanel*>(notebook->GetPage(notebook->GetSelection()));
     }
 
-    wxTreeItemId ScreenItem(Screen* screen) const
-    {
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = Tree()->GetFirstChild(Tree()->GetRootItem(), cookie); item.IsOk();
-             item = Tree()->GetNextChild(Tree()->GetRootItem(), cookie)) {
-            auto* data = static_cast<TreeItem*>(Tree()->GetItemData(item));
-            if (data && data->GetScreen() == screen)
-                return item;
-        }
-        return wxTreeItemId();
-    }
+    wxTreeItemId ScreenItem(Screen* screen) const { return ScreenItemOf(m_frame, screen); }
 
     // The screen item's children: label and shape.
     std::vector<std::pair<wxString, wxSFShapeBase*>> ShapeItems() const

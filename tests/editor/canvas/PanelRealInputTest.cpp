@@ -92,18 +92,7 @@ protected:
         return true;
     }
 
-    wxTreeItemId ItemOf(Screen* screen)
-    {
-        TreeCtrl* tree = m_frame->GetTreeCtrl();
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
-             item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
-            auto* data = dynamic_cast<TreeItem*>(tree->GetItemData(item));
-            if (data && data->GetScreen() == screen)
-                return item;
-        }
-        return wxTreeItemId();
-    }
+    wxTreeItemId ItemOf(Screen* screen) { return ScreenItemOf(m_frame, screen); }
 
     MainFrame* m_frame = AppFrame();
     wxUIActionSimulator m_input;

@@ -137,18 +137,6 @@ std::vector<ButtonShape*> Buttons(WorkPanel* page)
     return buttons;
 }
 
-wxTreeItemId ScreenItem(MainFrame* frame, Screen* screen)
-{
-    TreeCtrl* tree = frame->GetTreeCtrl();
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
-         item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
-        auto* data = dynamic_cast<TreeItem*>(tree->GetItemData(item));
-        if (data && data->GetScreen() == screen)
-            return item;
-    }
-    return wxTreeItemId();
-}
 
 WorkPanel* LinkedPage(MainFrame* frame, wxTreeItemId item)
 {
@@ -356,7 +344,7 @@ TEST_F(WorkPanelTest, ClosedPageComesBackAsANewPageAtHundredPercent)
     SizedDemo demo(frame, 320, 240);
     WorkPanel* page = SelectedPage(frame);
     Screen* screen = page->GetScreen();
-    const wxTreeItemId item = ScreenItem(frame, screen);
+    const wxTreeItemId item = ScreenItemOf(frame, screen);
     ASSERT_TRUE(item.IsOk());
     EXPECT_EQ(LinkedPage(frame, item), page);
     Scroll(PageParts(page).slider, wxEVT_SCROLL_THUMBRELEASE, 300);
@@ -385,7 +373,7 @@ TEST_F(WorkPanelTest, TemporaryPageLeavesTheTreeAndTheOpenPageAlone)
     SizedDemo demo(frame, 320, 240);
     WorkPanel* page = SelectedPage(frame);
     Screen* screen = page->GetScreen();
-    const wxTreeItemId item = ScreenItem(frame, screen);
+    const wxTreeItemId item = ScreenItemOf(frame, screen);
     frame->GetPropgrid()->ShowScreen(screen, item, page);
     const size_t treeItems = frame->GetTreeCtrl()->GetCount();
 

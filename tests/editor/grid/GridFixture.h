@@ -75,20 +75,7 @@ public:
         return item.IsOk() ? static_cast<TreeItem*>(m_tree->GetItemData(item)) : nullptr;
     }
 
-    wxTreeItemId ScreenItem(Screen* screen)
-    {
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId root = m_tree->GetRootItem();
-        if (!root.IsOk())
-            return wxTreeItemId();
-        for (wxTreeItemId item = m_tree->GetFirstChild(root, cookie); item.IsOk();
-             item = m_tree->GetNextChild(root, cookie)) {
-            TreeItem* data = DataOf(item);
-            if (data && data->GetKind() == TreeItem::SCREEN && data->GetScreen() == screen)
-                return item;
-        }
-        return wxTreeItemId();
-    }
+    wxTreeItemId ScreenItem(Screen* screen) { return ScreenItemOf(m_frame, screen); }
 
     wxTreeItemId ShapeItem(Screen* screen, wxSFShapeBase* shape)
     {
