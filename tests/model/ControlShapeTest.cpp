@@ -287,6 +287,12 @@ TEST_F(ControlShapeTest, AnyStoredOffsetAndPlaceKeepsTheArithmeticInRange)
     const double places[] = {0, 123456789.5, -1e300, 1e300};
     wxButton* control = nullptr;
     ControlShape* shape = AddWithControl(&control);
+    // Hidden, the toolkit does not lay the button out at the far places asynchronously; its
+    // place and size are still set and its clicks still forwarded.
+    control->Hide();
+    // One counter for all clicks: unbinding one while the canvas handles nested events would
+    // trip the toolkit's bookkeeping of its handlers.
+    EventCounter atCanvas(m_canvas, wxEVT_LEFT_DOWN);
     for (int offset : offsets) {
         for (double place : places) {
             SCOPED_TRACE(wxString::Format("offset %d at %g", offset, place).utf8_string());
@@ -302,9 +308,9 @@ TEST_F(ControlShapeTest, AnyStoredOffsetAndPlaceKeepsTheArithmeticInRange)
             EXPECT_TRUE(std::isfinite(shape->GetRectSize().x));
             EXPECT_TRUE(std::isfinite(shape->GetRectSize().y));
 
-            EventCounter atCanvas(m_canvas, wxEVT_LEFT_DOWN);
+            const int clicks = atCanvas.count;
             Click(control, 1, 1);
-            EXPECT_EQ(atCanvas.count, 1);
+            EXPECT_EQ(atCanvas.count, clicks + 1);
             shape->SetRectSize(100, 50);
         }
     }
