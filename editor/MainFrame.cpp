@@ -213,8 +213,7 @@ bool MainFrame::SaveProjectOrReport()
     if (!m_project || m_fileHandler->SaveProject()) {
         return true;
     }
-    wxMessageDialog failure(this, wxT("The project could not be saved to\n") +
-                                      FileHandler::GetProjectFilePath(*m_project),
+    wxMessageDialog failure(this, wxT("The project could not be saved.\n") + m_fileHandler->GetError(),
                             wxT("Project is not saved"), wxOK | wxCENTRE);
     failure.ShowModal();
     return false;

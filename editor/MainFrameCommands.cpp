@@ -51,7 +51,8 @@ void MainFrame::OnOpen(wxCommandEvent&)
     if (!m_project) {
         // What a failed load left in the handler is of no use.
         m_fileHandler->RemoveAll();
-        ShowMessage(this, wxT("Chosen path doesn't exists"), wxT("Path"));
+        ShowMessage(this, wxT("The project could not be opened.\n") + m_fileHandler->GetError(),
+                    wxT("Path"));
         DisableProjectItems();
         return;
     }

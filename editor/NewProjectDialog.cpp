@@ -1,5 +1,6 @@
 #include "editor/NewProjectDialog.h"
 
+#include "model/FileHandler.h"
 #include "model/FileUtils.h"
 #include "model/Project.h"
 
@@ -60,6 +61,14 @@ void NewProjectDialog::OnCreateProject(wxCommandEvent& event)
             return;
         }
         directory.AppendDir(folder);
+    }
+    // Screen files are named after the screens alone: a second project here would overwrite
+    // the first one's.
+    const wxString existing = FileHandler::FindProjectFile(directory.GetFullPath());
+    if (!existing.empty()) {
+        Tell(this, wxT("The folder already holds a project: ") + directory.GetFullPath() + existing,
+             wxT("Path"));
+        return;
     }
 
     m_project = new Project(name, directory.GetFullPath(), m_heightSpin->GetValue(),

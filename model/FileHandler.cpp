@@ -4,6 +4,7 @@
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
 #include "model/CommonShapeData.h"
+#include "model/FileTransaction.h"
 #include "model/FileUtils.h"
 #include "model/Project.h"
 #include "model/Screen.h"
@@ -11,7 +12,18 @@
 #include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 
+#include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
 
 // The files name the classes of their objects, which are then created by name only. Naming
 // them here links every one of them into any program that reads files: from a static library
@@ -46,37 +58,56 @@ Project* FileHandler::GetProject()
 
 bool FileHandler::SaveProject()
 {
+    m_error.clear();
     Project* project = GetProject();
     if (!project) {
+        m_error = wxT("No project is open");
         return false;
     }
-    wxFileName file(project->GetDirectory(), wxEmptyString, wxT("screen"));
+    // All files go to temporaries first; until the commit nothing on disk changes.
+    FileTransaction transaction;
+    std::vector<wxSFDiagramManager*> managers;
+    std::string bytes;
     for (SerializableList::compatibility_iterator node = project->GetFirstChildNode(); node;
          node = node->GetNext()) {
         Screen* screen = dynamic_cast<Screen*>(node->GetData());
         if (!screen) {
             continue;
         }
+        const wxString path = JoinPath(project->GetDirectory(), screen->GetFileName(), wxT("screen"));
         wxSFDiagramManager* manager = screen->GetDiagramManager();
         if (!manager) {
+            m_error = path + wxT(": The screen has no diagram");
             return false;
         }
-        file.SetName(screen->GetFileName());
+        // Writing clears the flag; only a complete save may.
         const bool modified = manager->IsModified();
-        if (!manager->SerializeToXml(file.GetFullPath(), xsWITHOUT_ROOT)) {
-            // Writing clears the flag first; the changes are still unsaved.
-            manager->SetModified(modified);
+        const bool serialized = manager->SerializeToBuffer(bytes, xsWITHOUT_ROOT);
+        manager->SetModified(modified);
+        if (!serialized) {
+            m_error = path + wxT(": ") + manager->GetErrMessage();
             return false;
         }
-        manager->SetModified(false);
+        if (!transaction.Add(path, bytes.data(), bytes.size())) {
+            m_error = transaction.GetError();
+            return false;
+        }
+        managers.push_back(manager);
     }
 
-    project->SetModified(false);
-    if (!SerializeToXml(GetProjectFilePath(*project), xsWITHOUT_ROOT)) {
-        // The project file on disk no longer matches what is open: still unsaved.
-        project->SetModified(true);
+    const wxString projectPath = GetProjectFilePath(*project);
+    if (!SerializeToBuffer(bytes, xsWITHOUT_ROOT)) {
+        m_error = projectPath + wxT(": ") + GetErrMessage();
         return false;
     }
+    if (!transaction.Add(projectPath, bytes.data(), bytes.size()) || !transaction.Commit()) {
+        m_error = transaction.GetError();
+        return false;
+    }
+    for (wxSFDiagramManager* manager : managers) {
+        manager->SetModified(false);
+    }
+    project->SetModified(false);
     return true;
 }
 
@@ -87,11 +118,12 @@ wxString FileHandler::GetProjectFilePath(const Project& project)
 
 Project* FileHandler::LoadProject(const wxString& path)
 {
+    m_error.clear();
     wxFileName file(path);
     // Whatever the tree held before stays in front of what this read adds.
     const size_t itemsBefore = GetRootItem()->GetChildrenList().GetCount();
     if (!DeserializeFromXml(file.GetFullPath())) {
-        return nullptr;
+        return FailedRead(file.GetFullPath(), *this, wxT("Mirvalo project file"));
     }
     const SerializableList& items = GetRootItem()->GetChildrenList();
     Project* project = nullptr;
@@ -99,6 +131,7 @@ Project* FileHandler::LoadProject(const wxString& path)
         project = dynamic_cast<Project*>(items.Item(itemsBefore)->GetData());
     }
     if (!project) {
+        m_error = file.GetFullPath() + wxT(": Holds no project");
         return nullptr;
     }
     project->SetDirectory(file.GetPath(wxPATH_GET_VOLUME));
@@ -115,14 +148,74 @@ Project* FileHandler::LoadProject(const wxString& path)
             Screen::IdCounter = screen->GetScreenId();
         }
         file.SetName(screen->GetFileName());
-        wxSFDiagramManager* manager = new wxSFDiagramManager();
+        std::unique_ptr<wxSFDiagramManager> manager(new wxSFDiagramManager());
         if (!manager->DeserializeFromXml(file.GetFullPath())) {
-            delete manager;
-            return nullptr;
+            return FailedRead(file.GetFullPath(), *manager, wxT("screen file"));
         }
-        screen->SetDiagramManager(manager);
+        screen->SetDiagramManager(manager.release());
     }
 
     project->ReloadScreens();
     return project;
+}
+
+Project* FileHandler::FailedRead(const wxString& path, const wxXmlSerializer& reader,
+                                 const wxString& what)
+{
+    const xsReadError& error = reader.GetReadError();
+    wxString reason;
+    switch (error.kind) {
+    case xsReadError::input: {
+        // The system knows why: missing, a folder, no permission.
+        const wxCharBuffer native = path.fn_str();
+        const int fd = open(native.data(), O_RDONLY | O_CLOEXEC);
+        struct stat info;
+        if (fd < 0) {
+            reason = wxSysErrorMsgStr(static_cast<unsigned long>(errno));
+        } else {
+            if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+                reason = wxSysErrorMsgStr(EISDIR);
+            }
+            close(fd);
+        }
+        break;
+    }
+    case xsReadError::format:
+        reason = wxT("Not a ") + what;
+        break;
+    case xsReadError::syntax:
+        reason = wxString::Format(wxT("Malformed XML at line %d"), error.line);
+        break;
+    case xsReadError::unknownClass:
+        reason = error.className.empty()
+                     ? wxString(wxT("Holds an object without a class name"))
+                     : wxT("Holds an object of a class the reader does not know: \"") +
+                           error.className + wxT("\"");
+        break;
+    case xsReadError::none:
+        break;
+    }
+    if (reason.empty()) {
+        reason = reader.GetErrMessage();
+        if (reason.EndsWith(wxT("."))) {
+            reason.RemoveLast();
+        }
+    }
+    m_error = path + wxT(": ") + reason;
+    return nullptr;
+}
+
+wxString FileHandler::FindProjectFile(const wxString& directory)
+{
+    wxLogNull noLog;
+    wxDir dir(directory);
+    wxString name;
+    if (!dir.IsOpened()) {
+        return wxString();
+    }
+    if (dir.GetFirst(&name, wxT("*.Mirvalo"), wxDIR_FILES) ||
+        dir.GetFirst(&name, wxT("*.screen"), wxDIR_FILES)) {
+        return name;
+    }
+    return wxString();
 }

@@ -16,8 +16,11 @@ public:
     // Takes ownership of `project`.
     FileHandler* SetProject(Project* project);
 
-    // Writes the screen files in order, then the project file. Every file is replaced only
-    // once it is completely written.
+    // Writes the screen files in order, then the project file, all or nothing: every file is
+    // written in full and flushed to disk beside its target first, and only then are they
+    // renamed into place, the project file last. A failure before that leaves every file as
+    // it was (see GetError). Files without write permission are refused; links are written
+    // through. Temporaries that an interrupted save of these files left are removed.
     bool SaveProject();
 
     // The full path of the project's file: its directory, its name made a file name, and the
@@ -25,12 +28,26 @@ public:
     static wxString GetProjectFilePath(const Project& project);
 
     // Reads the project file at `path` and the screen files beside it. Null when the project
-    // file or any screen file cannot be read; the project may then be left in the tree.
+    // file or any screen file cannot be read (see GetError); the project may then be left in
+    // the tree.
     Project* LoadProject(const wxString& path);
+
+    // Why the last SaveProject or LoadProject failed: the full path of the file that failed
+    // and the reason, e.g. "/p/Menu-4.screen: No such file or directory".
+    const wxString& GetError() const { return m_error; }
+
+    // The name of a file in `directory` that belongs to a project (a project file or a screen
+    // file), or empty when it holds none.
+    static wxString FindProjectFile(const wxString& directory);
 
 private:
     // The project in the tree, or null.
     Project* GetProject();
+    // Sets the error to the path of a file that `reader` failed to read, and why; `what`
+    // names the kind of file. Returns null.
+    Project* FailedRead(const wxString& path, const wxXmlSerializer& reader, const wxString& what);
+
+    wxString m_error;
 };
 
 #endif

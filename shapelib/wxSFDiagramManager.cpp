@@ -230,14 +230,14 @@ bool wxSFDiagramManager::DeserializeFromXml(const wxString& file)
 
 bool wxSFDiagramManager::DeserializeFromXml(wxInputStream& instream)
 {
-    m_sErr.clear();
+    ClearReadError();
     wxXmlDocument doc;
     if (!ReadXmlDocument(instream, doc))
         return false;
     wxXmlNode* root = doc.GetRoot();
     // Only the root's name identifies a diagram: clipboard data carries no owner or version.
     if (!root || root->GetName() != s_chart) {
-        m_sErr = wxT("Unknown file format.");
+        SetReadError(xsReadError::format, wxT("Unknown file format."));
         return false;
     }
     if (!DeserializeObjects(GetRootItem(), root))
@@ -286,12 +286,15 @@ bool wxSFDiagramManager::CheckObjects(wxXmlNode* node, bool topLevel)
         const wxString type = child->GetAttribute(wxT("type"));
         const wxClassInfo* info = wxClassInfo::FindClass(type);
         if (!info || !info->IsDynamic() || !info->IsKindOf(CLASSINFO(wxSFShapeBase))) {
-            m_sErr = wxT("Unknown or unsupported shape class: ") + type;
+            SetReadError(xsReadError::unknownClass,
+                         wxT("Unknown or unsupported shape class: ") + type, 0, type);
             return false;
         }
         if (!IsShapeAccepted(type) || (topLevel && !IsTopShapeAccepted(type))) {
-            m_sErr = wxT("Deserialization couldn't be completed because not of all shapes are "
-                         "accepted.");
+            SetReadError(xsReadError::unknownClass,
+                         wxT("Deserialization couldn't be completed because not of all shapes "
+                             "are accepted."),
+                         0, type);
             return false;
         }
         if (!CheckObjects(child, false))

@@ -144,9 +144,11 @@ class TreeBuilder
 public:
     ~TreeBuilder() { delete m_root; }
 
-    // The root element of data, or null when it is not well-formed XML.
-    wxXmlNode* Parse(const char* data, size_t size)
+    // The root element of data, or null when it is not well-formed XML; then *errorLine is
+    // the line where the parser stopped when the root element had begun, else 0.
+    wxXmlNode* Parse(const char* data, size_t size, int* errorLine)
     {
+        *errorLine = 0;
         XML_Parser parser = XML_ParserCreate(nullptr);
         if (!parser)
             return nullptr;
@@ -166,6 +168,8 @@ public:
             data += n;
             size -= n;
         } while (ok && size > 0);
+        if (!ok && m_root)
+            *errorLine = static_cast<int>(XML_GetCurrentLineNumber(parser));
         XML_ParserFree(parser);
         if (!ok || !m_open.empty()) {
             delete m_root;
@@ -792,6 +796,21 @@ bool wxXmlSerializer::WriteFileSafely(const wxString& file, const std::string& b
 
 // Reading
 
+void wxXmlSerializer::SetReadError(xsReadError::Kind kind, const wxString& msg, int line,
+                                   const wxString& className)
+{
+    m_sErr = msg;
+    m_readError.kind = kind;
+    m_readError.line = line;
+    m_readError.className = className;
+}
+
+void wxXmlSerializer::ClearReadError()
+{
+    m_sErr.clear();
+    m_readError = xsReadError();
+}
+
 bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocument& doc)
 {
     if (size > s_maxInputSize) {
@@ -799,7 +818,7 @@ bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocume
         return false;
     }
     if (!data || size == 0) {
-        m_sErr = wxT("Unknown file format.");
+        SetReadError(xsReadError::format, wxT("Unknown file format."));
         return false;
     }
     switch (ScanXml(data, size, MaxNestingDepth)) {
@@ -807,7 +826,7 @@ bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocume
         m_sErr = wxT("The file is nested too deeply.");
         return false;
     case ScanResult::declaration:
-        m_sErr = wxT("Unknown file format.");
+        SetReadError(xsReadError::format, wxT("Unknown file format."));
         return false;
     case ScanResult::ok:
         break;
@@ -815,9 +834,11 @@ bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocume
     // White-space text is kept: a value made of spaces or starting with a line break must
     // come back as it was written.
     TreeBuilder builder;
-    wxXmlNode* root = builder.Parse(data, size);
+    int errorLine = 0;
+    wxXmlNode* root = builder.Parse(data, size, &errorLine);
     if (!root) {
-        m_sErr = wxT("Unknown file format.");
+        SetReadError(errorLine > 0 ? xsReadError::syntax : xsReadError::format,
+                     wxT("Unknown file format."), errorLine);
         return false;
     }
     doc.SetRoot(root);
@@ -827,7 +848,7 @@ bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocume
 bool wxXmlSerializer::ReadXmlDocument(wxInputStream& instream, wxXmlDocument& doc)
 {
     if (!instream.IsOk() && !instream.Eof()) {
-        m_sErr = wxT("Unable to initialize input stream.");
+        SetReadError(xsReadError::input, wxT("Unable to initialize input stream."));
         return false;
     }
     // Bytes already in memory are parsed where they are.
@@ -858,7 +879,7 @@ bool wxXmlSerializer::ReadXmlDocument(wxInputStream& instream, wxXmlDocument& do
         }
     }
     if (instream.GetLastError() == wxSTREAM_READ_ERROR) {
-        m_sErr = wxT("Unable to read the input stream.");
+        SetReadError(xsReadError::input, wxT("Unable to read the input stream."));
         return false;
     }
     return ReadXmlDocument(data.data(), data.size(), doc);
@@ -867,14 +888,14 @@ bool wxXmlSerializer::ReadXmlDocument(wxInputStream& instream, wxXmlDocument& do
 bool wxXmlSerializer::CheckDocumentRoot(const wxXmlNode* root)
 {
     if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != m_sRootName) {
-        m_sErr = wxT("Unknown file format.");
+        SetReadError(xsReadError::format, wxT("Unknown file format."));
         return false;
     }
     const wxString* owner = FindAttribute(root, s_owner);
     const wxString* version = FindAttribute(root, s_version);
     if ((owner ? *owner : wxString()) != m_sOwner ||
         (version ? *version : wxString()) != m_sVersion) {
-        m_sErr = wxT("No matching file owner or version.");
+        SetReadError(xsReadError::format, wxT("No matching file owner or version."));
         return false;
     }
     return true;
@@ -892,14 +913,15 @@ bool wxXmlSerializer::CheckObjectClasses(const wxXmlNode* node)
         if (n->GetName() == s_object) {
             const wxString* type = FindAttribute(n, s_type);
             if (!type) {
-                m_sErr = wxT("An object without a class name.");
+                SetReadError(xsReadError::unknownClass, wxT("An object without a class name."));
                 return false;
             }
             if (!lastType || *lastType != *type) {
                 const wxClassInfo* info = wxClassInfo::FindClass(*type);
                 if (!info || !info->IsDynamic() ||
                     !info->IsKindOf(wxCLASSINFO(xsSerializable))) {
-                    m_sErr = wxT("Unknown object class: ") + *type;
+                    SetReadError(xsReadError::unknownClass, wxT("Unknown object class: ") + *type,
+                                 0, *type);
                     return false;
                 }
                 lastType = type;
@@ -937,7 +959,7 @@ bool wxXmlSerializer::LoadDocument(const wxXmlNode* root, bool checkRoot)
 
 bool wxXmlSerializer::DeserializeFromXml(wxInputStream& instream)
 {
-    m_sErr.clear();
+    ClearReadError();
     wxXmlDocument doc;
     if (!ReadXmlDocument(instream, doc))
         return false;
@@ -946,16 +968,16 @@ bool wxXmlSerializer::DeserializeFromXml(wxInputStream& instream)
 
 bool wxXmlSerializer::DeserializeFromXml(const wxString& file)
 {
-    m_sErr.clear();
+    ClearReadError();
     wxLogNull noLog;
     wxFile in;
     if (!wxFileName::FileExists(file) || !in.Open(file)) {
-        m_sErr = wxT("Unable to initialize input stream.");
+        SetReadError(xsReadError::input, wxT("Unable to initialize input stream."));
         return false;
     }
     const wxFileOffset length = in.Length();
     if (length < 0) {
-        m_sErr = wxT("Unable to initialize input stream.");
+        SetReadError(xsReadError::input, wxT("Unable to initialize input stream."));
         return false;
     }
     if (static_cast<wxULongLong_t>(length) > s_maxInputSize) {
@@ -967,7 +989,7 @@ bool wxXmlSerializer::DeserializeFromXml(const wxString& file)
     while (done < data.size()) {
         const ssize_t n = in.Read(&data[done], data.size() - done);
         if (n == wxInvalidOffset) {
-            m_sErr = wxT("Unable to read the file.");
+            SetReadError(xsReadError::input, wxT("Unable to read the file."));
             return false;
         }
         if (n == 0)
@@ -1008,7 +1030,9 @@ bool wxXmlSerializer::DeserializeObjects(xsSerializable* parent, wxXmlNode* node
             const wxString* type = FindAttribute(child, s_type);
             xsSerializable* object = type ? CreateObject(*type) : nullptr;
             if (!object) {
-                m_sErr = wxT("Unknown object class: ") + (type ? *type : wxString());
+                const wxString name = type ? *type : wxString();
+                SetReadError(xsReadError::unknownClass, wxT("Unknown object class: ") + name, 0,
+                             name);
                 return false;
             }
             parent->AddChild(object);

@@ -15,6 +15,23 @@ WX_DECLARE_STRING_HASH_MAP(xsPropertyIO*, PropertyIOMap);
 // Registers a handler class for a data-type name (the serializer owns the instance).
 #define XS_REGISTER_IO_HANDLER(type, cls) wxXmlSerializer::RegisterIOHandler(type, new cls())
 
+// Why the last read of a serializer failed, beyond its error text: for callers that tell the
+// user what is wrong with a file.
+struct xsReadError
+{
+    enum Kind
+    {
+        none,        // no read failed, or one whose error text says all there is
+        input,       // the file or stream could not be read
+        format,      // not a document of this serializer: not XML, another root, owner or version
+        syntax,      // such a document, but malformed or cut off at `line` (from 1)
+        unknownClass // an object of `className`, a class the reader does not know or accept
+    };
+    Kind kind = none;
+    int line = 0;
+    wxString className;
+};
+
 // Keeps a tree of xsSerializable objects under one root item and stores it as XML:
 //   <ROOT owner="OWNER" version="VERSION"> <object type="CLASS">...</object> ... </ROOT>
 // Objects are re-created by class name through wx run-time class information.
@@ -39,6 +56,7 @@ public:
     static wxString GetLibraryVersion();
     // Text of the last failure of a read or write.
     const wxString& GetErrMessage() const { return m_sErr; }
+    const xsReadError& GetReadError() const { return m_readError; }
 
     xsSerializable* GetRootItem() const { return m_pRoot; }
     // Deletes the old root with everything under it and installs root (null: a new empty
@@ -144,6 +162,11 @@ protected:
     // Writes bytes to file safely (temporary file in the same folder, then rename).
     bool WriteFileSafely(const wxString& file, const std::string& bytes);
     void SetErrMessage(const wxString& msg) { m_sErr = msg; }
+    // Sets the error text and why the read failed.
+    void SetReadError(xsReadError::Kind kind, const wxString& msg, int line = 0,
+                      const wxString& className = wxString());
+    // Forgets the last failure: the start of every read.
+    void ClearReadError();
     // Reads a <ROOT_properties> element into the root item.
     bool DeserializeRootProperties(wxXmlNode* node);
 
@@ -151,6 +174,7 @@ protected:
     wxString m_sRootName;
     wxString m_sVersion;
     wxString m_sErr;
+    xsReadError m_readError;
     bool m_fClone;
     xsSerializable* m_pRoot;
     IDMap m_mapUsedIDs;

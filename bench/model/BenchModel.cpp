@@ -4,8 +4,13 @@
 //   decodes image files, is timed apart and taken out;
 // - save: writing the same bytes with one buffered write per file. wxXmlDocument::Save to a
 //   file name is printed too, for scale.
+// - the save's flush to disk: the same bytes written to temporaries and renamed into place,
+//   once flushed as the save does (each file before its rename, the folder after) and once
+//   not; for the large project and for a small one (3 screens of 10 shapes), where the
+//   flush's fixed cost per file weighs most. The folder's file system decides what a flush
+//   costs: give a folder on the disk that projects live on (not a tmpfs).
 //
-// Usage: bench_model [repetitions]   (needs a display, e.g. under xvfb-run)
+// Usage: bench_model [repetitions [folder]]   (needs a display, e.g. under xvfb-run)
 
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
@@ -27,6 +32,10 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
+
+#include <fcntl.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,17 +74,17 @@ T* Place(Screen* screen, T* shape, int index)
     return shape;
 }
 
-void BuildProject(Project& project)
+void BuildProject(Project& project, int screenCount = ScreenCount, int shapesPerScreen = ShapesPerScreen)
 {
     std::vector<Screen*> screens;
-    for (int s = 0; s < ScreenCount; ++s) {
+    for (int s = 0; s < screenCount; ++s) {
         screens.push_back(project.AddScreen(wxString::Format("Screen number %d", s + 1)));
     }
     const wxFont font(wxFontInfo(12).FaceName("Sans").Bold());
-    for (int s = 0; s < ScreenCount; ++s) {
+    for (int s = 0; s < screenCount; ++s) {
         Screen* screen = screens[s];
-        const int target = screens[(s + 1) % ScreenCount]->GetScreenId();
-        for (int i = 0; i < ShapesPerScreen; ++i) {
+        const int target = screens[(s + 1) % screenCount]->GetScreenId();
+        for (int i = 0; i < shapesPerScreen; ++i) {
             xsSerializable* event = nullptr;
             switch (i % 3) {
             case 0: {
@@ -135,9 +144,84 @@ std::vector<SavedFile> ReadFiles(const wxString& directory)
     return files;
 }
 
-int Run(int repetitions)
+// Writes each file's bytes to a temporary in folder and renames it over folder/<its name>;
+// with flush, as a save does: each temporary flushed before its rename, the folder after.
+bool ReplaceFiles(const std::vector<SavedFile>& files, const wxString& folder, bool flush)
 {
-    const wxString root = wxFileName::CreateTempFileName("mirvalo-bench");
+    const std::string base(folder.fn_str());
+    for (const SavedFile& file : files) {
+        const std::string name(wxFileName(file.path).GetFullName().fn_str());
+        const std::string temporary = base + "/." + name + ".tmp";
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || write(fd, file.bytes.data(), file.bytes.size()) != static_cast<ssize_t>(file.bytes.size()) ||
+            (flush && fsync(fd) != 0) || close(fd) != 0 ||
+            rename(temporary.c_str(), (base + "/" + name).c_str()) != 0) {
+            return false;
+        }
+    }
+    if (flush) {
+        const int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || fsync(fd) != 0 || close(fd) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct FlushTimes
+{
+    double save = 0;
+    double flushed = 0;
+    double unflushed = 0;
+};
+
+// The save of the project in handler against the same bytes replaced with and without the
+// flush, in a folder of their own under root.
+bool MeasureFlush(FileHandler& handler, const wxString& projectDir, const wxString& floorDir,
+                  int repetitions, FlushTimes& times)
+{
+    std::vector<double> save, flushed, unflushed;
+    std::vector<SavedFile> files;
+    for (int r = 0; r < repetitions; ++r) {
+        auto start = Clock::now();
+        if (!handler.SaveProject()) {
+            fprintf(stderr, "save failed: %s\n", static_cast<const char*>(handler.GetError().utf8_str()));
+            return false;
+        }
+        save.push_back(Seconds(start));
+        if (files.empty()) {
+            files = ReadFiles(projectDir);
+        }
+        start = Clock::now();
+        if (!ReplaceFiles(files, floorDir, true)) {
+            return false;
+        }
+        flushed.push_back(Seconds(start));
+        start = Clock::now();
+        if (!ReplaceFiles(files, floorDir, false)) {
+            return false;
+        }
+        unflushed.push_back(Seconds(start));
+    }
+    times.save = Median(save);
+    times.flushed = Median(flushed);
+    times.unflushed = Median(unflushed);
+    return true;
+}
+
+void PrintFlush(const char* what, const FlushTimes& t)
+{
+    printf("flush, %s: save %.4f s; the same bytes renamed into place flushed %.4f s, "
+           "unflushed %.4f s\n",
+           what, t.save, t.flushed, t.unflushed);
+    printf("       flushed / unflushed: %.2f   save / unflushed: %.2f   save / flushed: %.2f\n",
+           t.flushed / t.unflushed, t.save / t.unflushed, t.save / t.flushed);
+}
+
+int Run(int repetitions, const wxString& under)
+{
+    const wxString root = under.empty() ? wxFileName::CreateTempFileName("mirvalo-bench")
+                                        : wxFileName::CreateTempFileName(under + "/mirvalo-bench");
     wxRemoveFile(root);
     const wxString projectDir = root + "/project";
     const wxString floorDir = root + "/floor";
@@ -221,6 +305,29 @@ int Run(int repetitions)
            l, p, l / p);
     printf("       pictures' reload apart: %.3f s\n", rl);
 
+    struct statfs fs;
+    printf("flushes in %s (file system type 0x%lx)\n", static_cast<const char*>(root.utf8_str()),
+           statfs(root.fn_str(), &fs) == 0 ? static_cast<unsigned long>(fs.f_type) : 0ul);
+    FlushTimes large;
+    if (!MeasureFlush(handler, projectDir, floorDir, repetitions, large)) {
+        return 1;
+    }
+    PrintFlush("large project", large);
+    const wxString smallDir = root + "/small";
+    const wxString smallFloor = root + "/small-floor";
+    wxFileName::Mkdir(smallDir, 0777, 0);
+    wxFileName::Mkdir(smallFloor, 0777, 0);
+    FileHandler smallHandler;
+    Project* small = new Project("Small", smallDir, 480, 800);
+    smallHandler.SetProject(small);
+    BuildProject(*small, 3, 10);
+    FlushTimes few;
+    // Short saves vary more: more runs.
+    if (!MeasureFlush(smallHandler, smallDir, smallFloor, repetitions * 10, few)) {
+        return 1;
+    }
+    PrintFlush("small project", few);
+
     wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
     return 0;
 }
@@ -233,7 +340,7 @@ public:
         wxLog::SetActiveTarget(new wxLogStderr);
         wxInitAllImageHandlers();
         const int repetitions = argc > 1 ? std::max(1, atoi(wxString(argv[1]).utf8_str())) : 5;
-        ExitCode = Run(repetitions);
+        ExitCode = Run(repetitions, argc > 2 ? wxString(argv[2]) : wxString());
         return false;
     }
 };

@@ -147,6 +147,13 @@ public:
 
     wxString Folder() const { return m_dir.GetPath(); }
     wxString ProjectFile() const { return m_dir.Path("Demo.Mirvalo"); }
+    // What a save says that failed for `reason` at `file` (by default the index screen's
+    // file, the first a save writes).
+    wxString SaveFailure(const wxString& reason,
+                         const wxString& file = wxString::FromUTF8("\xC3\x9C" "bersicht-1.screen")) const
+    {
+        return "The project could not be saved.\n" + m_dir.Path(file) + ": " + reason;
+    }
 
 private:
     TempDir m_dir;

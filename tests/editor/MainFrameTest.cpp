@@ -426,7 +426,9 @@ TEST_F(MainFrameTest, ProjectItemsFollowOpenAndAFailedOpen)
     TempDir dir;
     ASSERT_TRUE(dir.WriteFile("Broken.Mirvalo", "not a project"));
     dialogs.ExpectFile(dir.Path("Broken.Mirvalo"));
-    dialogs.ExpectMessage("Chosen path doesn't exists", "Path", wxID_OK);
+    dialogs.ExpectMessage("The project could not be opened.\n" + dir.Path("Broken.Mirvalo") +
+                              ": Not a Mirvalo project file",
+                          "Path", wxID_OK);
     Choose(frame, "File", "Open");
     EXPECT_TRUE(dialogs.VerifyAllUsed());
     EXPECT_FALSE(frame->GetProject());
@@ -685,7 +687,9 @@ TEST_F(MainFrameTest, ClosePaths)
             if (c.answer)
                 dialogs.ExpectMessage("Do you want to save project?", "Project is not saved", c.answer);
             if (c.failure != Failure::None)
-                dialogs.ExpectMessage("The project could not be saved to\n" + demo->ProjectFile(),
+                dialogs.ExpectMessage(demo->SaveFailure(c.failure == Failure::ReadOnlyFolder
+                                                            ? "Permission denied"
+                                                            : "No such file or directory"),
                                       "Project is not saved", wxID_OK);
             Fire(frame, c.trigger);
             // Once more while the frame waits to be deleted: nothing more happens.

@@ -10,6 +10,8 @@
 #include "shapelib/wxSFDiagramManager.h"
 
 #include "ModelTestUtils.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -19,6 +21,17 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/xml/xml.h>
+
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -185,6 +198,21 @@ wxString CompareElements(const wxXmlNode* expected, const wxXmlNode* actual, con
         return here + ": extra " + y->GetName() + " " + y->GetAttribute("name");
     }
     return wxString();
+}
+
+// "Demo" with the screens "Screen 1" (1), "Menu page" (4) and "Big" (5), whose file is many
+// times larger than the others.
+Project* BuildSaveProject(const wxString& directory)
+{
+    Project* project = new Project("Demo", directory, 272, 480);
+    project->AddScreen(wxEmptyString);
+    Screen::IdCounter = 3;
+    project->AddScreen("Menu page");
+    Screen* big = project->AddScreen("Big");
+    for (int i = 0; i < 40; ++i) {
+        Add(big->GetDiagramManager(), new TextShape(), nullptr, i, i, wxString::Format("Text %d", i));
+    }
+    return project;
 }
 
 class FileHandlerTest : public ::testing::Test
@@ -370,51 +398,195 @@ TEST_F(FileHandlerTest, ReferenceProjectSavesBackElementByElement)
     }
 }
 
-TEST_F(FileHandlerTest, SaveWritesScreensFirstAndStopsAtTheFirstFailure)
+// A save writes every file before it puts any into place, screens first and the project file
+// last.
+TEST_F(FileHandlerTest, EveryFileIsWrittenBeforeAnyGoesIntoPlace)
 {
-    Project* project = new Project("Demo", m_dir.GetPath(), 272, 480);
-    Screen* first = project->AddScreen(wxEmptyString);
-    Screen::IdCounter = 3;
-    Screen* menu = project->AddScreen("Menu page");
     FileHandler handler;
-    handler.SetProject(project);
-    first->GetDiagramManager()->SetModified(true);
-    menu->GetDiagramManager()->SetModified(true);
+    handler.SetProject(BuildSaveProject(m_dir.GetPath()));
+    ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
 
-    // The menu's file cannot be written: a folder stands in its place.
-    ASSERT_TRUE(wxMkdir(m_dir.Path("Menu_page-4.screen")));
-    ASSERT_TRUE(m_dir.WriteFile("Demo.Mirvalo", "earlier"));
-    EXPECT_FALSE(handler.SaveProject());
-    EXPECT_TRUE(wxFileExists(m_dir.Path("Screen_1-1.screen")));
-    EXPECT_FALSE(first->GetDiagramManager()->IsModified());
-    EXPECT_TRUE(menu->GetDiagramManager()->IsModified());
-    EXPECT_EQ(m_dir.ReadFile(m_dir.Path("Demo.Mirvalo")), "earlier");
-    EXPECT_TRUE(project->IsModified());
-
-    ASSERT_TRUE(wxRmdir(m_dir.Path("Menu_page-4.screen")));
-    EXPECT_TRUE(handler.SaveProject());
-    EXPECT_TRUE(wxFileExists(m_dir.Path("Menu_page-4.screen")));
-    EXPECT_NE(m_dir.ReadFile(m_dir.Path("Demo.Mirvalo")), "earlier");
-    EXPECT_FALSE(project->IsModified());
-    wxArrayString written;
-    wxDir::GetAllFiles(m_dir.GetPath(), &written);
-    EXPECT_EQ(written.size(), 3u) << "no temporary file stays behind";
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, m_dir.GetPath().fn_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
+    std::vector<std::string> events;
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (ssize_t n; (n = read(watch, buffer, sizeof(buffer))) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(p);
+            const std::string name = event->len ? event->name : "";
+            events.push_back((event->mask & IN_MOVED_TO) ? name : "written");
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    const std::vector<std::string> expected = {"written", "written", "written", "written",
+                                               "Screen_1-1.screen", "Menu_page-4.screen",
+                                               "Big-5.screen", "Demo.Mirvalo"};
+    EXPECT_EQ(events, expected);
 }
 
-TEST_F(FileHandlerTest, AProjectFileThatCannotBeWrittenLeavesTheProjectUnsaved)
+// Whatever stops a save, every file stays as it was, no temporary is left, the changes stay
+// unsaved, and the error names the file that failed and why. Once the cause is gone, the
+// save goes through.
+TEST_F(FileHandlerTest, AFailedSaveChangesNoFileAndSaysWhichFileFailedAndWhy)
 {
-    Project* project = new Project("Demo", m_dir.GetPath(), 272, 480);
-    Screen* screen = project->AddScreen(wxEmptyString);
-    FileHandler handler;
-    handler.SetProject(project);
-    screen->GetDiagramManager()->SetModified(true);
+    enum class Cause { FolderInPlace, ReadOnlyScreen, ReadOnlyProject, FullDisk };
+    const struct
+    {
+        const char* what;
+        Cause cause;
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"a folder where a screen file goes", Cause::FolderInPlace, "Menu_page-4.screen", "Is a directory"},
+        {"a screen file without write permission", Cause::ReadOnlyScreen, "Menu_page-4.screen", "Permission denied"},
+        {"a project file without write permission", Cause::ReadOnlyProject, "Demo.Mirvalo", "Permission denied"},
+        {"the disk fills at the third screen", Cause::FullDisk, "Big-5.screen", "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Screen::IdCounter = 0;
+        FileHandler handler;
+        Project* project = BuildSaveProject(dir.GetPath());
+        handler.SetProject(project);
+        ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
+        // Changes in every file.
+        for (size_t i = 0; i < 3; ++i) {
+            ScreenAt(project, i)->SetBackgroundColour(*wxRED);
+            wxSFDiagramManager* manager = ScreenAt(project, i)->GetDiagramManager();
+            Add(manager, new TextShape(), nullptr, 1, 1, "Added");
+            manager->SetModified(true);
+        }
+        project->SetModified(true);
 
-    // Every screen file is written; only the project file fails (a folder stands in its place).
-    ASSERT_TRUE(wxMkdir(m_dir.Path("Demo.Mirvalo")));
-    EXPECT_FALSE(handler.SaveProject());
-    EXPECT_TRUE(wxFileExists(m_dir.Path(screen->GetFileName() + ".screen")));
-    EXPECT_FALSE(screen->GetDiagramManager()->IsModified());
-    EXPECT_TRUE(project->IsModified()) << "the open project still differs from its file";
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        std::string error;
+        bool saved = true;
+        switch (c.cause) {
+        case Cause::FolderInPlace:
+            ASSERT_TRUE(wxRemoveFile(dir.Path("Menu_page-4.screen")));
+            ASSERT_TRUE(dir.WriteFile("Menu_page-4.screen/inside", "x"));
+            break;
+        case Cause::ReadOnlyScreen:
+        case Cause::ReadOnlyProject:
+            readOnly = std::make_unique<ReadOnlyFolder>(dir.Path(c.file));
+            ASSERT_TRUE(readOnly->IsOk());
+            break;
+        case Cause::FullDisk:
+            break;
+        }
+        const auto before = FolderEntries(dir.GetPath());
+        if (c.cause == Cause::FullDisk) {
+            // A limit that the first two screens stay below and the third does not.
+            const size_t big = dir.ReadFile(dir.Path("Big-5.screen")).size();
+            ASSERT_LT(2 * dir.ReadFile(dir.Path("Menu_page-4.screen")).size(), big);
+            ASSERT_TRUE(RunWithFileSizeLimit(
+                big / 2, [&handler]() { return handler.SaveProject() ? std::string("saved") : std::string(handler.GetError().utf8_str()); },
+                &error));
+            saved = false;
+        } else {
+            saved = handler.SaveProject();
+            error = handler.GetError().utf8_string();
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error, (dir.Path(c.file) + ": " + c.reason).utf8_string());
+        EXPECT_EQ(FolderEntries(dir.GetPath()), before);
+        EXPECT_TRUE(project->IsModified());
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(ScreenAt(project, i)->GetDiagramManager()->IsModified()) << i;
+        }
+        if (c.cause == Cause::ReadOnlyScreen || c.cause == Cause::ReadOnlyProject) {
+            EXPECT_EQ(ModeOf(dir.Path(c.file)) & 0222, 0u);
+        }
+
+        readOnly.reset();
+        if (c.cause == Cause::FolderInPlace) {
+            ASSERT_TRUE(wxFileName::Rmdir(dir.Path("Menu_page-4.screen"), wxPATH_RMDIR_RECURSIVE));
+        } else if (c.cause != Cause::FullDisk) {
+            ASSERT_EQ(chmod(dir.Path(c.file).fn_str(), 0644), 0);
+        }
+        ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
+        EXPECT_TRUE(handler.GetError().empty());
+        EXPECT_FALSE(project->IsModified());
+        const auto after = FolderEntries(dir.GetPath());
+        const std::vector<std::string> files = {"Big-5.screen", "Demo.Mirvalo", "Menu_page-4.screen",
+                                                "Screen_1-1.screen"};
+        EXPECT_EQ(FolderNames(dir.GetPath()), files);
+        for (const std::string& file : files) {
+            EXPECT_NE(after.at(file), before.at(file)) << file << " is new";
+        }
+        EXPECT_NE(after.at("Big-5.screen").find("Added"), std::string::npos);
+    }
+}
+
+// Links stay links, and the files they lead to are written with their modes; hidden
+// temporaries that a killed save of this project left go with the next save.
+TEST_F(FileHandlerTest, SaveWritesThroughLinksAndRemovesWhatAKilledSaveLeft)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.Path("project")));
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.Path("store")));
+    FileHandler handler;
+    Project* project = BuildSaveProject(m_dir.Path("project"));
+    handler.SetProject(project);
+    ASSERT_TRUE(m_dir.WriteFile("store/Demo.Mirvalo", "old"));
+    ASSERT_EQ(chmod(m_dir.Path("store/Demo.Mirvalo").fn_str(), 0600), 0);
+    ASSERT_EQ(symlink("../store/Demo.Mirvalo", m_dir.Path("project/Demo.Mirvalo").fn_str()), 0);
+    ASSERT_EQ(symlink(m_dir.Path("store/menu.xml").fn_str(), m_dir.Path("project/Menu_page-4.screen").fn_str()), 0);
+
+    // A process id that no process has now.
+    long gone = 4194000;
+    while (kill(static_cast<pid_t>(gone), 0) == 0 || errno == EPERM) {
+        ++gone;
+    }
+    // Beside the files that were being written: a linked file's temporary lies beside the
+    // file the link leads to.
+    ASSERT_TRUE(m_dir.WriteFile("project/.Screen_1-1.screen." + std::to_string(gone) + ".1.tmp", "<chart"));
+    ASSERT_TRUE(m_dir.WriteFile("store/.Demo.Mirvalo." + std::to_string(gone) + ".2.tmp", "<Mirv"));
+    ASSERT_TRUE(m_dir.WriteFile("project/.Other.Mirvalo." + std::to_string(gone) + ".1.tmp", "kept"));
+    ASSERT_TRUE(m_dir.WriteFile("project/.hidden", "kept"));
+
+    ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
+    EXPECT_TRUE(IsLink(m_dir.Path("project/Demo.Mirvalo")));
+    EXPECT_TRUE(IsLink(m_dir.Path("project/Menu_page-4.screen")));
+    EXPECT_NE(m_dir.ReadFile(m_dir.Path("store/Demo.Mirvalo")).find("<Mirvalo"), std::string::npos);
+    EXPECT_NE(m_dir.ReadFile(m_dir.Path("store/menu.xml")).find("<chart"), std::string::npos);
+    EXPECT_EQ(ModeOf(m_dir.Path("store/Demo.Mirvalo")), 0600u);
+    const std::vector<std::string> names = {".Other.Mirvalo." + std::to_string(gone) + ".1.tmp", ".hidden",
+                                            "Big-5.screen", "Demo.Mirvalo", "Menu_page-4.screen",
+                                            "Screen_1-1.screen"};
+    EXPECT_EQ(FolderNames(m_dir.Path("project")), names);
+    const std::vector<std::string> stored = {"Demo.Mirvalo", "menu.xml"};
+    EXPECT_EQ(FolderNames(m_dir.Path("store")), stored);
+
+    FileHandler reader;
+    EXPECT_NE(reader.LoadProject(m_dir.Path("project/Demo.Mirvalo")), nullptr) << reader.GetError();
+}
+
+TEST_F(FileHandlerTest, FindsTheFilesOfAProjectInAFolder)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<const char*> files;
+        const char* found;
+    } cases[] = {
+        {"an empty folder", {}, ""},
+        {"other files and folders", {"notes.txt", "html/index.html", "Demo.Mirvalo.bak", ".Demo.Mirvalo.1.1.tmp"}, ""},
+        {"a project file", {"notes.txt", "Demo.Mirvalo"}, "Demo.Mirvalo"},
+        {"screen files only", {"Menu-2.screen", "notes.txt"}, "Menu-2.screen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const char* file : c.files) {
+            ASSERT_TRUE(dir.WriteFile(file, "x"));
+        }
+        EXPECT_EQ(FileHandler::FindProjectFile(dir.GetPath()), c.found);
+    }
+    EXPECT_EQ(FileHandler::FindProjectFile(m_dir.Path("missing")), "");
 }
 
 TEST_F(FileHandlerTest, NamesWithSeparatorsKeepTheFilesInTheProjectDirectory)
@@ -484,25 +656,35 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
         const char* what;
         std::string project; // empty: no project file at all
         const char* screen;  // null: no screen file
+        const char* error;   // the file that failed, and why
     } cases[] = {
-        {"no project file", "", EmptyChart},
-        {"malformed project file", "<Mirvalo owner=\"\" version=\"0.1\"><object", EmptyChart},
-        {"project file of another version", R"(<Mirvalo owner="" version="9"/>)", EmptyChart},
-        {"project file without objects", R"(<Mirvalo owner="" version="0.1"/>)", EmptyChart},
+        {"no project file", "", EmptyChart, "P.Mirvalo: No such file or directory"},
+        {"a picture renamed", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), EmptyChart, "P.Mirvalo: Not a Mirvalo project file"},
+        {"empty project file", " ", EmptyChart, "P.Mirvalo: Not a Mirvalo project file"},
+        {"malformed project file", "<Mirvalo owner=\"\" version=\"0.1\">\n\n<object", EmptyChart,
+         "P.Mirvalo: Malformed XML at line 3"},
+        {"project file of another version", R"(<Mirvalo owner="" version="9"/>)", EmptyChart,
+         "P.Mirvalo: Not a Mirvalo project file"},
+        {"project file without objects", R"(<Mirvalo owner="" version="0.1"/>)", EmptyChart,
+         "P.Mirvalo: Holds no project"},
         {"first object is no project",
          R"(<Mirvalo owner="" version="0.1"><object type="Screen"><property name="identification" type="int">1</property></object></Mirvalo>)",
-         EmptyChart},
+         EmptyChart, "P.Mirvalo: Holds no project"},
         {"unknown class in the project file",
          R"(<Mirvalo owner="" version="0.1"><object type="Project"><object type="Unknown"/></object></Mirvalo>)",
-         EmptyChart},
-        {"missing screen file", projectOnly, nullptr},
-        {"empty screen file", projectOnly, ""},
-        {"malformed screen file", projectOnly, "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object"},
-        {"screen file of another kind", projectOnly, "<Mirvalo owner=\"\" version=\"0.1\"/>"},
+         EmptyChart, "P.Mirvalo: Holds an object of a class the reader does not know: \"Unknown\""},
+        {"missing screen file", projectOnly, nullptr, "S-1.screen: No such file or directory"},
+        {"empty screen file", projectOnly, "", "S-1.screen: Not a screen file"},
+        {"malformed screen file", projectOnly, "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object",
+         "S-1.screen: Malformed XML at line 1"},
+        {"screen file of another kind", projectOnly, "<Mirvalo owner=\"\" version=\"0.1\"/>",
+         "S-1.screen: Not a screen file"},
         {"unknown class in the screen file", projectOnly,
-         "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object type=\"NoSuchShape\"/></chart>"},
+         "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object type=\"NoSuchShape\"/></chart>",
+         "S-1.screen: Holds an object of a class the reader does not know: \"NoSuchShape\""},
         {"project object in the screen file", projectOnly,
-         "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object type=\"Project\"/></chart>"},
+         "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object type=\"Project\"/></chart>",
+         "S-1.screen: Holds an object of a class the reader does not know: \"Project\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -515,11 +697,20 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
         }
         FileHandler handler;
         EXPECT_EQ(handler.LoadProject(dir.Path("P.Mirvalo")), nullptr);
+        EXPECT_EQ(handler.GetError(), dir.Path(c.error));
         handler.RemoveAll();
 
         // The same handler still opens a good project afterwards.
         ASSERT_TRUE(dir.WriteFile("S-1.screen", EmptyChart));
         ASSERT_TRUE(dir.WriteFile("P.Mirvalo", projectOnly));
         EXPECT_NE(handler.LoadProject(dir.Path("P.Mirvalo")), nullptr);
+        EXPECT_TRUE(handler.GetError().empty());
     }
+
+    // A folder in place of the file.
+    TempDir dir;
+    ASSERT_TRUE(wxFileName::Mkdir(dir.Path("Folder.Mirvalo")));
+    FileHandler handler;
+    EXPECT_EQ(handler.LoadProject(dir.Path("Folder.Mirvalo")), nullptr);
+    EXPECT_EQ(handler.GetError(), dir.Path("Folder.Mirvalo: Is a directory"));
 }

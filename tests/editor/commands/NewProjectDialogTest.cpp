@@ -18,6 +18,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,10 @@ TEST_F(NewProjectDialogTest, EachCheckReportsItsMessageInOrderAndKeepsTheDialogO
     TempDir parent;
     ASSERT_TRUE(wxFileName::Mkdir(parent.Path("demo")));
     const wxString missing = parent.Path("missing");
+    // Folders that hold another project's files.
+    ASSERT_TRUE(parent.WriteFile("taken/Old.Mirvalo", "x"));
+    ASSERT_TRUE(parent.WriteFile("screens/notes.txt", "x"));
+    ASSERT_TRUE(parent.WriteFile("screens/Menu-2.screen", "x"));
 
     struct Case
     {
@@ -129,6 +134,10 @@ TEST_F(NewProjectDialogTest, EachCheckReportsItsMessageInOrderAndKeepsTheDialogO
          "Error when creating directory", "Directory creation error"},
         {"name that only climbs out", "..", parent.GetPath(), true,
          "Error when creating directory", "Directory creation error"},
+        {"folder with a project file", "demo", parent.Path("taken"), false,
+         "The folder already holds a project: " + parent.Path("taken/Old.Mirvalo"), "Path"},
+        {"folder with screen files", "demo", parent.Path("screens"), false,
+         "The folder already holds a project: " + parent.Path("screens/Menu-2.screen"), "Path"},
     };
 
     ModalDialogScript dialogs;
@@ -155,8 +164,9 @@ TEST_F(NewProjectDialogTest, EachCheckReportsItsMessageInOrderAndKeepsTheDialogO
                 EXPECT_EQ(form.name->GetValue(), c.name);
                 EXPECT_EQ(form.subFolder->GetValue(), c.ticked);
             }
-            // Corrected, the same dialog builds the project.
-            form.Fill("demo", parent.GetPath(), false);
+            // Corrected, the same dialog builds the project, in a new folder beside the other
+            // project.
+            form.Fill("demo", parent.Path("taken"), true);
             EXPECT_TRUE(dialog.IsShown());
             form.Press();
             EXPECT_TRUE(dialog.GetProject());
@@ -169,7 +179,10 @@ TEST_F(NewProjectDialogTest, EachCheckReportsItsMessageInOrderAndKeepsTheDialogO
         });
     ASSERT_TRUE(project);
     EXPECT_FALSE(wxFileName::DirExists(missing));
-    EXPECT_EQ(Entries(parent.GetPath()), std::vector<wxString>{"demo"});
+    EXPECT_EQ(project->GetDirectory(), parent.Path("taken/demo") + Sep());
+    std::vector<wxString> folders = Entries(parent.GetPath());
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<wxString>{"demo", "screens", "taken"}));
 }
 
 TEST_F(NewProjectDialogTest, ProjectDirectoryIsTheChosenOneOrItsNewSubFolder)

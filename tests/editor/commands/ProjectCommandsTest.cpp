@@ -19,7 +19,7 @@ const char* const ProjectItems[][2] = {{"File", "Save"},
                                        {"Generate", "Generate Images"},
                                        {"Simulation", "Simulate"}};
 
-const wxString SaveFailed = "The project could not be saved to\n";
+const wxString OpenFailed = "The project could not be opened.\n";
 } // namespace
 
 class ProjectCommandTest : public CommandTest
@@ -90,9 +90,9 @@ TEST_F(ProjectCommandTest, OpenOverUnsavedChangesAsksFirst)
             dialogs.ExpectFile(target);
             dialogs.ExpectMessage("Do you want to save project?", "Project is not saved", c.answer);
             if (c.readOnly)
-                dialogs.ExpectMessage(SaveFailed + demo->ProjectFile(), "Project is not saved", wxID_OK);
+                dialogs.ExpectMessage(demo->SaveFailure("Permission denied"), "Project is not saved", wxID_OK);
             else if (c.target == Target::Broken)
-                dialogs.ExpectMessage("Chosen path doesn't exists", "Path", wxID_OK);
+                dialogs.ExpectMessage(OpenFailed + target + ": Not a Mirvalo project file", "Path", wxID_OK);
             EXPECT_TRUE(Choose(m_frame, "File", "Open"));
             EXPECT_TRUE(dialogs.VerifyAllUsed());
         }
@@ -152,11 +152,52 @@ TEST_F(ProjectCommandTest, OpenOverASavedProjectAsksNothing)
     EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - Demo");
 }
 
-// "Save" and the toolbar's save tool: silent when the files are written, told with the
-// project file's path when not, and then nothing on disk has changed.
+// A failed open names the file that could not be read and the reason, under the old caption.
+TEST_F(ProjectCommandTest, AFailedOpenSaysWhichFileFailedAndWhy)
+{
+    struct Case
+    {
+        const char* what;
+        const char* remove;    // a file of the demo copy removed, or null
+        const char* file;      // a file of the demo copy written, or null
+        std::string content;
+        const char* open;      // the file opened
+        const char* failed;    // the file named
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a screen file missing", "Menu_page-2.screen", nullptr, "", "Demo.Mirvalo", "Menu_page-2.screen",
+         "No such file or directory"},
+        {"a picture renamed", nullptr, "Picture.Mirvalo", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "Picture.Mirvalo", "Picture.Mirvalo", "Not a Mirvalo project file"},
+        {"a screen file cut off", nullptr, "Screen_3-3.screen",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart owner=\"wxShapeFramework\" version=\"1.0\">\n  <obj",
+         "Demo.Mirvalo", "Screen_3-3.screen", "Malformed XML at line 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        CopyDemoProject(dir);
+        if (c.remove) {
+            ASSERT_TRUE(wxRemoveFile(dir.Path(c.remove)));
+        }
+        if (c.file) {
+            ASSERT_TRUE(dir.WriteFile(c.file, c.content));
+        }
+        ModalDialogScript dialogs;
+        dialogs.ExpectFile(dir.Path(c.open));
+        dialogs.ExpectMessage(OpenFailed + dir.Path(c.failed) + ": " + c.reason, "Path", wxID_OK);
+        EXPECT_TRUE(Choose(m_frame, "File", "Open"));
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+        EXPECT_FALSE(m_frame->GetProject());
+    }
+}
+
+// "Save" and the toolbar's save tool: silent when the files are written, told which file
+// failed and why when not, and then nothing on disk has changed.
 TEST_F(ProjectCommandTest, SaveIsSilentAndAFailedSaveIsToldWithTheFilesLeftAsTheyWere)
 {
-    enum class Failure { None, ReadOnly, FolderRemoved };
+    enum class Failure { None, ReadOnly, ReadOnlyFile, FolderRemoved };
     struct Case
     {
         const char* name;
@@ -168,6 +209,7 @@ TEST_F(ProjectCommandTest, SaveIsSilentAndAFailedSaveIsToldWithTheFilesLeftAsThe
         {"tool", true, Failure::None},
         {"menu, read-only folder", false, Failure::ReadOnly},
         {"tool, read-only folder", true, Failure::ReadOnly},
+        {"menu, read-only screen file", false, Failure::ReadOnlyFile},
         {"menu, folder removed", false, Failure::FolderRemoved},
     };
     for (const Case& c : cases) {
@@ -177,8 +219,9 @@ TEST_F(ProjectCommandTest, SaveIsSilentAndAFailedSaveIsToldWithTheFilesLeftAsThe
         MakeUnsavedChange();
         wxString folder = demo.Folder();
         std::unique_ptr<ReadOnlyFolder> readOnly;
-        if (c.failure == Failure::ReadOnly) {
-            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+        if (c.failure == Failure::ReadOnly || c.failure == Failure::ReadOnlyFile) {
+            readOnly = std::make_unique<ReadOnlyFolder>(
+                c.failure == Failure::ReadOnly ? folder : folder + "/Menu_page-2.screen");
             ASSERT_TRUE(readOnly->IsOk());
         } else if (c.failure == Failure::FolderRemoved) {
             const wxString moved = folder + "-moved";
@@ -189,8 +232,14 @@ TEST_F(ProjectCommandTest, SaveIsSilentAndAFailedSaveIsToldWithTheFilesLeftAsThe
 
         {
             ModalDialogScript dialogs;
-            if (c.failure != Failure::None)
-                dialogs.ExpectMessage(SaveFailed + demo.ProjectFile(), "Project is not saved", wxID_OK);
+            if (c.failure == Failure::ReadOnly)
+                dialogs.ExpectMessage(demo.SaveFailure("Permission denied"), "Project is not saved", wxID_OK);
+            else if (c.failure == Failure::ReadOnlyFile)
+                dialogs.ExpectMessage(demo.SaveFailure("Permission denied", "Menu_page-2.screen"),
+                                      "Project is not saved", wxID_OK);
+            else if (c.failure == Failure::FolderRemoved)
+                dialogs.ExpectMessage(demo.SaveFailure("No such file or directory"), "Project is not saved",
+                                      wxID_OK);
             EXPECT_TRUE(c.tool ? UseTool(MainFrame::ID_SAVE_TOOL) : Choose(m_frame, "File", "Save"));
             EXPECT_TRUE(dialogs.VerifyAllUsed());
             for (const ModalDialogRecord& record : dialogs.GetRecords()) {
@@ -264,7 +313,7 @@ TEST_F(ProjectCommandTest, NewProjectReplacesTheOpenOneAfterAskingAboutUnsavedCh
             if (c.answer)
                 dialogs.ExpectMessage("Do you want to save project?", "Project is not saved", c.answer);
             if (c.readOnly)
-                dialogs.ExpectMessage(SaveFailed + demo->ProjectFile(), "Project is not saved", wxID_OK);
+                dialogs.ExpectMessage(demo->SaveFailure("Permission denied"), "Project is not saved", wxID_OK);
             EXPECT_TRUE(Choose(m_frame, "Project", "New Project"));
             EXPECT_TRUE(dialogs.VerifyAllUsed());
         }

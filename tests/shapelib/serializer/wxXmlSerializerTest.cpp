@@ -1,3 +1,4 @@
+#include "shapelib/wxSFDiagramManager.h"
 #include "tests/shapelib/serializer/TestObjects.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -570,4 +571,57 @@ TEST(wxXmlSerializerTest, StreamWriteFailureIsReported)
     s.AddItem(static_cast<xsSerializable*>(nullptr), new xsTestNode("n"));
     FailingStream out;
     EXPECT_FALSE(s.SerializeToXml(out));
+}
+
+// A failed read says what kind of fault it met, so that a caller can tell the user.
+TEST(wxXmlSerializerTest, AFailedReadSaysWhatWasWrong)
+{
+    const struct
+    {
+        const char* what;
+        std::string xml;
+        xsReadError::Kind kind;
+        int line;
+        const char* className;
+    } cases[] = {
+        {"empty", "", xsReadError::format, 0, ""},
+        {"not XML", "\x89PNG\r\n\x1a\n", xsReadError::format, 0, ""},
+        {"other root name", Doc("", "Mirvalo"), xsReadError::format, 0, ""},
+        {"other version", Doc("", "chart", "owner=\"o\" version=\"2.0\""), xsReadError::format, 0, ""},
+        {"cut off on its third line", Doc(std::string(kNode) + "\n<obj"), xsReadError::syntax, 3, ""},
+        {"malformed on its second line", "<?xml version=\"1.0\"?>\n<chart owner=\"o\" version=\"1.0\"><a></b></chart>",
+         xsReadError::syntax, 2, ""},
+        {"unknown class", Doc(std::string(kNode) + "<object type=\"NoSuchShape\"/></object>"),
+         xsReadError::unknownClass, 0, "NoSuchShape"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
+        EXPECT_FALSE(s.DeserializeFromBuffer(c.xml.data(), c.xml.size()));
+        EXPECT_EQ(s.GetReadError().kind, c.kind);
+        EXPECT_EQ(s.GetReadError().line, c.line);
+        EXPECT_EQ(s.GetReadError().className, c.className);
+        EXPECT_FALSE(s.GetErrMessage().empty());
+    }
+
+    // A file that is not there; then a good read forgets the failure.
+    TempDir dir;
+    wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
+    EXPECT_FALSE(s.DeserializeFromXml(dir.Path("missing.xml")));
+    EXPECT_EQ(s.GetReadError().kind, xsReadError::input);
+    const std::string good = Doc(std::string(kNode) + "</object>");
+    EXPECT_TRUE(s.DeserializeFromBuffer(good.data(), good.size()));
+    EXPECT_EQ(s.GetReadError().kind, xsReadError::none);
+    EXPECT_TRUE(s.GetErrMessage().empty());
+
+    // A diagram names the classes that are no shapes, or not accepted there.
+    wxSFDiagramManager diagram;
+    const std::string notAShape =
+        "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object type=\"xsTestNode\"/></chart>";
+    EXPECT_FALSE(diagram.DeserializeFromBuffer(notAShape.data(), notAShape.size()));
+    EXPECT_EQ(diagram.GetReadError().kind, xsReadError::unknownClass);
+    EXPECT_EQ(diagram.GetReadError().className, "xsTestNode");
+    const std::string otherRoot = Doc("", "Mirvalo");
+    EXPECT_FALSE(diagram.DeserializeFromBuffer(otherRoot.data(), otherRoot.size()));
+    EXPECT_EQ(diagram.GetReadError().kind, xsReadError::format);
 }
