@@ -93,6 +93,19 @@ bool IsTextEditingKey(const wxKeyEvent& key)
     default: return false;
     }
 }
+
+void EditText(wxTextEntry& field, int key)
+{
+    switch (key) {
+    case 'Z': if (field.CanUndo()) field.Undo(); break;
+    case 'Y': if (field.CanRedo()) field.Redo(); break;
+    case 'X': if (field.CanCut()) field.Cut(); break;
+    case 'C': if (field.CanCopy()) field.Copy(); break;
+    case 'V': if (field.CanPaste()) field.Paste(); break;
+    case 'A': field.SelectAll(); break;
+    default: break;
+    }
+}
 }
 
 MainFrame::MainFrame(wxWindow* parent)
@@ -334,10 +347,17 @@ void MainFrame::OnCharHook(wxKeyEvent& event)
     // window leaves it; the property grid and a shape's native control take such keys. The
     // frame sees every key before them here.
     wxMenuBar* menuBar = GetMenuBar();
-    wxWindow* focus = wxWindow::FindFocus();
-    if (!menuBar || (IsTextEditingKey(event) && dynamic_cast<wxTextEntry*>(focus))) {
+    if (!menuBar) {
         event.Skip();
         return;
+    }
+    if (auto* field = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus())) {
+        if (IsTextEditingKey(event)) {
+            // Given to the field here: a key that the toolkit's field has no use for (its undo)
+            // would otherwise go on to the menus.
+            EditText(*field, event.GetKeyCode());
+            return;
+        }
     }
     // The items' states as their update handlers see them now, not as at the last idle time.
     UpdateWindowUI();

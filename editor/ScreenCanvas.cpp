@@ -407,7 +407,14 @@ void ScreenCanvas::OnLeftUp(wxMouseEvent& event)
     Propgrid* grid = GetGrid();
     if (shape && grid && grid->GetPropgridSelection().GetShape() == shape)
         ShowLastClickedInGrid();
+    const bool dragged = GetMode() == modeSHAPEMOVE;
     wxSFShapeCanvas::OnLeftUp(event);
+    // The end of a drag may have put the dragged shapes into another shape or taken them out
+    // of one: the tree lists the top-level shapes only.
+    if (dragged) {
+        if (TreeCtrl* tree = GetTree())
+            tree->SyncScreenItems(m_screenItem, m_screen);
+    }
 }
 
 void ScreenCanvas::OnShapeDragEnd(wxSFShapeMouseEvent& event)

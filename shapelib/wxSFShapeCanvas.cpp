@@ -308,6 +308,12 @@ void wxSFShapeCanvas::SetCanFocus(bool WXUNUSED(canFocus))
     wxScrolledWindow::SetCanFocus(true);
 }
 
+void wxSFShapeCanvas::SetFocus()
+{
+    // The window's own focus, not the container's, which hands it to a child.
+    wxWindow::SetFocus();
+}
+
 void wxSFShapeCanvas::UpdateVirtualSize()
 {
     // A canvas that does not scroll shows exactly its window: no area beyond it to scroll to.

@@ -249,6 +249,8 @@ public:
     // controls laid over shapes): on GTK a container that cannot take the focus passes it on
     // to its first child, which would then eat the keys meant for the canvas and the menus.
     void SetCanFocus(bool canFocus) override;
+    // For the same reason a focus given to the canvas stays with the canvas.
+    void SetFocus() override;
 
 protected:
     wxSFDiagramManager* m_manager = nullptr;

@@ -47,14 +47,16 @@ TEST_F(TreePopupRealInput, DeleteOnAScreenWithAnOpenPage)
     EXPECT_TRUE(project->IsModified());
     // The project keeps naming the screen that is gone as its index screen.
     EXPECT_EQ(project->GetIndexScreenId(), 1);
-    EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
-    EXPECT_EQ(Frame()->GetPropgrid()->GetRoot()->GetChildCount(), 0u);
-
-    // The control moves the selection off the deleted item; that move is not shown, the
-    // user's next choice is.
+    // The control moves the selection off the deleted item: the grid shows the screen it
+    // lands on, never the one that is gone.
     PumpEvents();
-    EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
+    ASSERT_TRUE(tree->GetSelection().IsOk());
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN);
+    EXPECT_EQ(Shown().GetItem(), tree->GetSelection());
+    EXPECT_EQ(Shown().GetScreen(), DataOf(tree, tree->GetSelection())->GetScreen());
+    EXPECT_NE(Frame()->GetPropgrid()->GetRoot()->GetChildCount(), 0u);
     EXPECT_FALSE(SkipSelectionChange);
+    // The user's next choice is shown as well.
     tree->SelectItem(tree->GetSelection() == ScreenItem(tree, 1) ? ScreenItem(tree, 0) : ScreenItem(tree, 1));
     EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN);
     EXPECT_EQ(Shown().GetItem(), tree->GetSelection());
