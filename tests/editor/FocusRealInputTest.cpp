@@ -89,9 +89,7 @@ protected:
     void SetUp() override
     {
         m_demo = std::make_unique<OpenedDemo>(m_frame);
-        m_frame->Raise();
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
-        PumpFor(200);
+        ASSERT_TRUE(ShowOnScreen(m_frame));
     }
 
     void Click(wxWindow* window, const wxPoint& client)

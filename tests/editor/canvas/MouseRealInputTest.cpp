@@ -25,9 +25,7 @@ protected:
     void SetUp() override
     {
         m_demo = std::make_unique<OpenedDemo>(m_frame);
-        m_frame->Raise();
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
-        PumpFor(200);
+        ASSERT_TRUE(ShowOnScreen(m_frame));
         wxAuiNotebook* notebook = NotebookOf(m_frame);
         ASSERT_TRUE(notebook);
         m_page = dynamic_cast<WorkPanel*>(notebook->GetPage(notebook->GetSelection()));
@@ -165,7 +163,7 @@ TEST_F(MouseRealInput, AClickWithoutMovementLeavesTheProjectUnmodified)
 }
 
 // The page is larger than the screen: nothing to scroll, neither on the page nor inside it.
-TEST_F(MouseRealInput, WheelStepsLeaveTheCanvasWhereItIsAndATooLandsUnderThePointer)
+TEST_F(MouseRealInput, WheelStepsLeaveTheCanvasWhereItIsAndAToolLandsUnderThePointer)
 {
     const wxPoint at(360, 200);
     ASSERT_LT(at.x, m_canvas->GetSize().x);

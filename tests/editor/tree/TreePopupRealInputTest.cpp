@@ -197,9 +197,7 @@ namespace
 TEST_F(TreePopupRealInput, ATextDraggedIntoThePictureLeavesTheTreeAndGoesWithThePicture)
 {
     OpenedDemo demo(Frame());
-    m_frame->Raise();
-    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
-    PumpFor(200);
+    ASSERT_TRUE(ShowOnScreen(m_frame));
     Project* project = Frame()->GetProject();
     Screen* screen = ScreenAt(project, 0);
     TreeCtrl* tree = Tree();
