@@ -9,10 +9,15 @@
 #include "model/Project.h"
 #include "model/Screen.h"
 
+#include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/textentry.h>
+
+#include <memory>
 
 namespace
 {
@@ -47,6 +52,60 @@ void InitImageHandlers()
         }
     }
 }
+
+bool Matches(const wxAcceleratorEntry& accel, const wxKeyEvent& key)
+{
+    int modifiers = wxMOD_NONE;
+    if (accel.GetFlags() & wxACCEL_CTRL)
+        modifiers |= wxMOD_CONTROL;
+    if (accel.GetFlags() & wxACCEL_ALT)
+        modifiers |= wxMOD_ALT;
+    if (accel.GetFlags() & wxACCEL_SHIFT)
+        modifiers |= wxMOD_SHIFT;
+    return accel.IsOk() && key.GetModifiers() == modifiers &&
+           wxToupper(key.GetKeyCode()) == wxToupper(accel.GetKeyCode());
+}
+
+// The enabled menu item whose accelerator the key is, or null.
+wxMenuItem* AcceleratedItem(const wxMenu* menu, const wxKeyEvent& key)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu()) {
+            if (wxMenuItem* found = AcceleratedItem(sub, key))
+                return found;
+            continue;
+        }
+        const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && Matches(*accel, key))
+            return item->IsEnabled() ? item : nullptr;
+    }
+    return nullptr;
+}
+
+// Keys that a text field being edited keeps for itself: its own undo, redo, clipboard and
+// selection.
+bool IsTextEditingKey(const wxKeyEvent& key)
+{
+    if (key.GetModifiers() != wxMOD_CONTROL)
+        return false;
+    switch (key.GetKeyCode()) {
+    case 'Z': case 'Y': case 'X': case 'C': case 'V': case 'A': return true;
+    default: return false;
+    }
+}
+
+void EditText(wxTextEntry& field, int key)
+{
+    switch (key) {
+    case 'Z': if (field.CanUndo()) field.Undo(); break;
+    case 'Y': if (field.CanRedo()) field.Redo(); break;
+    case 'X': if (field.CanCut()) field.Cut(); break;
+    case 'C': if (field.CanCopy()) field.Copy(); break;
+    case 'V': if (field.CanPaste()) field.Paste(); break;
+    case 'A': field.SelectAll(); break;
+    default: break;
+    }
+}
 }
 
 MainFrame::MainFrame(wxWindow* parent)
@@ -60,6 +119,13 @@ MainFrame::MainFrame(wxWindow* parent)
     , m_toolMode(TOOL_DESIGN)
     , m_fileHandler(new FileHandler)
 {
+#ifdef __WXGTK__
+    // The toolkit's first show of a window, when held back until the window manager tells
+    // the size of its frame, lays the window out at a width of 2 pixels first, narrower than
+    // the menu bar can be (a Gtk-CRITICAL at every start under a window manager). Shown
+    // straight away, the window is laid out at its own size.
+    m_deferShow = false;
+#endif
     InitImageHandlers();
 
     // The tree's constructor takes the frame's grid: the grid comes first.
@@ -102,6 +168,7 @@ MainFrame::MainFrame(wxWindow* parent)
     m_auiManager.Update();
     Centre(wxBOTH);
 
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
     m_mainToolBar->Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateMainToolbar, this);
     m_toolsToolBar->Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateToolMode, this);
     for (int id = ID_DESIGN_TOOL; id <= ID_BUTTON_TOOL; ++id) {
@@ -127,6 +194,7 @@ MainFrame::~MainFrame()
     }
     m_toolsToolBar->Unbind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateToolMode, this);
     m_mainToolBar->Unbind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateMainToolbar, this);
+    Unbind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
 
     // Destroyed without CloseApplication (the library deletes the windows left at exit): the
     // pages must go while their screens and tree items still exist.
@@ -270,6 +338,37 @@ void MainFrame::OnIdle(wxIdleEvent&)
         title += m_project->GetName();
     }
     SetTitle(title);
+}
+
+void MainFrame::OnCharHook(wxKeyEvent& event)
+{
+    // The toolkit gives a key to the focused window first and to the menus only when that
+    // window leaves it; the property grid and a shape's native control take such keys. The
+    // frame sees every key before them here.
+    wxMenuBar* menuBar = GetMenuBar();
+    if (!menuBar) {
+        event.Skip();
+        return;
+    }
+    if (auto* field = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus())) {
+        if (IsTextEditingKey(event)) {
+            // Given to the field here: a key that the toolkit's field has no use for (its undo)
+            // would otherwise go on to the menus.
+            EditText(*field, event.GetKeyCode());
+            return;
+        }
+    }
+    // The items' states as their update handlers see them now, not as at the last idle time.
+    UpdateWindowUI();
+    for (size_t i = 0; i < menuBar->GetMenuCount(); ++i) {
+        if (wxMenuItem* item = AcceleratedItem(menuBar->GetMenu(i), event)) {
+            wxCommandEvent command(wxEVT_MENU, item->GetId());
+            command.SetEventObject(this);
+            ProcessWindowEvent(command);
+            return;
+        }
+    }
+    event.Skip();
 }
 
 void MainFrame::OnToolMode(wxCommandEvent& event)

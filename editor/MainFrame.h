@@ -116,6 +116,8 @@ private:
     // to. False only when the save the user asked for failed (the user has been told).
     bool SaveChangesIfWanted();
 
+    // The menus' accelerators, whichever window of the frame has the focus.
+    void OnCharHook(wxKeyEvent& event);
     void OnToolMode(wxCommandEvent& event);
     void OnUpdateToolMode(wxUpdateUIEvent& event);
     void OnUpdateMainToolbar(wxUpdateUIEvent& event);

@@ -7,6 +7,7 @@
 #include "editor/TreeItem.h"
 #include "editor/WorkPanel.h"
 #include "generator/HtmlGenerator.h"
+#include "model/BitmapShape.h"
 #include "model/FileHandler.h"
 #include "model/Project.h"
 #include "model/Screen.h"
@@ -81,9 +82,14 @@ void MainFrame::OnSave(wxCommandEvent&)
 
 void MainFrame::OnNewProject(wxCommandEvent&)
 {
+    // A new project points the pictures' folder at its own; the open one keeps its folder
+    // until the new one replaces it.
+    const wxString pictureFolder = BitmapShape::BaseDirectory;
     NewProjectDialog dialog(this, wxT("New Project"), wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxDEFAULT_DIALOG_STYLE);
-    if (dialog.ShowModal() != wxID_OK || !dialog.GetProject()) {
+    const int answer = dialog.ShowModal();
+    BitmapShape::BaseDirectory = pictureFolder;
+    if (answer != wxID_OK || !dialog.GetProject()) {
         return;
     }
     if (!SaveChangesIfWanted()) {
@@ -94,6 +100,7 @@ void MainFrame::OnNewProject(wxCommandEvent&)
 
     CloseProject();
     m_project = dialog.GetProject();
+    BitmapShape::BaseDirectory = m_project->GetDirectory();
     m_fileHandler->SetProject(m_project);
     EnableProjectItems();
     m_treeCtrl->Populate(m_project);

@@ -20,6 +20,21 @@ NewProjectDialog::NewProjectDialog(wxWindow* parent, const wxString& title, wxWi
                                    const wxPoint& pos, const wxSize& size, long style)
     : NewProjectDialogBase(parent, id, title, pos, size, style), m_project(nullptr)
 {
+    Bind(wxEVT_CHAR_HOOK, &NewProjectDialog::OnCharHook, this);
+}
+
+NewProjectDialog::~NewProjectDialog()
+{
+    Unbind(wxEVT_CHAR_HOOK, &NewProjectDialog::OnCharHook, this);
+}
+
+void NewProjectDialog::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        Close();
+        return;
+    }
+    event.Skip();
 }
 
 void NewProjectDialog::OnCloseDialog(wxCloseEvent& event)

@@ -12,6 +12,7 @@ class NewProjectDialog : public NewProjectDialogBase
 public:
     NewProjectDialog(wxWindow* parent, const wxString& title, wxWindowID id, const wxPoint& pos,
                      const wxSize& size, long style);
+    ~NewProjectDialog() override;
 
     // Valid only after the dialog ended with wxID_OK; never deleted by the dialog.
     Project* GetProject() const { return m_project; }
@@ -21,6 +22,10 @@ protected:
     void OnCreateProject(wxCommandEvent& event) override;
 
 private:
+    // Esc cancels as the close box does: the dialog has no cancel button that the toolkit
+    // would give it to, and would take its only button, "Create project", instead.
+    void OnCharHook(wxKeyEvent& event);
+
     Project* m_project;
 };
 

@@ -74,6 +74,14 @@ void Propgrid::ShowScreen(Screen* screen, wxTreeItemId item, WorkPanel* panel)
     Append(new wxColourProperty(wxT("Background color"), wxT("Background color"),
                                 screen->GetBackgroundColour()));
     Append(new wxBoolProperty(wxT("Index screen"), wxT("Index screen"), isIndex));
+    FitLabels();
+}
+
+void Propgrid::FitLabels()
+{
+    // The labels keep their whole width ("Position X" and "Position Y" both read "Position"
+    // when cut); the values have the rest of the pane.
+    SetSplitterLeft(true);
 }
 
 void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen,
@@ -105,6 +113,7 @@ void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen
     }
 
     AppendEventsProperty(shape);
+    FitLabels();
     Refresh(true, nullptr);
 }
 

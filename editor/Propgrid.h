@@ -43,6 +43,7 @@ public:
 
 private:
     void OnPropertyChanged(wxPropertyGridEvent& event);
+    void FitLabels();
 
     PropgridSelection m_selection;
     MainFrame* m_mainFrame;

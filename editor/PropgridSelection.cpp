@@ -321,6 +321,15 @@ void PropgridSelection::OnTextPropertyChanged(wxPGProperty* property)
         } else if (name == wxT("Font color")) {
             text->SetTextColour(ColourOf(value));
         }
+        // A text's box takes the size of its text: the grid shows the new one at once.
+        const wxRealPoint size = text->GetRectSize();
+        Propgrid* grid = m_mainFrame ? m_mainFrame->GetPropgrid() : nullptr;
+        for (const wxString& dimension : {wxString(wxT("Width")), wxString(wxT("Height"))}) {
+            if (wxPGProperty* shown = grid ? grid->GetPropertyByName(dimension) : nullptr) {
+                const double value = dimension == wxT("Width") ? size.x : size.y;
+                shown->SetValue(wxVariant(static_cast<long>(value)));
+            }
+        }
     } else if (m_kind == BUTTON_SHAPE) {
         auto* button = dynamic_cast<ButtonShape*>(m_shape);
         if (!button) {

@@ -83,8 +83,15 @@ ScreenCanvas::ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* sc
 
     GetHistoryManager().SetMode(wxSFCanvasHistory::histUSE_SERIALIZATION);
     SaveCanvasState();
-    if (m_screen)
+    if (m_screen && manager) {
+        // Pictures read again at the canvas's scale and new native buttons change nothing
+        // the user made: a page opened again leaves the project as it was.
+        const bool modified = manager->IsModified();
         m_screen->ReloadShapes();
+        manager->SetModified(modified);
+    } else if (m_screen) {
+        m_screen->ReloadShapes();
+    }
 
     Bind(wxEVT_SF_SHAPE_DRAG_END, &ScreenCanvas::OnShapeDragEnd, this);
 }
@@ -348,7 +355,7 @@ wxSFShapeBase* ScreenCanvas::AddButtonShape(wxMouseEvent& event)
                                 wxSize(100, 50), 0);
     button->SetMinSize(wxDefaultSize);
     button->SetMaxSize(wxDefaultSize);
-    shape->SetText(button->GetLabel());
+    shape->SetText(button->GetLabelText());
     shape->SetFont(button->GetFont());
     shape->SetColour(button->GetForegroundColour());
     shape->ClearAcceptedChilds();
@@ -400,7 +407,14 @@ void ScreenCanvas::OnLeftUp(wxMouseEvent& event)
     Propgrid* grid = GetGrid();
     if (shape && grid && grid->GetPropgridSelection().GetShape() == shape)
         ShowLastClickedInGrid();
+    const bool dragged = GetMode() == modeSHAPEMOVE;
     wxSFShapeCanvas::OnLeftUp(event);
+    // The end of a drag may have put the dragged shapes into another shape or taken them out
+    // of one: the tree lists the top-level shapes only.
+    if (dragged) {
+        if (TreeCtrl* tree = GetTree())
+            tree->SyncScreenItems(m_screenItem, m_screen);
+    }
 }
 
 void ScreenCanvas::OnShapeDragEnd(wxSFShapeMouseEvent& event)
@@ -527,6 +541,19 @@ void ScreenCanvas::OnPaste(const ShapeList& pasted)
         }
     }
     wxSFShapeCanvas::OnPaste(pasted);
+}
+
+wxSFShapeBase* ScreenCanvas::GetShapeOfChildWindow(const wxMouseEvent& event)
+{
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!window || window == this || !m_manager)
+        return nullptr;
+    ShapeList controls;
+    m_manager->GetShapes(wxCLASSINFO(ControlShape), controls, xsSerializable::searchBFS);
+    for (wxSFShapeBase* shape : controls)
+        if (static_cast<ControlShape*>(shape)->GetControl() == window)
+            return shape;
+    return nullptr;
 }
 
 void ScreenCanvas::OnMenuCut(wxCommandEvent&)

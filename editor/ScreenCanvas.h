@@ -40,6 +40,7 @@ protected:
     void OnRightDown(wxMouseEvent& event) override;
     void OnKeyDown(wxKeyEvent& event) override;
     void OnPaste(const ShapeList& pasted) override;
+    wxSFShapeBase* GetShapeOfChildWindow(const wxMouseEvent& event) override;
 
 private:
     wxSFShapeBase* AddBitmapShape(wxMouseEvent& event);

@@ -173,6 +173,28 @@ void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
             AppendShapeItem(screenItem, shape, screen);
         }
     }
+
+    // Kept items stay where they were and new ones come last; the diagram's order is the
+    // one the user sees on the canvas and in the pages.
+    size_t place = 0;
+    for (SerializableList::compatibility_iterator node = shapes.GetFirst(); node;
+         node = node->GetNext()) {
+        m_diagramOrder[static_cast<wxSFShapeBase*>(node->GetData())] = place++;
+    }
+    SortChildren(screenItem);
+    m_diagramOrder.clear();
+}
+
+int TreeCtrl::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second)
+{
+    const TreeItem* firstData = GetTreeItem(first);
+    const TreeItem* secondData = GetTreeItem(second);
+    const auto firstPlace = firstData ? m_diagramOrder.find(firstData->GetShape()) : m_diagramOrder.end();
+    const auto secondPlace = secondData ? m_diagramOrder.find(secondData->GetShape()) : m_diagramOrder.end();
+    if (firstPlace == m_diagramOrder.end() || secondPlace == m_diagramOrder.end()) {
+        return wxTreeCtrl::OnCompareItems(first, second);
+    }
+    return firstPlace->second < secondPlace->second ? -1 : (firstPlace->second > secondPlace->second ? 1 : 0);
 }
 
 void TreeCtrl::OnItemActivated(wxTreeEvent& event)
@@ -199,7 +221,11 @@ void TreeCtrl::OnSelChanged(wxTreeEvent& event)
         return;
     }
 
-    const wxTreeItemId item = event.GetItem();
+    ShowInGrid(event.GetItem());
+}
+
+void TreeCtrl::ShowInGrid(const wxTreeItemId& item)
+{
     const TreeItem* data = GetTreeItem(item);
     if (!data) {
         return;
@@ -238,9 +264,10 @@ void TreeCtrl::OnDelete(wxCommandEvent&)
         return;
     }
 
-    // The control moves a selection that goes with the item; that move is not the user's
-    // choice. A selection elsewhere stays, and the user's next choice must be shown.
-    SkipSelectionChange = IsSelectionWithin(RightClickedItem);
+    // The control moves a selection that goes with the item while the item is half gone;
+    // the grid shows the item it lands on once the deletion is over.
+    const bool selectionGoes = IsSelectionWithin(RightClickedItem);
+    SkipSelectionChange = selectionGoes;
     if (data->GetKind() == TreeItem::SCREEN) {
         m_mainFrame->CloseScreenPage(data->GetPanel());
         project->RemoveChild(data->GetScreen());
@@ -253,6 +280,10 @@ void TreeCtrl::OnDelete(wxCommandEvent&)
     // A copy: the deletion resets the global that names the item.
     const wxTreeItemId item = RightClickedItem;
     Delete(item);
+    if (selectionGoes) {
+        SkipSelectionChange = false;
+        ShowInGrid(GetSelection());
+    }
 }
 
 bool TreeCtrl::IsSelectionWithin(const wxTreeItemId& item) const

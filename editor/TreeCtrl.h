@@ -3,6 +3,7 @@
 
 #include <wx/treectrl.h>
 
+#include <unordered_map>
 #include <vector>
 
 class MainFrame;
@@ -33,9 +34,14 @@ public:
     // The child of `screenItem` whose item holds `shape`, or an invalid id.
     wxTreeItemId FindShapeItem(wxSFShapeBase* shape, wxTreeItemId screenItem);
 
-    // After the canvas restored a state: drops the items of shapes that have left the
-    // diagram and appends items for the shapes that have none.
+    // After the canvas restored a state or a drag moved shapes into or out of others: drops
+    // the items of shapes that are no longer at the diagram's top level, appends items for the
+    // top-level shapes that have none, and lists them all in the diagram's order.
     void SyncScreenItems(wxTreeItemId screenItem, Screen* screen);
+
+protected:
+    // Orders a screen's shape items as the diagram orders their shapes (see SyncScreenItems).
+    int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;
 
 private:
     void OnItemActivated(wxTreeEvent& event);
@@ -49,9 +55,13 @@ private:
     bool IsSelectionWithin(const wxTreeItemId& item) const;
     std::vector<wxTreeItemId> ChildrenOf(const wxTreeItemId& parent) const;
     void AppendShapeItem(const wxTreeItemId& screenItem, wxSFShapeBase* shape, Screen* screen);
+    // Shows the item's screen or shape in the property grid.
+    void ShowInGrid(const wxTreeItemId& item);
 
     MainFrame* m_mainFrame;
     Propgrid* m_propgrid;
+    // The place of each top-level shape in its diagram, while SyncScreenItems sorts.
+    std::unordered_map<const wxSFShapeBase*, size_t> m_diagramOrder;
 };
 
 #endif

@@ -4,6 +4,27 @@
 #include "shapelib/wxSFShapeCanvas.h"
 
 #include <wx/button.h>
+#include <wx/control.h>
+
+namespace
+{
+// A control's label as the user reads it: the toolkit takes a "&" in a label as the mark of a
+// mnemonic, so the text is given and read back with its "&" escaped.
+wxString ShownText(const wxWindow* control)
+{
+    if (auto* labelled = dynamic_cast<const wxControl*>(control))
+        return labelled->GetLabelText();
+    return control->GetLabel();
+}
+
+void ShowText(wxWindow* control, const wxString& text)
+{
+    if (auto* labelled = dynamic_cast<wxControl*>(control))
+        labelled->SetLabelText(text);
+    else
+        control->SetLabel(text);
+}
+}
 
 XS_IMPLEMENT_CLONABLE_CLASS(ButtonShape, ControlShape);
 
@@ -44,7 +65,7 @@ void ButtonShape::SetControl(wxWindow* control, bool fit)
 {
     if (control) {
         // Directly, not through the setters: a control still held keeps its own values.
-        m_text = control->GetLabel();
+        m_text = ShownText(control);
         m_font = control->GetFont();
         m_colour = control->GetForegroundColour();
     }
@@ -55,7 +76,7 @@ void ButtonShape::SetText(const wxString& text)
 {
     m_text = text;
     if (m_control) {
-        m_control->SetLabel(text);
+        ShowText(m_control, text);
         m_control->Refresh(true);
     }
 }
@@ -90,15 +111,15 @@ void ButtonShape::CreateControl()
 void ButtonShape::CreateButton()
 {
     wxButton* button = new wxButton();
-    button->Create(GetParentCanvas(), wxID_ANY, m_text, wxDefaultPosition, wxDefaultSize, 0,
-                   wxDefaultValidator, wxButtonNameStr);
+    button->Create(GetParentCanvas(), wxID_ANY, wxControl::EscapeMnemonics(m_text),
+                   wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, wxButtonNameStr);
     button->SetFont(m_font);
     button->SetForegroundColour(m_colour);
     button->SetMinSize(wxDefaultSize);
     button->SetMaxSize(wxDefaultSize);
     // The model takes what the button really uses: an unset font or colour becomes the
     // button's default.
-    SetText(button->GetLabel());
+    SetText(ShownText(button));
     SetFont(button->GetFont());
     SetColour(button->GetForegroundColour());
     SetControl(button, false);

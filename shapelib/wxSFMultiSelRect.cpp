@@ -64,11 +64,18 @@ void wxSFMultiSelRect::OnEndHandle(wxSFShapeHandle& handle)
 
 void wxSFMultiSelRect::DrawNormal(wxDC& dc)
 {
-    dc.SetPen(m_border);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
     const wxRealPoint pos = GetAbsolutePosition();
-    dc.DrawRectangle(static_cast<int>(pos.x), static_cast<int>(pos.y),
-                     static_cast<int>(m_rectSize.x), static_cast<int>(m_rectSize.y));
+    const wxRect frame(static_cast<int>(pos.x), static_cast<int>(pos.y),
+                       static_cast<int>(m_rectSize.x), static_cast<int>(m_rectSize.y));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    // The dotted border over a solid line of the opposite brightness: seen on a light and on
+    // a dark background alike.
+    const wxColour colour = m_border.GetColour();
+    const bool dark = !colour.IsOk() || colour.GetLuminance() < 0.5;
+    dc.SetPen(wxPen(dark ? *wxWHITE : *wxBLACK, m_border.GetWidth(), wxPENSTYLE_SOLID));
+    dc.DrawRectangle(frame);
+    dc.SetPen(m_border);
+    dc.DrawRectangle(frame);
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
 }

@@ -241,13 +241,21 @@ void wxSFShapeBase::MoveTo(double x, double y)
     wxRealPoint parentPos(0, 0);
     if (wxSFShapeBase* parent = GetParentShape())
         parentPos = parent->GetAbsolutePosition();
-    m_relativePosition = wxRealPoint(x - parentPos.x, y - parentPos.y);
-    MarkManagerModified();
+    SetMovedPosition(wxRealPoint(x - parentPos.x, y - parentPos.y));
 }
 
 void wxSFShapeBase::MoveBy(double x, double y)
 {
-    m_relativePosition = wxRealPoint(m_relativePosition.x + x, m_relativePosition.y + y);
+    SetMovedPosition(wxRealPoint(m_relativePosition.x + x, m_relativePosition.y + y));
+}
+
+void wxSFShapeBase::SetMovedPosition(const wxRealPoint& relative)
+{
+    // A move to where the shape already is (the end of a click without motion, a clamp that
+    // had nothing to do) is no edit.
+    if (relative == m_relativePosition)
+        return;
+    m_relativePosition = relative;
     MarkManagerModified();
 }
 

@@ -278,6 +278,8 @@ protected:
 private:
     void MarkSerializableDataMembers();
     void MarkManagerModified();
+    // Moves to a position relative to the parent; only a real change marks the manager.
+    void SetMovedPosition(const wxRealPoint& relative);
 
     XS_DECLARE_CLONABLE_CLASS(wxSFShapeBase)
 };

@@ -128,14 +128,21 @@ bool wxSFShapeCanvas::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
                              const wxSize& size, long style, const wxString& name)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Read before the window is made: a scrolled window given neither scroll style takes both.
+    const bool scrollsX = (style & wxHSCROLL) != 0;
+    const bool scrollsY = (style & wxVSCROLL) != 0;
+    m_scrolls = scrollsX || scrollsY;
     if (!wxScrolledWindow::Create(parent, id, pos, size, style, name))
         return false;
 
     // Arrow keys move the selection; they must not scroll the view as well.
     DisableKeyboardScrolling();
     // Without scroll bars the view never scrolls, so that child windows laid over shapes
-    // stay where the shapes are.
-    SetScrollRate(HasFlag(wxHSCROLL) ? 5 : 0, HasFlag(wxVSCROLL) ? 5 : 0);
+    // stay where the shapes are, and the wheel scrolls the window around the canvas.
+    SetScrollRate(scrollsX ? 5 : 0, scrollsY ? 5 : 0);
+    if (!m_scrolls)
+        ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    SetCanFocus(true);
     m_workingMode = modeREADY;
 
     if (!m_bound) {
@@ -291,8 +298,29 @@ void wxSFShapeCanvas::ScrollToShape(wxSFShapeBase* shape)
     Scroll(std::max(0, x / ux), std::max(0, y / uy));
 }
 
+wxSFShapeBase* wxSFShapeCanvas::GetShapeOfChildWindow(const wxMouseEvent& WXUNUSED(event))
+{
+    return nullptr;
+}
+
+void wxSFShapeCanvas::SetCanFocus(bool WXUNUSED(canFocus))
+{
+    wxScrolledWindow::SetCanFocus(true);
+}
+
+void wxSFShapeCanvas::SetFocus()
+{
+    // The window's own focus, not the container's, which hands it to a child.
+    wxWindow::SetFocus();
+}
+
 void wxSFShapeCanvas::UpdateVirtualSize()
 {
+    // A canvas that does not scroll shows exactly its window: no area beyond it to scroll to.
+    if (!m_scrolls) {
+        SetVirtualSize(0, 0);
+        return;
+    }
     wxRect virtRct = GetTotalBoundingBox();
     OnUpdateVirtualSize(virtRct);
     if (virtRct.IsEmpty())
@@ -1107,7 +1135,10 @@ void wxSFShapeCanvas::OnLeftDown(wxMouseEvent& event)
         m_selectionMode = selectNORMAL;
     const bool toggle = ctrl && !event.ShiftDown();
 
-    m_selectedHandle = GetTopmostHandleAtPosition(lpos);
+    // A press on a child window (a native control laid over its shape) acts on the shape
+    // that shows it, never on a handle or a shape hidden under the window.
+    wxSFShapeBase* pressedHost = GetShapeOfChildWindow(event);
+    m_selectedHandle = pressedHost ? nullptr : GetTopmostHandleAtPosition(lpos);
     if (m_selectedHandle) {
         const wxPoint gpos = FitPositionToGrid(lpos);
         if (m_selectedHandle->GetParentShape() == m_multiEdit) {
@@ -1126,7 +1157,7 @@ void wxSFShapeCanvas::OnLeftDown(wxMouseEvent& event)
         return;
     }
 
-    wxSFShapeBase* hit = GetShapeAtPosition(lpos, 1, searchBOTH);
+    wxSFShapeBase* hit = pressedHost ? pressedHost : GetShapeAtPosition(lpos, 1, searchBOTH);
     if (!hit) {
         if (ContainsStyle(sfsMULTI_SELECTION)) {
             if (m_selectionMode == selectNORMAL)

@@ -241,6 +241,16 @@ public:
     // Called with the shapes (children included) that a paste added.
     virtual void OnPaste(const ShapeList& pasted);
     virtual void OnUpdateVirtualSize(wxRect& virtRct);
+    // The shape whose child window (a native control laid over it) the mouse event came
+    // from, when a shape passed on that window's event; null for the canvas's own input.
+    virtual wxSFShapeBase* GetShapeOfChildWindow(const wxMouseEvent& event);
+
+    // The canvas takes the keyboard focus itself, also while it holds child windows (native
+    // controls laid over shapes): on GTK a container that cannot take the focus passes it on
+    // to its first child, which would then eat the keys meant for the canvas and the menus.
+    void SetCanFocus(bool canFocus) override;
+    // For the same reason a focus given to the canvas stays with the canvas.
+    void SetFocus() override;
 
 protected:
     wxSFDiagramManager* m_manager = nullptr;
@@ -290,6 +300,8 @@ private:
     bool m_hasInvalidated = false;
 
     bool m_bound = false;
+    // Only a canvas created with scroll bars scrolls its view.
+    bool m_scrolls = false;
     bool m_canSaveStateOnMouseUp = false;
     // Shapes whose drag was begun and still has to be ended.
     std::vector<wxSFShapeBase*> m_dragged;

@@ -74,7 +74,8 @@ void wxSFShapeHandle::Draw(wxDC& dc)
 
 void wxSFShapeHandle::DrawNormal(wxDC& dc)
 {
-    dc.SetPen(*wxTRANSPARENT_PEN);
+    // Black inside a white edge: seen on a light and on a dark background alike.
+    dc.SetPen(*wxWHITE_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);
     dc.DrawRectangle(GetHandleRect());
     dc.SetBrush(wxNullBrush);

@@ -40,6 +40,15 @@ inline MainFrame* AppFrame()
     return frame;
 }
 
+// Raises the frame and waits until it is on the screen, where real input reaches it.
+inline bool ShowOnScreen(MainFrame* frame)
+{
+    frame->Raise();
+    const bool shown = PumpUntil([&] { return frame->IsShownOnScreen(); });
+    PumpFor(200);
+    return shown;
+}
+
 // Closes the application's frame without a question, so that the next test starts with a new
 // one, as the program starts.
 inline void DiscardAppFrame()

@@ -234,7 +234,9 @@ TEST_F(MainFrameTest, IsTheShownTopWindowWithItsPanesAndAnEmptyNotebook)
     EXPECT_EQ(wxGetApp().GetTopWindow(), frame);
     EXPECT_EQ(wxTopLevelWindows.GetFirst()->GetData(), frame);
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_EQ(frame->GetSize(), wxSize(800, 600));
+    // The window is laid out at its 800 x 600; a window manager puts its frame around that.
+    ASSERT_TRUE(frame->GetMenuBar());
+    EXPECT_EQ(frame->GetClientSize() + wxSize(0, frame->GetMenuBar()->GetSize().y), wxSize(800, 600));
     EXPECT_EQ(frame->GetTitle(), "Mirvalo");
     EXPECT_FALSE(frame->GetProject());
     EXPECT_EQ(frame->GetToolMode(), MainFrame::TOOL_DESIGN);

@@ -206,7 +206,7 @@ TEST_F(TreeCtrlTest, SyncAfterTheDiagramWasRebuiltWithoutOneShape)
     EXPECT_EQ(ChildLabels(tree, ScreenItem(tree, 1)), MenuShapes);
 }
 
-TEST_F(TreeCtrlTest, SyncKeepsTheItemsOfRemainingShapesAndAppendsNewOnesLast)
+TEST_F(TreeCtrlTest, SyncKeepsTheItemsOfRemainingShapesInTheDiagramsOrder)
 {
     OpenedDemo demo(Frame());
     Screen* screen = ScreenAt(Frame()->GetProject(), 1);
@@ -225,13 +225,14 @@ TEST_F(TreeCtrlTest, SyncKeepsTheItemsOfRemainingShapesAndAppendsNewOnesLast)
 
     tree->SyncScreenItems(screenItem, screen);
 
+    // The new shape's item comes where the shape is in the diagram: first.
     const auto items = ChildItems(tree, screenItem);
     EXPECT_EQ(ChildLabels(tree, screenItem),
-              (std::vector<wxString>{"Text shape", "Button shape", "Added text"}));
+              (std::vector<wxString>{"Added text", "Text shape", "Button shape"}));
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0], itemsBefore[1]);
-    EXPECT_EQ(items[1], itemsBefore[2]);
-    EXPECT_EQ(DataOf(tree, items[2])->GetShape(), added);
+    EXPECT_EQ(DataOf(tree, items[0])->GetShape(), added);
+    EXPECT_EQ(items[1], itemsBefore[1]);
+    EXPECT_EQ(items[2], itemsBefore[2]);
 
     // Nothing to do: nothing changes.
     tree->SyncScreenItems(screenItem, screen);

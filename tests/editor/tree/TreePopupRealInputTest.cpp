@@ -1,7 +1,10 @@
 #include "tests/editor/tree/TreeTestSupport.h"
 
 #include "editor/ScreenCanvas.h"
+#include "model/BitmapShape.h"
+#include "model/TextShape.h"
 #include "shapelib/wxSFCanvasHistory.h"
+#include "tests/support/Screenshot.h"
 
 namespace
 {
@@ -47,14 +50,16 @@ TEST_F(TreePopupRealInput, DeleteOnAScreenWithAnOpenPage)
     EXPECT_TRUE(project->IsModified());
     // The project keeps naming the screen that is gone as its index screen.
     EXPECT_EQ(project->GetIndexScreenId(), 1);
-    EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
-    EXPECT_EQ(Frame()->GetPropgrid()->GetRoot()->GetChildCount(), 0u);
-
-    // The control moves the selection off the deleted item; that move is not shown, the
-    // user's next choice is.
+    // The control moves the selection off the deleted item: the grid shows the screen it
+    // lands on, never the one that is gone.
     PumpEvents();
-    EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
+    ASSERT_TRUE(tree->GetSelection().IsOk());
+    EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN);
+    EXPECT_EQ(Shown().GetItem(), tree->GetSelection());
+    EXPECT_EQ(Shown().GetScreen(), DataOf(tree, tree->GetSelection())->GetScreen());
+    EXPECT_NE(Frame()->GetPropgrid()->GetRoot()->GetChildCount(), 0u);
     EXPECT_FALSE(SkipSelectionChange);
+    // The user's next choice is shown as well.
     tree->SelectItem(tree->GetSelection() == ScreenItem(tree, 1) ? ScreenItem(tree, 0) : ScreenItem(tree, 1));
     EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN);
     EXPECT_EQ(Shown().GetItem(), tree->GetSelection());
@@ -183,3 +188,79 @@ TEST_F(TreePopupRealInput, ThePopupsCommandIsBoundOnlyWhileItIsShown)
     EXPECT_EQ(Bindings(wxEVT_MENU), 0);
 }
 }
+
+namespace
+{
+// A text dragged into the demo's picture "Logo" (which takes texts) becomes its child: the tree
+// lists top-level shapes only. Deleting the picture from the tree then frees the text with it,
+// and no item may still name it (the sanitizer build sees a read of it).
+TEST_F(TreePopupRealInput, ATextDraggedIntoThePictureLeavesTheTreeAndGoesWithThePicture)
+{
+    OpenedDemo demo(Frame());
+    ASSERT_TRUE(ShowOnScreen(m_frame));
+    Project* project = Frame()->GetProject();
+    Screen* screen = ScreenAt(project, 0);
+    TreeCtrl* tree = Tree();
+    const wxTreeItemId overview = ScreenItem(tree, 0);
+    auto* page = dynamic_cast<WorkPanel*>(Notebook()->GetPage(0));
+    ASSERT_TRUE(page);
+    ScreenCanvas* canvas = page->GetCanvas();
+    auto shapes = TopShapes(screen);
+    ASSERT_EQ(shapes.size(), 3u);
+    auto* logo = dynamic_cast<BitmapShape*>(shapes[0]);
+    TextShape* title = nullptr;
+    for (wxSFShapeBase* shape : shapes)
+        if (auto* text = dynamic_cast<TextShape*>(shape))
+            title = text;
+    ASSERT_TRUE(logo);
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(logo->IsChildAccepted("TextShape"));
+
+    // From the title's left end onto the picture's top right corner, beside its caption.
+    const wxRect titleBox = title->GetBoundingBox();
+    const wxRect logoBox = logo->GetBoundingBox();
+    const wxPoint from(titleBox.GetLeft() + 4, titleBox.GetTop() + titleBox.height / 2);
+    const wxPoint to(logoBox.GetRight() - 3, logoBox.GetTop() + 3);
+    wxUIActionSimulator input;
+    input.MouseMove(canvas->ClientToScreen(from));
+    PumpFor(80);
+    input.MouseDown();
+    PumpFor(80);
+    for (int step = 1; step <= 6; ++step) {
+        input.MouseMove(canvas->ClientToScreen(from + (to - from) * step / 6));
+        PumpFor(60);
+    }
+    input.MouseUp();
+    ASSERT_TRUE(PumpUntil([&] { return title->GetParentShape() == logo; }, 3000))
+        << "the drop did not put the text into the picture";
+    PumpFor(200);
+
+    // An item for every top-level shape, none for the nested text.
+    shapes = TopShapes(screen);
+    ASSERT_EQ(shapes.size(), 2u);
+    const auto items = ChildItems(tree, overview);
+    ASSERT_EQ(items.size(), shapes.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(DataOf(tree, items[i])->GetShape(), shapes[i]) << i;
+    EXPECT_FALSE(tree->FindShapeItem(title, overview).IsOk());
+
+    // The picture goes from the tree, the text inside it with it.
+    PopupDriver popups(tree);
+    popups.SetChoose(true);
+    RightClick(tree->FindShapeItem(logo, overview));
+    ASSERT_EQ(popups.Opened(), 1);
+    PumpEvents();
+    shapes = TopShapes(screen);
+    ASSERT_EQ(shapes.size(), 1u);
+    // Every item left is selected and shown in turn: each names a living shape.
+    for (const wxTreeItemId& item : ChildItems(tree, overview)) {
+        tree->SelectItem(overview);
+        tree->SelectItem(item);
+        PumpEvents();
+        EXPECT_EQ(Shown().GetShape(), DataOf(tree, item)->GetShape());
+        EXPECT_EQ(Shown().GetShape(), shapes[0]);
+    }
+    EXPECT_EQ(ChildItems(tree, overview).size(), 1u);
+    EXPECT_TRUE(SaveScreenshot(TestOutputPath("tree/text-dragged-into-picture.png"), *m_frame));
+}
+} // namespace

@@ -1,0 +1,205 @@
+#include "editor/MainFrame.h"
+#include "editor/ScreenCanvas.h"
+#include "editor/WorkPanel.h"
+#include "model/BitmapShape.h"
+#include "model/ButtonShape.h"
+#include "model/TextShape.h"
+#include "shapelib/wxSFDiagramManager.h"
+#include "tests/editor/AppFrame.h"
+#include "tests/support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+// The demo's first screen at 100 %, with its native button, driven by the real pointer.
+class MouseRealInput : public AppFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        m_demo = std::make_unique<OpenedDemo>(m_frame);
+        ASSERT_TRUE(ShowOnScreen(m_frame));
+        wxAuiNotebook* notebook = NotebookOf(m_frame);
+        ASSERT_TRUE(notebook);
+        m_page = dynamic_cast<WorkPanel*>(notebook->GetPage(notebook->GetSelection()));
+        ASSERT_TRUE(m_page);
+        m_canvas = m_page->GetCanvas();
+        ASSERT_EQ(m_canvas->GetScale(), 1.0);
+        m_button = First<ButtonShape>();
+        ASSERT_TRUE(m_button);
+        ASSERT_TRUE(m_button->GetControl());
+        m_project = m_frame->GetProject();
+        m_project->SetModified(false);
+        m_page->GetScreen()->GetDiagramManager()->SetModified(false);
+    }
+
+    template <class Shape>
+    Shape* First()
+    {
+        for (xsSerializable* object : m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList())
+            if (auto* shape = dynamic_cast<Shape*>(object))
+                return shape;
+        return nullptr;
+    }
+
+    void MoveTo(const wxPoint& client)
+    {
+        m_input.MouseMove(m_canvas->ClientToScreen(client));
+        PumpFor(60);
+    }
+
+    // Press, six small steps, release: as a hand drags.
+    void Drag(const wxPoint& from, const wxPoint& by)
+    {
+        MoveTo(from);
+        m_input.MouseDown();
+        PumpFor(80);
+        for (int step = 1; step <= 6; ++step)
+            MoveTo(from + wxPoint(by.x * step / 6, by.y * step / 6));
+        m_input.MouseUp();
+        PumpFor(300);
+    }
+
+    void Click(const wxPoint& at)
+    {
+        MoveTo(at);
+        m_input.MouseClick();
+        PumpFor(300);
+    }
+
+    static wxPoint Centre(wxSFShapeBase* shape)
+    {
+        const wxRect box = shape->GetBoundingBox();
+        return box.GetPosition() + box.GetSize() / 2;
+    }
+
+    // A point of the shape itself, away from the nested shapes in its middle (the demo's
+    // picture holds a caption).
+    static wxPoint OwnPoint(wxSFShapeBase* shape)
+    {
+        const wxRect box = shape->GetBoundingBox();
+        return wxPoint(box.GetRight() - 4, box.GetTop() + 3);
+    }
+
+    // The native button once the pointer has left the shape: shown, over the rectangle.
+    void ExpectNativeButtonOver(ButtonShape* shape)
+    {
+        MoveTo(wxPoint(m_canvas->GetSize().x - 5, m_canvas->GetSize().y - 5));
+        wxWindow* native = shape->GetControl();
+        ASSERT_TRUE(native);
+        EXPECT_TRUE(PumpUntil([&] { return native->IsShown(); }, 2000));
+        EXPECT_EQ(native->GetRect(), shape->GetBoundingBox());
+    }
+
+    MainFrame* m_frame = AppFrame();
+    std::unique_ptr<OpenedDemo> m_demo;
+    WorkPanel* m_page = nullptr;
+    ScreenCanvas* m_canvas = nullptr;
+    ButtonShape* m_button = nullptr;
+    Project* m_project = nullptr;
+    wxUIActionSimulator m_input;
+};
+
+// The press lands on the native button, which would keep the pointer for itself.
+TEST_F(MouseRealInput, AButtonIsClickedDraggedAndResizedAt100Percent)
+{
+    const wxRect before = m_button->GetBoundingBox();
+
+    Click(Centre(m_button));
+    EXPECT_TRUE(m_button->IsSelected());
+    EXPECT_FALSE(m_project->IsModified()) << "a click without movement marked the project";
+
+    Drag(Centre(m_button), wxPoint(60, 30));
+    ASSERT_TRUE(PumpUntil([&] { return m_button->GetBoundingBox().GetPosition() != before.GetPosition(); }, 2000))
+        << "the drag did not move the button";
+    EXPECT_EQ(m_button->GetBoundingBox().GetPosition(), before.GetPosition() + wxPoint(60, 30));
+    EXPECT_EQ(m_button->GetBoundingBox().GetSize(), before.GetSize());
+    EXPECT_TRUE(m_project->IsModified());
+    ExpectNativeButtonOver(m_button);
+
+    // The bottom right handle sits on the rectangle's corner, half outside the native button.
+    Click(Centre(m_button));
+    ASSERT_TRUE(m_button->IsSelected());
+    const wxRect moved = m_button->GetBoundingBox();
+    Drag(moved.GetBottomRight() + wxPoint(2, 2), wxPoint(42, 24));
+    EXPECT_TRUE(PumpUntil([&] { return m_button->GetBoundingBox().GetSize() != moved.GetSize(); }, 2000))
+        << "the handle did not resize the button";
+    EXPECT_EQ(m_button->GetBoundingBox().GetPosition(), moved.GetPosition());
+    EXPECT_NEAR(m_button->GetBoundingBox().width, moved.width + 42, 2);
+    EXPECT_NEAR(m_button->GetBoundingBox().height, moved.height + 24, 2);
+    ExpectNativeButtonOver(m_button);
+    EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/button-dragged-and-resized.png"), *m_frame));
+}
+
+TEST_F(MouseRealInput, AClickWithoutMovementLeavesTheProjectUnmodified)
+{
+    for (wxSFShapeBase* shape : {static_cast<wxSFShapeBase*>(First<BitmapShape>()),
+                                 static_cast<wxSFShapeBase*>(First<TextShape>())}) {
+        ASSERT_TRUE(shape);
+        SCOPED_TRACE(shape->GetClassInfo()->GetClassName());
+        Click(OwnPoint(shape));
+        EXPECT_TRUE(shape->IsSelected());
+        PumpFor(100);
+        EXPECT_FALSE(m_project->IsModified());
+        EXPECT_EQ(m_frame->GetTitle().Find('*'), wxNOT_FOUND) << m_frame->GetTitle();
+    }
+
+    // A page closed and opened again reads its pictures anew: no change of the user's either.
+    wxAuiNotebook* notebook = NotebookOf(m_frame);
+    Screen* screen = m_page->GetScreen();
+    m_frame->CloseScreenPage(m_page);
+    PumpEvents();
+    m_frame->OpenScreenPage(screen, ScreenItemOf(m_frame, screen));
+    PumpEvents();
+    ASSERT_EQ(notebook->GetPageCount(), 1u);
+    EXPECT_FALSE(m_project->IsModified());
+}
+
+// The page is larger than the screen: nothing to scroll, neither on the page nor inside it.
+TEST_F(MouseRealInput, WheelStepsLeaveTheCanvasWhereItIsAndAToolLandsUnderThePointer)
+{
+    const wxPoint at(360, 200);
+    ASSERT_LT(at.x, m_canvas->GetSize().x);
+    ASSERT_LT(at.y, m_canvas->GetSize().y);
+    MoveTo(at);
+    for (int step = 0; step < 4; ++step) {
+        ASSERT_EQ(std::system("xdotool click 5"), 0);
+        PumpFor(60);
+    }
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_EQ(std::system("xdotool click 4"), 0);
+        PumpFor(60);
+    }
+    ASSERT_EQ(std::system("xdotool click 5"), 0);
+    PumpFor(200);
+    EXPECT_EQ(m_canvas->GetViewStart(), wxPoint(0, 0));
+    EXPECT_EQ(m_canvas->CalcUnscrolledPosition(wxPoint(0, 0)), wxPoint(0, 0));
+
+    wxAuiToolBar* bar = ToolBarWith(m_frame, MainFrame::ID_TEXT_TOOL);
+    ASSERT_TRUE(bar);
+    const wxRect tool = bar->GetToolRect(MainFrame::ID_TEXT_TOOL);
+    m_input.MouseMove(bar->ClientToScreen(tool.GetPosition() + tool.GetSize() / 2));
+    PumpFor(60);
+    m_input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_TEXT; }));
+
+    const size_t before = m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList().GetCount();
+    ModalDialogScript dialogs;
+    dialogs.ExpectTextEntry("Here");
+    Click(at);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_DESIGN; }));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    const SerializableList& shapes = m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList();
+    ASSERT_EQ(shapes.GetCount(), before + 1);
+    auto* text = dynamic_cast<TextShape*>(shapes.GetLast()->GetData());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetBoundingBox().GetPosition(), at);
+}
+} // namespace
