@@ -346,6 +346,8 @@ public:
             colours = 1u << ((m_p[10] & 0x07) + 1);
             palette = m_p + 13;
             pos += 3 * colours;
+            if (pos > m_n)
+                return false;
         }
         int transparent = -1;
         while (pos < m_n) {
@@ -374,7 +376,7 @@ public:
                 palette = m_p + pos;
                 pos += 3 * colours;
             }
-            if (!palette || pos >= m_n || m_n - pos < 1)
+            if (!palette || pos >= m_n)
                 return false;
             const unsigned minimumCodeSize = m_p[pos++];
             std::string data;
