@@ -10,16 +10,26 @@
 #include <wx/dcmemory.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
+
 namespace
 {
-// The pixels alone: options a decoder sets (resolution, palette) are not the picture.
+bool Opaque(const wxImage& image)
+{
+    const unsigned char* alpha = image.GetAlpha();
+    const size_t count = size_t(image.GetWidth()) * size_t(image.GetHeight());
+    return std::all_of(alpha, alpha + count, [](unsigned char a) { return a == 255; });
+}
+
+// The pixels alone: options a decoder sets (resolution, palette) are not the picture, and
+// an alpha channel that is opaque throughout is not kept by the PNG decoder.
 std::string AsPng(const wxImage& decoded)
 {
     wxImage image = decoded.Copy();
     if (image.HasMask())
         image.InitAlpha();
     wxImage pixels(image.GetWidth(), image.GetHeight(), image.GetData(), true);
-    if (image.HasAlpha())
+    if (image.HasAlpha() && !Opaque(image))
         pixels.SetAlpha(image.GetAlpha(), true);
     wxMemoryOutputStream out;
     if (!pixels.SaveFile(out, wxBITMAP_TYPE_PNG))

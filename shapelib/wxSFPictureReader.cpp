@@ -190,6 +190,7 @@ bool CheckTiff(const unsigned char* p, size_t n, Checked& out)
 
     std::vector<unsigned> tags;
     long width = -1, height = -1;
+    long tileSide[2] = {1, 1};
     for (unsigned i = 0; i < entries; ++i) {
         const unsigned char* e = p + directory + 2 + 12 * size_t(i);
         const unsigned tag = u16(e), type = u16(e + 2);
@@ -249,8 +250,10 @@ bool CheckTiff(const unsigned char* p, size_t n, Checked& out)
             break;
         case 322:
         case 323:
+            // A tile is decoded into a buffer of its own size, however small the picture.
             if (number(0) < 16 || number(0) > 4096)
                 return false;
+            tileSide[tag - 322] = long(number(0));
             break;
         case 279:
         case 325:
@@ -269,11 +272,11 @@ bool CheckTiff(const unsigned char* p, size_t n, Checked& out)
         return false;
     out.width = width;
     out.height = height;
-    return SizeFits(width, height);
+    return SizeFits(width, height) && tileSide[0] * tileSide[1] <= wxSFPictureReader::MaxPixels;
 }
 
-// BMP: the header kinds, depths and compressions the decoder knows, a palette of at most
-// 256 colours and the pixel data inside the file.
+// BMP: the header kinds and depths the decoder knows, uncompressed (or with bit fields), a
+// palette of at most 256 colours and the pixel data inside the file.
 bool CheckBmp(const unsigned char* p, size_t n, Checked& out)
 {
     if (n < 26)
@@ -302,9 +305,10 @@ bool CheckBmp(const unsigned char* p, size_t n, Checked& out)
     }
     const bool depthOk = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 ||
                          depth == 32;
-    const bool compressionOk = compression == 0 || (compression == 1 && depth == 8) ||
-                               (compression == 2 && depth == 4) ||
-                               (compression == 3 && (depth == 16 || depth == 32));
+    // Run-length coded pictures are refused: the toolkit's decoder follows their moves
+    // and runs past the end of the picture it fills.
+    const bool compressionOk =
+        compression == 0 || (compression == 3 && (depth == 16 || depth == 32));
     if (planes != 1 || !depthOk || !compressionOk || colours > 256 ||
         (depth <= 8 && colours > (1u << depth)) || dataOffset >= n)
         return false;

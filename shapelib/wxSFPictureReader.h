@@ -12,15 +12,16 @@
 //
 // Read formats: PNG, JPEG (baseline and progressive), GIF (its first frame), BMP, PCX and
 // TIFF (uncompressed, LZW, Deflate or PackBits), the formats the editor's picture dialog
-// offers. At most MaxPixels pixels and MaxSide on a side; decoding such a picture takes at
-// most about 16 bytes a pixel (the image with its alpha and the decoder's own buffers).
+// offers. At most MaxPixels pixels (2048 x 2048) and MaxSide on a side: decoding such a
+// picture takes under 64 MB beside the file's bytes (the image with its alpha and the
+// decoder's own buffers) and a few hundred milliseconds (bench/pictures measures both).
 class wxSFPictureReader
 {
 public:
     static constexpr int MaxSide = 8192;
-    static constexpr long MaxPixels = 16L * 1024 * 1024;
+    static constexpr long MaxPixels = 4L * 1024 * 1024;
     // Larger files are not read at all.
-    static constexpr size_t MaxFileBytes = 64 * 1024 * 1024;
+    static constexpr size_t MaxFileBytes = 32 * 1024 * 1024;
     // A progressive JPEG is decoded once per scan; ordinary encoders write about ten.
     static constexpr int MaxJpegScans = 64;
 
