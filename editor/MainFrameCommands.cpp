@@ -104,6 +104,13 @@ void MainFrame::OnAddScreen(wxCommandEvent&)
         return;
     }
     Screen* screen = m_project->AddScreen(wxEmptyString);
+    if (!screen) {
+        ShowMessage(this,
+                    wxT("No screen was added: screen identifications have reached the highest "
+                        "number there is (2147483647), so no new one is left."),
+                    wxT("Add screen"));
+        return;
+    }
     const wxTreeItemId item = m_treeCtrl->AppendItem(m_treeCtrl->GetRootItem(), screen->GetName(),
                                                      -1, -1, new TreeItem(screen, nullptr));
     OpenScreenPage(screen, item);

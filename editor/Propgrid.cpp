@@ -2,6 +2,7 @@
 
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
+#include "generator/TemplateFiller.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
 #include "model/CommonShapeData.h"
@@ -87,8 +88,8 @@ void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen
     const CommonShapeData* data = DataOf(shape);
     const wxRealPoint position = shape->GetAbsolutePosition();
     Append(new wxStringProperty(wxT("Name"), wxT("Name"), data ? data->GetName() : wxString()));
-    Append(new wxIntProperty(wxT("Position X"), wxT("Position X"), static_cast<long>(position.x)));
-    Append(new wxIntProperty(wxT("Position Y"), wxT("Position Y"), static_cast<long>(position.y)));
+    Append(new wxIntProperty(wxT("Position X"), wxT("Position X"), TemplateFiller::TruncateCoordinate(position.x)));
+    Append(new wxIntProperty(wxT("Position Y"), wxT("Position Y"), TemplateFiller::TruncateCoordinate(position.y)));
 
     switch (m_selection.GetKind()) {
     case PropgridSelection::BITMAP_SHAPE:
@@ -136,8 +137,8 @@ void Propgrid::AppendSizeProperties(wxSFShapeBase* shape)
         return;
     }
     const wxRealPoint size = rect->GetRectSize();
-    Append(new wxIntProperty(wxT("Width"), wxT("Width"), static_cast<long>(size.x)));
-    Append(new wxIntProperty(wxT("Height"), wxT("Height"), static_cast<long>(size.y)));
+    Append(new wxIntProperty(wxT("Width"), wxT("Width"), TemplateFiller::TruncateCoordinate(size.x)));
+    Append(new wxIntProperty(wxT("Height"), wxT("Height"), TemplateFiller::TruncateCoordinate(size.y)));
 }
 
 void Propgrid::AppendTextProperties(wxSFShapeBase* shape)

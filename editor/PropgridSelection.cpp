@@ -6,6 +6,7 @@
 #include "editor/ScreenCanvas.h"
 #include "editor/TreeCtrl.h"
 #include "editor/WorkPanel.h"
+#include "generator/TemplateFiller.h"
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
@@ -252,7 +253,7 @@ void PropgridSelection::OnSizeChanged(wxPGProperty* property)
     const double current = width ? size.x : size.y;
     const long entered = property->GetValue().GetLong();
     if (entered < 1 || !(current > 0.0)) {
-        property->SetValue(wxVariant(static_cast<long>(current)));
+        property->SetValue(wxVariant(static_cast<long>(TemplateFiller::TruncateCoordinate(current))));
         return;
     }
 

@@ -6,6 +6,7 @@
 #include "editor/ScreenCanvas.h"
 #include "editor/TreeCtrl.h"
 #include "editor/TreeItem.h"
+#include "generator/TemplateFiller.h"
 #include "model/ControlShape.h"
 #include "model/Project.h"
 #include "model/Screen.h"
@@ -146,8 +147,9 @@ void WorkPanel::Zoom(int percent)
 {
     percent = std::clamp(percent, MinZoom, MaxZoom);
     const double scale = percent / 100.0;
-    const wxSize size(static_cast<int>(m_project->GetScreenWidth() * scale),
-                      static_cast<int>(m_project->GetScreenHeight() * scale));
+    // A screen size from a file may be as large as an int: the zoomed size is held in range.
+    const wxSize size(TemplateFiller::TruncateCoordinate(m_project->GetScreenWidth() * scale),
+                      TemplateFiller::TruncateCoordinate(m_project->GetScreenHeight() * scale));
 
     ShapeList controls;
     if (wxSFDiagramManager* manager = m_canvas->GetDiagramManager()) {

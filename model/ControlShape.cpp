@@ -4,6 +4,8 @@
 #include "shapelib/wxSFShapeCanvas.h"
 #include "shapelib/xsPropertyIO.h"
 
+#include <algorithm>
+
 XS_IMPLEMENT_CLONABLE_CLASS(ControlShape, wxSFRectShape);
 
 namespace
@@ -18,6 +20,23 @@ wxBrush InitialModificationFill()
 wxPen InitialModificationBorder()
 {
     return wxPen(*wxBLUE, 1, wxPENSTYLE_SOLID);
+}
+
+// The offset as it is used in pixels: any stored value, held to the range of pixel
+// coordinates so that the control's place and size stay far from integer overflow.
+int UsableOffset(int offset)
+{
+    return wxSFShapeBase::ToCoord(offset);
+}
+
+// The rectangle less the offset on each side; never of negative size.
+wxRect InnerRect(const wxRect& box, int offset)
+{
+    wxRect inner = box;
+    inner.Deflate(UsableOffset(offset));
+    inner.width = std::max(0, inner.width);
+    inner.height = std::max(0, inner.height);
+    return inner;
 }
 }
 
@@ -102,11 +121,10 @@ void mvEventSink::UpdateMouseEvent(wxMouseEvent& event)
 {
     // The control lies where UpdateControl put it: the rectangle less the offset, scaled. The
     // canvas takes the moved position as its own input and turns it into diagram units.
-    const wxRealPoint position = m_parentShape->GetAbsolutePosition();
+    const wxRect inner = InnerRect(m_parentShape->GetBoundingBox(), m_parentShape->GetControlOffset());
     const double scale = m_parentShape->GetCanvasScale();
-    const int offset = m_parentShape->GetControlOffset();
-    event.m_x += static_cast<int>((static_cast<int>(position.x) + offset) * scale);
-    event.m_y += static_cast<int>((static_cast<int>(position.y) + offset) * scale);
+    event.m_x += static_cast<int>(inner.x * scale);
+    event.m_y += static_cast<int>(inner.y * scale);
 }
 
 ControlShape::ControlShape()
@@ -316,8 +334,8 @@ void ControlShape::UpdateControl()
     }
     const double scale = GetCanvasScale();
     const wxSize minSize = m_control->GetMinSize();
-    wxRect inner = GetBoundingBox();
-    inner.Deflate(m_controlOffset);
+    const wxRect inner = InnerRect(GetBoundingBox(), m_controlOffset);
+    const double offset = UsableOffset(m_controlOffset);
 
     int width = static_cast<int>(inner.width * scale);
     int height = static_cast<int>(inner.height * scale);
@@ -326,12 +344,12 @@ void ControlShape::UpdateControl()
     bool grown = false;
     if (minSize.x != wxDefaultCoord && minSize.x > width) {
         width = minSize.x;
-        size.x = minSize.x / scale + 2 * m_controlOffset;
+        size.x = minSize.x / scale + 2 * offset;
         grown = true;
     }
     if (minSize.y != wxDefaultCoord && minSize.y > height) {
         height = minSize.y;
-        size.y = minSize.y / scale + 2 * m_controlOffset;
+        size.y = minSize.y / scale + 2 * offset;
         grown = true;
     }
     if (grown) {
@@ -351,14 +369,13 @@ void ControlShape::UpdateShape()
     }
     const double scale = GetCanvasScale();
     const wxSize controlSize = m_control->GetSize();
-    wxRect inner = GetBoundingBox();
-    inner.Deflate(m_controlOffset);
+    const wxRect inner = InnerRect(GetBoundingBox(), m_controlOffset);
+    const double offset = UsableOffset(m_controlOffset);
     // The size UpdateControl gave: taking it back through the scale would only round the
     // rectangle away from what it is.
     if (controlSize.x != static_cast<int>(inner.width * scale) ||
         controlSize.y != static_cast<int>(inner.height * scale)) {
-        SetRectSize(controlSize.x / scale + 2 * m_controlOffset,
-                    controlSize.y / scale + 2 * m_controlOffset);
+        SetRectSize(controlSize.x / scale + 2 * offset, controlSize.y / scale + 2 * offset);
     }
     if (wxSFShapeCanvas* canvas = GetParentCanvas()) {
         canvas->Refresh(false);

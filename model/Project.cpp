@@ -4,6 +4,9 @@
 #include "model/Screen.h"
 #include "shapelib/wxSFDiagramManager.h"
 
+#include <algorithm>
+#include <climits>
+
 wxIMPLEMENT_DYNAMIC_CLASS(Project, xsSerializable);
 
 Project::Project()
@@ -45,6 +48,23 @@ Project* Project::SetDirectory(const wxString& directory)
 Screen* Project::AddScreen(const wxString& name)
 {
     const size_t count = GetChildrenList().GetCount();
+    // The new identification lies above the counter and above every screen of the project,
+    // so it is no other screen's. When the largest int is taken, a project without screens
+    // starts the counter again; any other has none left.
+    int highest = Screen::IdCounter;
+    SerializableList screens;
+    GetChildren(wxCLASSINFO(Screen), screens);
+    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node; node = node->GetNext()) {
+        highest = std::max(highest, static_cast<Screen*>(node->GetData())->GetScreenId());
+    }
+    if (highest == INT_MAX) {
+        if (!screens.IsEmpty()) {
+            return nullptr;
+        }
+        highest = 0;
+    }
+    Screen::IdCounter = std::max(highest, 0);
+
     const wxString screenName = name.empty() ? wxString::Format(wxT("Screen %d"), static_cast<int>(count + 1)) : name;
     Screen* screen = new Screen(screenName, new wxSFDiagramManager(), wxColour(0, 0, 0, 255));
     if (name.empty() && count == 0) {

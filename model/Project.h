@@ -20,6 +20,8 @@ public:
     Project* SetDirectory(const wxString& directory);
 
     // An empty name gives "Screen <n>"; the first screen added so becomes the index screen.
+    // The screen's identification is above those of the project's screens; null, and nothing
+    // added, when no identification is left (a screen has the largest int).
     Screen* AddScreen(const wxString& name);
 
     // The project's own flag, or any screen's diagram modified.

@@ -5,6 +5,8 @@
 #include "model/FileUtils.h"
 #include "shapelib/wxSFDiagramManager.h"
 
+#include <climits>
+
 wxIMPLEMENT_DYNAMIC_CLASS(Screen, xsSerializable);
 
 int Screen::IdCounter = 0;
@@ -41,6 +43,13 @@ void Screen::MarkSerializableDataMembers()
 
 int Screen::AssignNewId()
 {
+    // The counter never runs past the largest int, nor hands out a negative number.
+    if (IdCounter < 0) {
+        IdCounter = 0;
+    }
+    if (IdCounter == INT_MAX) {
+        return 0;
+    }
     m_screenId = ++IdCounter;
     return m_screenId;
 }

@@ -23,6 +23,8 @@ public:
     Screen(const wxString& name, wxSFDiagramManager* manager, const wxColour& background);
     ~Screen() override;
 
+    // Takes the next identification from the counter and returns it. When the counter has
+    // reached the largest int, none is left: 0, and the identification stays as it is.
     int AssignNewId();
 
     // Base name of the screen's files: name, "-" and identification, spaces turned into "_";

@@ -26,20 +26,6 @@ void AppendShapes(const SerializableList& items, ShapeList& shapes)
             shapes.Append(shape);
     }
 }
-
-// A loaded object keeps the id it is given when it joins the diagram; the id in the document
-// is dropped before the properties are read, so it never touches the id map.
-void StripIdProperty(wxXmlNode* objectNode)
-{
-    for (wxXmlNode* child = objectNode->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == wxT("property") &&
-            child->GetAttribute(wxT("name")) == wxT("id")) {
-            objectNode->RemoveChild(child);
-            delete child;
-            return;
-        }
-    }
-}
 }
 
 wxSFDiagramManager::wxSFDiagramManager()
@@ -327,7 +313,6 @@ bool wxSFDiagramManager::LoadObjects(xsSerializable* parent, wxXmlNode* node)
             shape = AddShape(shape, parent, wxPoint(0, 0), sfINITIALIZE, sfDONT_SAVE_STATE);
             if (!shape)
                 return false;
-            StripIdProperty(child);
             if (!shape->DeserializeObject(child) || !LoadObjects(shape, child))
                 return false;
         } else if (parent == GetRootItem() && child->GetName() == s_chart + wxT("_properties")) {

@@ -8,11 +8,13 @@ XS_IMPLEMENT_CLONABLE_CLASS(wxSFRectShape, wxSFShapeBase);
 
 namespace
 {
+// Sizes are held as given, however large; a negative or NaN size is 0 and an infinite one a
+// large finite size. Where a size is drawn or hit-tested it is clamped (GetBoundingBox).
 double SanitizeSize(double value)
 {
-    if (!std::isfinite(value) || value < 0)
-        return value > 0 ? 1e7 : 0;
-    return value > 1e7 ? 1e7 : value;
+    if (std::isnan(value) || value < 0)
+        return 0;
+    return std::isinf(value) ? 1e7 : value;
 }
 }
 

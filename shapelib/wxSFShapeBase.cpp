@@ -15,9 +15,10 @@ XS_IMPLEMENT_CLONABLE_CLASS(wxSFShapeBase, xsSerializable);
 
 namespace
 {
-// Beyond this a coordinate is no longer a place on any canvas; larger values are clamped so
-// that sums of coordinates stay far from integer overflow.
-const double MaxCoordinate = 1e7;
+// What an infinite coordinate read from a file becomes.
+const double InfiniteCoordinate = 1e7;
+// Coordinates are held as read; where one is used as a pixel position it is clamped to this,
+// so that sums of such positions stay far from integer overflow.
 const int MaxDeviceCoordinate = 1 << 26;
 
 bool ContainsClass(const wxArrayString& list, const wxString& type)
@@ -126,10 +127,8 @@ double wxSFShapeBase::SanitizeCoord(double value)
 {
     if (std::isnan(value))
         return 0;
-    if (value > MaxCoordinate)
-        return MaxCoordinate;
-    if (value < -MaxCoordinate)
-        return -MaxCoordinate;
+    if (std::isinf(value))
+        return value > 0 ? InfiniteCoordinate : -InfiniteCoordinate;
     return value;
 }
 

@@ -269,7 +269,8 @@ protected:
     void SendMouseEvent(wxEventType type, const wxPoint& pos);
     void SendHandleEvent(wxEventType type, wxSFShapeHandle& handle);
 
-    // Non-finite or absurd values read from a file are brought into range.
+    // A coordinate read from a file: finite values stay as they are, NaN becomes 0 and an
+    // infinity a large finite value of its sign.
     static double SanitizeCoord(double value);
 
     bool Deserialize(wxXmlNode* node) override;

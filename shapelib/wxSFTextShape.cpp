@@ -175,6 +175,9 @@ wxSize wxSFTextShape::GetTextExtent()
 void wxSFTextShape::UpdateRectSize()
 {
     const wxSize extent = GetTextExtent();
+    // Without a canvas nothing was measured: the size stands as it is, fractions included.
+    if (!GetParentCanvas())
+        return;
     m_rectSize = wxRealPoint(std::max(1, extent.x), std::max(1, extent.y));
 }
 

@@ -27,6 +27,7 @@ public:
 
     // Extent of the text on the canvas; without a canvas the current size.
     virtual wxSize GetTextExtent();
+    // The size becomes the text's extent on the canvas; without a canvas it stays as it is.
     void UpdateRectSize();
 
     // Scales the font (never below 5 pt), then resizes to the text.

@@ -77,8 +77,9 @@ public:
     // Reading appends the stored objects under the root item. False, with the tree as it
     // was before, when the input is not such a document (malformed, empty, another root
     // name, another owner or version, too large or too deeply nested) or holds an object of
-    // a class this program does not know. Values that do not parse leave their members at
-    // the values the freshly made objects hold, as missing properties do.
+    // a class this program does not know. A property that the document leaves out, or whose
+    // value does not parse, gets its default value (the one the writer leaves out). Objects
+    // get fresh ids when they join the tree; the ids in the document are not used.
     virtual bool DeserializeFromXml(const wxString& file);
     virtual bool DeserializeFromXml(wxInputStream& instream);
     bool DeserializeFromBuffer(const char* data, size_t size);

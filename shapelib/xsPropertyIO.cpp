@@ -230,6 +230,14 @@ bool IsKnownBrushStyle(long style)
            (style >= wxBRUSHSTYLE_STIPPLE && style <= wxBRUSHSTYLE_LAST_HATCH);
 }
 
+// The stipple styles draw with a bitmap, which a stored pen or brush never has (drawing one
+// without it is a toolkit error): they are taken as solid.
+bool IsStippleStyle(long style)
+{
+    return style == wxBRUSHSTYLE_STIPPLE_MASK_OPAQUE || style == wxBRUSHSTYLE_STIPPLE_MASK ||
+           style == wxBRUSHSTYLE_STIPPLE;
+}
+
 wxXmlNode* NewPropertyElement(xsProperty* property)
 {
     auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, s_property);
@@ -340,6 +348,11 @@ void xsPropertyIO::WriteAsciiText(xsProperty* property, std::string& out, int in
     out.append("\">", 2);
     out.append(text, length);
     out.append("</property>", 11);
+}
+
+void xsPropertyIO::SetDefaultValue(xsProperty* property)
+{
+    SetValueStr(property, property->m_sDefaultValueStr);
 }
 
 void xsPropertyIO::WriteText(xsProperty* property, std::string& out, int indent)
@@ -609,7 +622,7 @@ bool xsPenPropIO::Parse(const wxString& text, wxPen& value)
     wxPen pen;
     pen.SetColour(colour);
     pen.SetWidth(static_cast<int>(width));
-    pen.SetStyle(static_cast<wxPenStyle>(style));
+    pen.SetStyle(IsStippleStyle(style) ? wxPENSTYLE_SOLID : static_cast<wxPenStyle>(style));
     value = pen;
     return true;
 }
@@ -639,7 +652,7 @@ bool xsBrushPropIO::Parse(const wxString& text, wxBrush& value)
         return false;
     wxBrush brush;
     brush.SetColour(colour);
-    brush.SetStyle(static_cast<wxBrushStyle>(style));
+    brush.SetStyle(IsStippleStyle(style) ? wxBRUSHSTYLE_SOLID : static_cast<wxBrushStyle>(style));
     value = brush;
     return true;
 }
@@ -771,6 +784,14 @@ bool xsListSerializablePropIO::Read(xsProperty* property, wxXmlNode* source)
     return true;
 }
 
+void xsListSerializablePropIO::SetDefaultValue(xsProperty* property)
+{
+    auto& list = *static_cast<SerializableList*>(property->m_pSourceVariable);
+    for (xsSerializable* item : list)
+        delete item;
+    list.Clear();
+}
+
 void xsListSerializablePropIO::Write(xsProperty* property, wxXmlNode* target)
 {
     const auto& list = *static_cast<SerializableList*>(property->m_pSourceVariable);
@@ -818,6 +839,13 @@ bool xsDynObjPropIO::Read(xsProperty* property, wxXmlNode* source)
     delete target;
     target = object;
     return object->DeserializeObject(objectNode);
+}
+
+void xsDynObjPropIO::SetDefaultValue(xsProperty* property)
+{
+    auto*& target = *static_cast<xsSerializable**>(property->m_pSourceVariable);
+    delete target;
+    target = nullptr;
 }
 
 void xsDynObjPropIO::Write(xsProperty* property, wxXmlNode* target)

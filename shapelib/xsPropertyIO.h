@@ -24,6 +24,12 @@ public:
     virtual void Write(xsProperty* property, wxXmlNode* target) = 0;
     virtual wxString GetValueStr(xsProperty* property) = 0;
     virtual void SetValueStr(xsProperty* property, const wxString& valstr) = 0;
+    // Gives the member the value that Write() leaves out: the default text, parsed (a default
+    // text that is no value of the type, such as the empty text of a number, leaves the
+    // member as it is, since such a value is never left out). A reader calls it for every
+    // property before it reads the element, so a property a file leaves out gets the value
+    // the writer compared against.
+    virtual void SetDefaultValue(xsProperty* property);
     // What Write() would add, as XML text on a new line at indent. The base renders the
     // nodes Write() builds; handlers with a text form write the text directly.
     virtual void WriteText(xsProperty* property, std::string& out, int indent);
@@ -137,6 +143,8 @@ public:
     void Write(xsProperty* property, wxXmlNode* target) override;
     wxString GetValueStr(xsProperty* property) override;
     void SetValueStr(xsProperty* property, const wxString& valstr) override;
+    // An empty list is left out: the list is emptied.
+    void SetDefaultValue(xsProperty* property) override;
     static wxString ToString(const SerializableList& value);
     static xsListSerializablePropIO& Get();
 };
@@ -150,6 +158,8 @@ public:
     void Write(xsProperty* property, wxXmlNode* target) override;
     wxString GetValueStr(xsProperty* property) override;
     void SetValueStr(xsProperty* property, const wxString& valstr) override;
+    // A null pointer is left out: the object is deleted.
+    void SetDefaultValue(xsProperty* property) override;
     static wxString ToString(xsSerializable* value);
     static xsDynObjPropIO& Get();
 };

@@ -271,7 +271,13 @@ wxXmlNode* xsSerializable::Serialize(wxXmlNode* node)
 
 bool xsSerializable::Deserialize(wxXmlNode* node)
 {
-    const long oldId = m_nId;
+    // What the file leaves out is what the writer left out: the default value.
+    for (xsProperty* property : m_lstProperties) {
+        if (!property->m_fSerialize || property->m_pSourceVariable == &m_nId)
+            continue;
+        if (xsPropertyIO* io = property->GetIOHandler())
+            io->SetDefaultValue(property);
+    }
     bool ok = true;
     for (wxXmlNode* child = node->GetChildren(); child && ok; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != s_property)
@@ -282,15 +288,12 @@ bool xsSerializable::Deserialize(wxXmlNode* node)
         if (!attr)
             continue;
         xsProperty* property = GetProperty(attr->GetValue());
-        if (!property)
+        // The id an object has comes from the serializer it joins, never from the file: a
+        // file may hold one id twice, or ids another object has.
+        if (!property || property->m_pSourceVariable == &m_nId)
             continue;
         if (xsPropertyIO* io = property->GetIOHandler())
             ok = io->Read(property, child);
-    }
-    // The id was read into the member directly: move the registration with it.
-    if (m_nId != oldId && m_pParentManager) {
-        m_pParentManager->UnregisterId(oldId, this);
-        m_pParentManager->RegisterId(m_nId, this);
     }
     return ok;
 }

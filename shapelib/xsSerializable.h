@@ -188,7 +188,9 @@ protected:
     // Writes every enabled property into the <object> element; returns it. Overrides call
     // the base first, then append their own nodes.
     virtual wxXmlNode* Serialize(wxXmlNode* node);
-    // Reads the <property> children of the element. Overrides call the base first.
+    // Reads the <property> children of the element. Every property the element leaves out
+    // gets its default value, the one the writer leaves out; the stored id is not read (an
+    // object takes its id from the serializer it joins). Overrides call the base first.
     virtual bool Deserialize(wxXmlNode* node);
     // Gives child (and its subtree) this object's serializer and ids.
     void InitChild(xsSerializable* child);

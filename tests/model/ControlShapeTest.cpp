@@ -9,6 +9,9 @@
 #include <wx/dcmemory.h>
 #include <wx/weakref.h>
 
+#include <climits>
+#include <cmath>
+
 namespace
 {
 class ControlShapeTest : public CanvasFixture
@@ -274,4 +277,36 @@ TEST_F(ControlShapeTest, DrawnIntoAnImageItLeavesNoMark)
         }
     }
     EXPECT_EQ(marked, 0);
+}
+
+// Offsets and places a file can hold, however large, give a control of a size of its own and
+// forwarded clicks, with no integer arithmetic overflowing on the way.
+TEST_F(ControlShapeTest, AnyStoredOffsetAndPlaceKeepsTheArithmeticInRange)
+{
+    const int offsets[] = {INT_MAX, INT_MIN, 2000000000, -2000000000, 1100000000};
+    const double places[] = {0, 123456789.5, -1e300, 1e300};
+    wxButton* control = nullptr;
+    ControlShape* shape = AddWithControl(&control);
+    for (int offset : offsets) {
+        for (double place : places) {
+            SCOPED_TRACE(wxString::Format("offset %d at %g", offset, place).utf8_string());
+            shape->SetControlOffset(offset);
+            shape->SetRelativePosition(place, place);
+            shape->UpdateControl();
+            EXPECT_GE(control->GetSize().x, 0);
+            EXPECT_GE(control->GetSize().y, 0);
+
+            wxSizeEvent size(wxSize(40, 20), control->GetId());
+            size.SetEventObject(control);
+            control->GetEventHandler()->ProcessEvent(size);
+            EXPECT_TRUE(std::isfinite(shape->GetRectSize().x));
+            EXPECT_TRUE(std::isfinite(shape->GetRectSize().y));
+
+            EventCounter atCanvas(m_canvas, wxEVT_LEFT_DOWN);
+            Click(control, 1, 1);
+            EXPECT_EQ(atCanvas.count, 1);
+            shape->SetRectSize(100, 50);
+        }
+    }
+    EXPECT_EQ(shape->GetControlOffset(), 1100000000) << "the offset stays as it was set";
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 namespace
 {
 class ProjectTest : public ::testing::Test
@@ -115,4 +118,53 @@ TEST_F(ProjectTest, DefaultConstructedValuesAreDefined)
     EXPECT_EQ(screen.GetScreenId(), 1) << "the reader's screens take ids too";
     EXPECT_EQ(screen.GetDiagramManager(), nullptr);
     screen.ReloadShapes(); // without a diagram: nothing to do
+}
+
+TEST_F(ProjectTest, NewIdentificationsNeverOverflowNorRepeatAScreen)
+{
+    struct Case
+    {
+        const char* what;
+        int counter;
+        std::vector<int> screens; // identifications the project holds
+        int expected;             // of the new screen; 0: none is left
+    };
+    const Case cases[] = {
+        {"the last one", INT_MAX - 1, {}, INT_MAX},
+        {"above a screen the counter is below", 2, {7, 3}, 8},
+        {"a negative counter", -5, {}, 1},
+        {"negative screens", 0, {-4, INT_MIN}, 1},
+        {"an empty project starts again", INT_MAX, {}, 1},
+        {"none left", INT_MAX, {1, 2}, 0},
+        {"none left above a screen", 4, {INT_MAX}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project project("P", "/tmp/p", 10, 10);
+        for (int id : c.screens) {
+            Screen* screen = project.AddScreen("S");
+            ASSERT_NE(screen, nullptr);
+            screen->GetProperty("identification")->FromString(wxString::Format("%d", id));
+        }
+        Screen::IdCounter = c.counter;
+        project.SetModified(false);
+        Screen* added = project.AddScreen(wxEmptyString);
+        if (c.expected == 0) {
+            EXPECT_EQ(added, nullptr);
+            EXPECT_EQ(project.GetChildrenList().GetCount(), c.screens.size());
+            EXPECT_FALSE(project.IsModified());
+            continue;
+        }
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->GetScreenId(), c.expected);
+        EXPECT_EQ(Screen::IdCounter, c.expected);
+    }
+}
+
+TEST_F(ProjectTest, ScreenMadeByTheReaderWhenNoIdentificationIsLeft)
+{
+    Screen::IdCounter = INT_MAX;
+    Screen screen;
+    EXPECT_EQ(screen.GetScreenId(), 0);
+    EXPECT_EQ(Screen::IdCounter, INT_MAX);
 }

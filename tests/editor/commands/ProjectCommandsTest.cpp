@@ -375,3 +375,27 @@ TEST_F(ProjectCommandTest, AddScreenThreeTimes)
     Settle();
     EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Demo");
 }
+
+// A project whose screen has the largest identification leaves none for a new screen: the
+// user is told, and nothing changes.
+TEST_F(ProjectCommandTest, AddScreenWithNoIdentificationLeftSaysSo)
+{
+    OpenedDemo demo(m_frame);
+    Project* project = m_frame->GetProject();
+    Screen* last = ScreenAt(project, 2);
+    ASSERT_TRUE(last);
+    last->GetProperty("identification")->FromString("2147483647");
+    project->SetModified(false);
+    const size_t pages = NotebookOf(m_frame)->GetPageCount();
+
+    ModalDialogScript dialogs;
+    dialogs.ExpectMessage("No screen was added: screen identifications have reached the "
+                          "highest number there is (2147483647), so no new one is left.",
+                          "Add screen", wxID_OK);
+    EXPECT_TRUE(Choose(m_frame, "Project", "Add Screen"));
+    EXPECT_TRUE(dialogs.VerifyAllUsed());
+    EXPECT_EQ(project->GetChildrenList().GetCount(), 3u);
+    EXPECT_EQ(ScreenItems().size(), 3u);
+    EXPECT_EQ(NotebookOf(m_frame)->GetPageCount(), pages);
+    EXPECT_FALSE(project->IsModified());
+}

@@ -166,8 +166,10 @@ TEST(wxXmlSerializerTest, DirectTextMatchesTheNodeTree)
     std::string xml;
     ASSERT_TRUE(s.SerializeToBuffer(xml));
     ASSERT_TRUE(in.DeserializeFromBuffer(xml.data(), xml.size())) << in.GetErrMessage();
-    auto* back = wxDynamicCast(in.GetItem(custom->GetId()), xsTestCustom);
-    ASSERT_NE(back, nullptr);
+    SerializableList customs;
+    in.GetItems(wxCLASSINFO(xsTestCustom), customs);
+    ASSERT_EQ(customs.GetCount(), 1u);
+    auto* back = static_cast<xsTestCustom*>(customs.GetFirst()->GetData());
     EXPECT_EQ(back->m_sExtra, "extra & more");
     EXPECT_EQ(back->m_sName, "custom");
 }
@@ -212,7 +214,7 @@ TEST(wxXmlSerializerTest, ReadsEveryValueBackAndWritesTheSameBytes)
     EXPECT_EQ(static_cast<xsTestNode*>(all->GetFirstChild())->m_sName, "child");
     EXPECT_EQ(all->GetFirstChild()->GetId(), 2);
 
-    // Properties missing from the file keep what the fresh object holds.
+    // Properties missing from the file get their default values.
     auto* plain = wxDynamicCast(s->GetItem(3), xsTestAllTypes);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->m_sTextWithDefault, "Text");
@@ -220,7 +222,7 @@ TEST(wxXmlSerializerTest, ReadsEveryValueBackAndWritesTheSameBytes)
     EXPECT_EQ(plain->m_colour, wxColour(120, 120, 255));
     EXPECT_EQ(plain->m_pDynamic, nullptr);
 
-    // Ids of the file are kept, and nothing else is registered.
+    // Ids are given in document order, and nothing else is registered.
     EXPECT_EQ(s->GetUsedIDs().size(), 4u); // root (-1), 1, 2, 3
     EXPECT_EQ(s->GetNewId(), 4);
 
@@ -383,8 +385,35 @@ TEST(wxXmlSerializerTest, RefusesBadInput)
     EXPECT_EQ(CountItems(s), size_t(wxXmlSerializer::MaxNestingDepth - 1));
 }
 
+TEST(wxXmlSerializerTest, IdsAreFreshAndDistinctWhateverTheFileHolds)
+{
+    const std::string xml = Doc("<chart_properties><object type=\"xsSerializable\">"
+                                "<property name=\"id\" type=\"long\">1</property></object>"
+                                "</chart_properties>"
+                                "<object type=\"xsTestNode\">"
+                                "<property name=\"id\" type=\"long\">9</property>"
+                                "<property name=\"id\" type=\"long\">3</property>"
+                                "<object type=\"xsTestNode\">"
+                                "<property name=\"id\" type=\"long\">3</property></object>"
+                                "</object>"
+                                "<object type=\"xsTestNode\"/>",
+                                "chart", "owner=\"o\" version=\"1.0\"");
+    wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
+    ASSERT_TRUE(s.DeserializeFromBuffer(xml.data(), xml.size())) << s.GetErrMessage();
+    EXPECT_EQ(s.GetRootItem()->GetId(), -1);
+    SerializableList items;
+    s.GetItems(nullptr, items, xsSerializable::searchDFS);
+    std::vector<long> ids;
+    for (xsSerializable* item : items) {
+        ids.push_back(item->GetId());
+        EXPECT_EQ(s.GetItem(item->GetId()), item);
+    }
+    EXPECT_EQ(ids, (std::vector<long>{1, 2, 3}));
+    EXPECT_EQ(s.GetNewId(), 4);
+}
+
 // Values that do not parse, unknown keys and stray elements are not worth refusing a file
-// for: the members keep the values a fresh object holds.
+// for: the members get their default values, as when the file leaves them out.
 TEST(wxXmlSerializerTest, ValueTextEndsAtACommentAndCdataIsRead)
 {
     const std::string xml = Doc("<object type=\"xsTestAllTypes\">"
@@ -397,7 +426,7 @@ TEST(wxXmlSerializerTest, ValueTextEndsAtACommentAndCdataIsRead)
                                 "chart", "owner=\"o\" version=\"1.0\"");
     wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
     ASSERT_TRUE(s.DeserializeFromBuffer(xml.data(), xml.size())) << s.GetErrMessage();
-    auto* item = wxDynamicCast(s.GetItem(5), xsTestAllTypes);
+    auto* item = wxDynamicCast(s.GetRootItem()->GetFirstChild(), xsTestAllTypes);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->m_sText, "a&b");
     EXPECT_EQ(item->m_sTextWithDefault, "<raw> & ");
@@ -423,7 +452,7 @@ TEST(wxXmlSerializerTest, ToleratesBadValuesAndUnknownParts)
         "</object><!-- a comment --><other/>");
     wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
     ASSERT_TRUE(s.DeserializeFromBuffer(xml.data(), xml.size())) << s.GetErrMessage();
-    auto* item = wxDynamicCast(s.GetItem(5), xsTestAllTypes);
+    auto* item = wxDynamicCast(s.GetRootItem()->GetFirstChild(), xsTestAllTypes);
     ASSERT_NE(item, nullptr);
     const xsTestAllTypes fresh;
     EXPECT_EQ(item->m_nInt, fresh.m_nInt);

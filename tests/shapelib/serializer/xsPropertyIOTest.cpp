@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -183,4 +186,45 @@ TEST(xsPropertyIOTest, EnumerationReadsTheLowHalfOfTheStoredNumber)
     EXPECT_EQ(value, center);
     property.FromString("abc");
     EXPECT_EQ(value, center);
+}
+
+// A stored pen or brush has no stipple bitmap: the stipple styles are read as solid, and
+// every style a file can give draws without a toolkit error.
+TEST(xsPropertyIOTest, EveryStoredPenAndBrushStyleDraws)
+{
+    wxBitmap bitmap(40, 40, 24);
+    wxMemoryDC dc(bitmap);
+    wxGCDC gcdc(dc);
+    int accepted = 0;
+    for (long style = 0; style <= 200; ++style) {
+        SCOPED_TRACE(style);
+        const bool stipple = style == 107 || style == 108 || style == 110;
+        wxPen pen;
+        if (xsPenPropIO::Parse(wxString::Format("10,20,30,255 2 %ld", style), pen)) {
+            ++accepted;
+            EXPECT_EQ(pen.GetStyle(), stipple ? wxPENSTYLE_SOLID : static_cast<wxPenStyle>(style));
+            EXPECT_EQ(pen.GetColour(), wxColour(10, 20, 30));
+            for (wxDC* target : {static_cast<wxDC*>(&dc), static_cast<wxDC*>(&gcdc)}) {
+                target->SetPen(pen);
+                target->DrawLine(0, 0, 30, 30);
+                target->DrawRectangle(2, 2, 20, 20);
+                target->SetPen(wxNullPen);
+            }
+        }
+        wxBrush brush;
+        if (xsBrushPropIO::Parse(wxString::Format("10,20,30,255 %ld", style), brush)) {
+            ++accepted;
+            EXPECT_EQ(brush.GetStyle(),
+                      stipple ? wxBRUSHSTYLE_SOLID : static_cast<wxBrushStyle>(style));
+            for (wxDC* target : {static_cast<wxDC*>(&dc), static_cast<wxDC*>(&gcdc)}) {
+                target->SetBrush(brush);
+                target->DrawRectangle(2, 2, 20, 20);
+                target->SetBrush(wxNullBrush);
+            }
+        }
+    }
+    // Pens: the styles from solid to the stipple mask and from stipple to the last hatch;
+    // brushes: solid, transparent, the stipples and the hatches.
+    EXPECT_EQ(accepted, 16 + 11);
+    dc.SelectObject(wxNullBitmap);
 }

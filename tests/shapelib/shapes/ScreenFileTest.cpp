@@ -133,6 +133,29 @@ TEST(ScreenFileRead, GivesFreshIdsInDocumentOrder)
     }
 }
 
+TEST(ScreenFileRead, IdsAreFreshAndDistinctWhateverTheFileHolds)
+{
+    // The root's id in a chart_properties block, an object with a second id, and ids that
+    // repeat or are invalid.
+    const std::string xml =
+        "<chart><chart_properties><object type=\"xsSerializable\">"
+        "<property name=\"id\" type=\"long\">1</property></object></chart_properties>"
+        "<object type=\"wxSFRectShape\"><property name=\"id\" type=\"long\">7</property>"
+        "<property name=\"id\" type=\"long\">2</property></object>"
+        "<object type=\"wxSFRectShape\"><property name=\"id\" type=\"long\">2</property>"
+        "<object type=\"wxSFTextShape\"><property name=\"id\" type=\"long\">-1</property>"
+        "</object></object></chart>";
+    wxSFDiagramManager manager;
+    ASSERT_TRUE(manager.DeserializeFromBuffer(xml.data(), xml.size())) << manager.GetErrMessage();
+    EXPECT_EQ(-1, manager.GetRootItem()->GetId());
+    std::vector<long> ids;
+    CollectIds(manager.GetRootItem(), ids);
+    EXPECT_EQ((std::vector<long>{1, 2, 3}), ids);
+    for (long id : ids)
+        EXPECT_EQ(id, manager.FindShape(id)->GetId());
+    EXPECT_EQ(4, manager.GetNewId());
+}
+
 TEST(ScreenFileRead, EmptyTextComesBackEmpty)
 {
     wxSFDiagramManager manager;
