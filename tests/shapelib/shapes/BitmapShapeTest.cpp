@@ -83,6 +83,10 @@ TEST(BitmapShape, UnusablePicturesShowTheFailedLook)
          true},
         {"two-widths.tif", PictureFiles::Tiff(8, 8, 60000), true},
         {"many-scans.jpg", PictureFiles::ProgressiveJpeg(3000), true},
+        {"move-past-the-end.bmp", PictureFiles::RunLengthBmp(std::string("\0\2\0\x7F\1\5", 6)),
+         true},
+        {"run-past-the-end.bmp",
+         PictureFiles::RunLengthBmp(std::string("\0\xFF", 2) + std::string(256, '\x20')), true},
         {"folder", "", false},
     };
     ASSERT_TRUE(dir.WriteFile("folder/x", "x"));

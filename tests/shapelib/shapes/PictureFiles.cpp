@@ -66,6 +66,28 @@ std::string PictureFiles::BmpHeaderOnly(int width, int height)
     return out;
 }
 
+std::string PictureFiles::RunLengthBmp(const std::string& codes)
+{
+    const unsigned long offset = 14 + 40 + 256 * 4;
+    std::string out("BM");
+    PutLE32(out, offset + codes.size());
+    PutLE32(out, 0);
+    PutLE32(out, offset);
+    PutLE32(out, 40);
+    PutLE32(out, 16);
+    PutLE32(out, 8);
+    out += std::string("\x01\x00\x08\x00", 4);
+    PutLE32(out, 1); // run-length coded, 8 bits
+    PutLE32(out, static_cast<unsigned long>(codes.size()));
+    PutLE32(out, 0);
+    PutLE32(out, 0);
+    PutLE32(out, 256);
+    PutLE32(out, 0);
+    for (int i = 0; i < 256; ++i)
+        out += std::string(3, static_cast<char>(i)) + '\0';
+    return out + codes;
+}
+
 namespace
 {
 void PutLE16(std::string& out, unsigned v)

@@ -12,6 +12,9 @@ std::string PngHeaderOnly(unsigned width, unsigned height);
 // A BMP header that states the size, without pixel data.
 std::string BmpHeaderOnly(int width, int height);
 
+// A 16 x 8 run-length coded 8-bit BMP of the given codes.
+std::string RunLengthBmp(const std::string& codes);
+
 // The palette of the GIFs below (red, green, blue, white) and the index a pixel has.
 unsigned GifIndexAt(int x, int y);
 extern const unsigned char GifPalette[4][3];
