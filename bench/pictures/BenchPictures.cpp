@@ -4,7 +4,7 @@
 // the worst case for the decoders) and for a progressive JPEG of that size with as many
 // scans as are let through: the time of wxSFPictureReader::Read against wxImage::LoadFile
 // of the same bytes (the toolkit alone, no checks), and the peak memory of the read, in a
-// child process of its own, against the 256 MB a picture may take.
+// fresh process of its own beside the file's bytes, against the 256 MB a picture may take.
 
 #include "shapelib/wxSFPictureReader.h"
 
@@ -14,7 +14,6 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <random>
 #include <string>
@@ -61,31 +61,45 @@ long StatusKb(const char* key)
     return 0;
 }
 
-// The peak memory the read adds, measured in a child so that each starts afresh.
+// The peak memory the read adds, in a fresh process of this program that reads the file
+// first (see main).
 double PeakMb(const std::string& bytes)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length <= 0)
         return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        // The peak starts at what the child holds now, not at the parent's peak.
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = StatusKb("VmRSS:");
-        wxImage image;
-        wxSFPictureReader::Read(bytes.data(), bytes.size(), image);
-        const double mb = (StatusKb("VmHWM:") - before) / 1024.0;
-        if (write(pipeFds[1], &mb, sizeof(mb)) != sizeof(mb))
-            _exit(1);
-        _exit(0);
-    }
+    self[length] = '\0';
+    char file[] = "/tmp/bench_pictures_XXXXXX";
+    const int fd = mkstemp(file);
+    if (fd < 0)
+        return -1;
+    const bool written = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    close(fd);
     double mb = -1;
-    if (read(pipeFds[0], &mb, sizeof(mb)) != sizeof(mb))
-        mb = -1;
-    waitpid(child, nullptr, 0);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
+    if (written) {
+        const std::string command = std::string("'") + self + "' --peak " + file;
+        if (FILE* child = popen(command.c_str(), "r")) {
+            if (std::fscanf(child, "%lf", &mb) != 1)
+                mb = -1;
+            pclose(child);
+        }
+    }
+    unlink(file);
     return mb;
+}
+
+// The child's part: the file's bytes held, then the read, and what the peak rose by.
+int MeasurePeak(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    wxInitAllImageHandlers();
+    const long before = std::max(StatusKb("VmRSS:"), StatusKb("VmHWM:"));
+    wxImage image;
+    wxSFPictureReader::Read(bytes.data(), bytes.size(), image);
+    std::printf("%f\n", (StatusKb("VmHWM:") - before) / 1024.0);
+    return 0;
 }
 
 std::string Saved(const wxImage& image, wxBitmapType type)
@@ -173,9 +187,8 @@ std::string Gif(int side)
 void Measure(const char* what, const std::string& bytes, wxBitmapType type)
 {
     const double peak = PeakMb(bytes);
-    wxImage image;
-    bool ok = false;
-    const double ours = Seconds([&] { ok = wxSFPictureReader::Read(bytes.data(), bytes.size(), image); });
+    // The toolkit first: whichever runs first pays for the memory the allocator has yet to
+    // map.
     double toolkit = 0;
     if (type != wxBITMAP_TYPE_INVALID) {
         toolkit = Seconds([&] {
@@ -186,6 +199,11 @@ void Measure(const char* what, const std::string& bytes, wxBitmapType type)
                 std::printf("(the toolkit alone fails on %s)\n", what);
         });
     }
+    bool ok = false;
+    const double ours = Seconds([&] {
+        wxImage image;
+        ok = wxSFPictureReader::Read(bytes.data(), bytes.size(), image);
+    });
     std::printf("%-16s %s %7.1f MB file  read %8.1f ms  toolkit %8.1f ms  ratio %5.2f  "
                 "peak %6.1f MB  of bound %5.2f\n",
                 what, ok ? "read   " : "refused", bytes.size() / 1048576.0, ours * 1e3,
@@ -195,6 +213,10 @@ void Measure(const char* what, const std::string& bytes, wxBitmapType type)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--peak") == 0) {
+        wxInitializer base;
+        return MeasurePeak(argv[2]);
+    }
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv))
         return 1;
