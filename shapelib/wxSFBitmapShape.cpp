@@ -1,15 +1,14 @@
 #include "shapelib/wxSFBitmapShape.h"
 
+#include "shapelib/wxSFPictureReader.h"
 #include "shapelib/wxSFShapeCanvas.h"
 
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/file.h>
-#include <wx/mstream.h>
 
 #include <cmath>
-#include <cstring>
 #include <list>
 #include <string>
 
@@ -17,242 +16,6 @@ XS_IMPLEMENT_CLONABLE_CLASS(wxSFBitmapShape, wxSFRectShape);
 
 namespace
 {
-unsigned ReadBE16(const unsigned char* p)
-{
-    return (unsigned(p[0]) << 8) | p[1];
-}
-
-unsigned long ReadBE32(const unsigned char* p)
-{
-    return (static_cast<unsigned long>(p[0]) << 24) | (static_cast<unsigned long>(p[1]) << 16) |
-           (static_cast<unsigned long>(p[2]) << 8) | p[3];
-}
-
-unsigned ReadLE16(const unsigned char* p)
-{
-    return p[0] | (unsigned(p[1]) << 8);
-}
-
-unsigned long ReadLE32(const unsigned char* p)
-{
-    return p[0] | (static_cast<unsigned long>(p[1]) << 8) |
-           (static_cast<unsigned long>(p[2]) << 16) | (static_cast<unsigned long>(p[3]) << 24);
-}
-
-bool ReadExactly(wxInputStream& in, unsigned char* buffer, size_t count)
-{
-    in.Read(buffer, count);
-    return in.LastRead() == count;
-}
-
-// Picture sizes as their headers state them, read before anything is decoded so that a
-// header claiming an enormous picture cannot make the decoder allocate gigabytes. False
-// when the format is not one we know how to check or the header is broken.
-
-bool ProbeJpeg(wxInputStream& in, long& width, long& height)
-{
-    unsigned char b[8];
-    if (!in.SeekI(2, wxFromStart) && in.TellI() != 2)
-        return false;
-    for (int segments = 0; segments < 10000; ++segments) {
-        if (!ReadExactly(in, b, 2) || b[0] != 0xFF)
-            return false;
-        unsigned marker = b[1];
-        while (marker == 0xFF) {
-            if (!ReadExactly(in, b, 1))
-                return false;
-            marker = b[0];
-        }
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
-            continue;
-        if (!ReadExactly(in, b, 2))
-            return false;
-        const unsigned length = ReadBE16(b);
-        if (length < 2)
-            return false;
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                         marker != 0xC8 && marker != 0xCC;
-        if (sof) {
-            if (length < 7 || !ReadExactly(in, b, 5))
-                return false;
-            height = ReadBE16(b + 1);
-            width = ReadBE16(b + 3);
-            return true;
-        }
-        if (in.SeekI(length - 2, wxFromCurrent) == wxInvalidOffset)
-            return false;
-    }
-    return false;
-}
-
-bool ProbeGif(wxInputStream& in, const unsigned char* head, long& width, long& height)
-{
-    width = ReadLE16(head + 6);
-    height = ReadLE16(head + 8);
-    // Every frame is decoded, so every frame's size counts.
-    size_t offset = 13;
-    if (head[10] & 0x80)
-        offset += 3u * (1u << ((head[10] & 0x07) + 1));
-    if (in.SeekI(offset, wxFromStart) == wxInvalidOffset)
-        return false;
-    unsigned char b[16];
-    for (int blocks = 0; blocks < 100000; ++blocks) {
-        if (!ReadExactly(in, b, 1))
-            return true;
-        if (b[0] == 0x3B)
-            return true;
-        if (b[0] == 0x21) {
-            if (!ReadExactly(in, b, 1))
-                return false;
-        } else if (b[0] == 0x2C) {
-            if (!ReadExactly(in, b, 9))
-                return false;
-            width = std::max<long>(width, ReadLE16(b + 0) + long(ReadLE16(b + 4)));
-            height = std::max<long>(height, ReadLE16(b + 2) + long(ReadLE16(b + 6)));
-            if (b[8] & 0x80) {
-                const size_t table = 3u * (1u << ((b[8] & 0x07) + 1));
-                if (in.SeekI(table, wxFromCurrent) == wxInvalidOffset)
-                    return false;
-            }
-            if (!ReadExactly(in, b, 1))
-                return false;
-        } else {
-            return false;
-        }
-        // Sub-blocks up to the terminator.
-        for (;;) {
-            if (!ReadExactly(in, b, 1))
-                return false;
-            if (b[0] == 0)
-                break;
-            if (in.SeekI(b[0], wxFromCurrent) == wxInvalidOffset)
-                return false;
-        }
-    }
-    return false;
-}
-
-bool ProbeTiff(wxInputStream& in, const unsigned char* head, long& width, long& height)
-{
-    const bool little = head[0] == 'I';
-    auto u16 = [little](const unsigned char* p) { return little ? ReadLE16(p) : ReadBE16(p); };
-    auto u32 = [little](const unsigned char* p) { return little ? ReadLE32(p) : ReadBE32(p); };
-    if (in.SeekI(static_cast<wxFileOffset>(u32(head + 4)), wxFromStart) == wxInvalidOffset)
-        return false;
-    unsigned char b[12];
-    if (!ReadExactly(in, b, 2))
-        return false;
-    const unsigned entries = u16(b);
-    width = height = -1;
-    for (unsigned i = 0; i < entries && i < 4096; ++i) {
-        if (!ReadExactly(in, b, 12))
-            return false;
-        const unsigned tag = u16(b);
-        const unsigned type = u16(b + 2);
-        const unsigned long value = type == 3 ? u16(b + 8) : u32(b + 8);
-        if (tag == 256)
-            width = static_cast<long>(value);
-        else if (tag == 257)
-            height = static_cast<long>(value);
-    }
-    return width >= 0 && height >= 0;
-}
-
-bool ProbePnm(const unsigned char* head, size_t size, long& width, long& height)
-{
-    // "P1".."P6", then width and height as decimal text, with comments allowed.
-    long numbers[2] = {-1, -1};
-    size_t i = 2;
-    for (int n = 0; n < 2; ++n) {
-        for (;;) {
-            while (i < size && std::isspace(head[i]))
-                ++i;
-            if (i < size && head[i] == '#') {
-                while (i < size && head[i] != '\n')
-                    ++i;
-                continue;
-            }
-            break;
-        }
-        long value = 0;
-        size_t digits = 0;
-        while (i < size && std::isdigit(head[i]) && digits < 9) {
-            value = value * 10 + (head[i] - '0');
-            ++i;
-            ++digits;
-        }
-        if (digits == 0 || (i < size && std::isdigit(head[i])))
-            return false;
-        numbers[n] = value;
-    }
-    width = numbers[0];
-    height = numbers[1];
-    return true;
-}
-
-bool ProbePictureSize(wxInputStream& in, long& width, long& height, wxBitmapType& format)
-{
-    unsigned char head[64];
-    std::memset(head, 0, sizeof(head));
-    in.Read(head, sizeof(head));
-    const size_t got = in.LastRead();
-    if (got < 10)
-        return false;
-
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (got >= 24 && std::memcmp(head, png, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
-        width = static_cast<long>(ReadBE32(head + 16));
-        height = static_cast<long>(ReadBE32(head + 20));
-        format = wxBITMAP_TYPE_PNG;
-        return true;
-    }
-    if (head[0] == 0xFF && head[1] == 0xD8) {
-        format = wxBITMAP_TYPE_JPEG;
-        return ProbeJpeg(in, width, height);
-    }
-    if (got >= 13 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) {
-        format = wxBITMAP_TYPE_GIF;
-        return ProbeGif(in, head, width, height);
-    }
-    if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
-        if (ReadLE32(head + 14) == 12) {
-            width = ReadLE16(head + 18);
-            height = ReadLE16(head + 20);
-        } else {
-            width = static_cast<long>(static_cast<int32_t>(ReadLE32(head + 18)));
-            height = static_cast<long>(static_cast<int32_t>(ReadLE32(head + 22)));
-            if (height < 0)
-                height = -height;
-        }
-        format = wxBITMAP_TYPE_BMP;
-        return true;
-    }
-    if (got >= 12 && head[0] == 0x0A && head[2] == 1) {
-        width = long(ReadLE16(head + 8)) - long(ReadLE16(head + 4)) + 1;
-        height = long(ReadLE16(head + 10)) - long(ReadLE16(head + 6)) + 1;
-        format = wxBITMAP_TYPE_PCX;
-        return true;
-    }
-    if ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
-        (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)) {
-        format = wxBITMAP_TYPE_TIFF;
-        return ProbeTiff(in, head, width, height);
-    }
-    if (head[0] == 'P' && head[1] >= '1' && head[1] <= '6') {
-        format = wxBITMAP_TYPE_PNM;
-        return ProbePnm(head, got, width, height);
-    }
-    return false;
-}
-
-void EnsureImageHandlers()
-{
-    // Pictures are loaded by content; the formats must be known even when the application
-    // has not registered them itself.
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxInitAllImageHandlers();
-}
-
 // Recently decoded pictures by file, so that the same picture in many shapes, or a picture
 // reloaded right after a diagram was read, is decoded once. A changed file (time or size)
 // is decoded again.
@@ -265,36 +28,11 @@ struct CachedPicture
 };
 
 const size_t CachedPictures = 32;
-const wxULongLong MaxPictureFileBytes = 256 * 1024 * 1024;
 
 std::list<CachedPicture>& PictureCache()
 {
     static std::list<CachedPicture> cache;
     return cache;
-}
-
-bool DecodePicture(const std::string& bytes, wxBitmapType type, wxImage& image)
-{
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    long width = 0, height = 0;
-    wxBitmapType format = wxBITMAP_TYPE_ANY;
-    if (!ProbePictureSize(in, width, height, format))
-        return false;
-    if (width <= 0 || height <= 0 || width > wxSFBitmapShape::MaxPictureSide ||
-        height > wxSFBitmapShape::MaxPictureSide ||
-        width * height > wxSFBitmapShape::MaxPicturePixels)
-        return false;
-
-    EnsureImageHandlers();
-    // The content decides; the requested type does not matter once the header is known.
-    wxUnusedVar(type);
-    const wxBitmapType use = wxImage::FindHandler(format) ? format : wxBITMAP_TYPE_ANY;
-    wxMemoryInputStream data(bytes.data(), bytes.size());
-    if (!image.LoadFile(data, use) || !image.IsOk())
-        return false;
-    // A decoder must not hand back more than the header promised.
-    return image.GetWidth() <= wxSFBitmapShape::MaxPictureSide &&
-           image.GetHeight() <= wxSFBitmapShape::MaxPictureSide;
 }
 
 bool LoadPicture(const wxString& path, wxBitmapType type, wxImage& image)
@@ -307,7 +45,7 @@ bool LoadPicture(const wxString& path, wxBitmapType type, wxImage& image)
         return false;
     const wxULongLong size = name.GetSize();
     const wxDateTime modified = name.GetModificationTime();
-    if (size == wxInvalidSize || size > MaxPictureFileBytes)
+    if (size == wxInvalidSize || size > wxSFPictureReader::MaxFileBytes)
         return false;
 
     std::list<CachedPicture>& cache = PictureCache();
@@ -326,7 +64,9 @@ bool LoadPicture(const wxString& path, wxBitmapType type, wxImage& image)
     std::string bytes(static_cast<size_t>(size.GetValue()), '\0');
     if (!bytes.empty() && file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size()))
         return false;
-    if (!DecodePicture(bytes, type, image))
+    // The content decides the format, whatever type was asked for.
+    wxUnusedVar(type);
+    if (!wxSFPictureReader::Read(bytes.data(), bytes.size(), image))
         return false;
 
     cache.push_front(CachedPicture{path, modified, size, image});

@@ -4,6 +4,7 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+#include "shapelib/wxSFPictureReader.h"
 #include "shapelib/wxSFRectShape.h"
 
 #define sfdvBITMAPSHAPE_SCALEIMAGE true
@@ -19,9 +20,9 @@ public:
     wxSFBitmapShape(const wxSFBitmapShape& obj);
     ~wxSFBitmapShape() override;
 
-    // Loads the picture by its content (any registered image format; the type only chooses
-    // a handler when it is not wxBITMAP_TYPE_ANY). The path is stored even on failure. The
-    // shape takes the picture's size. The style is left as it is.
+    // Loads the picture by its content (what wxSFPictureReader reads; the type is not
+    // used). The path is stored even on failure. The shape takes the picture's size. The
+    // style is left as it is.
     bool CreateFromFile(const wxString& file, wxBitmapType type = wxBITMAP_TYPE_ANY);
     bool CreateFromXPM(const char* const* bits);
     // Resamples the picture to the given logical size (times the canvas scale).
@@ -37,8 +38,8 @@ public:
     // The picture shown for a picture that failed to load (100 x 50).
     static wxImage GetFailedPicture();
     // Largest picture (each side, and pixels in total) that is decoded at all.
-    static constexpr int MaxPictureSide = 8192;
-    static constexpr long MaxPicturePixels = 32L * 1024 * 1024;
+    static constexpr int MaxPictureSide = wxSFPictureReader::MaxSide;
+    static constexpr long MaxPicturePixels = wxSFPictureReader::MaxPixels;
 
     void Scale(double x, double y, bool children = sfWITHCHILDREN) override;
     void OnBeginHandle(wxSFShapeHandle& handle) override;

@@ -72,6 +72,21 @@ TEST(BitmapShape, UnusablePicturesShowTheFailedLook)
         {"wide.png", PictureFiles::PngHeaderOnly(100000, 1), true},
         {"zero.png", PictureFiles::PngHeaderOnly(0, 10), true},
         {"huge.bmp", PictureFiles::BmpHeaderOnly(30000, -30000), true},
+        // Files that once crashed, stalled or exhausted the toolkit's decoders.
+        {"maximum-0.pnm", std::string("P5\n2 2\n0\n\0\0\0\0", 13), true},
+        {"bad-code.gif", PictureFiles::GifRaw(8, 8, "\x3C"), true},
+        {"short-data.gif", PictureFiles::GifRaw(8, 8, "\x04"), true},
+        {"width-0.gif", PictureFiles::GifRaw(0, 8, "\x3C"), true},
+        {"hidden-frame.gif", PictureFiles::GifFrameInsideControlExtension(60000, 60000), true},
+        {"huge-text.png",
+         PictureFiles::PngWithChunk(png, "tEXt", 0x7FFFFFF0ul, std::string("Comment\0x", 9)),
+         true},
+        {"two-widths.tif", PictureFiles::Tiff(8, 8, 60000), true},
+        {"many-scans.jpg", PictureFiles::ProgressiveJpeg(3000), true},
+        {"move-past-the-end.bmp", PictureFiles::RunLengthBmp(std::string("\0\2\0\x7F\1\5", 6)),
+         true},
+        {"run-past-the-end.bmp",
+         PictureFiles::RunLengthBmp(std::string("\0\xFF", 2) + std::string(256, '\x20')), true},
         {"folder", "", false},
     };
     ASSERT_TRUE(dir.WriteFile("folder/x", "x"));

@@ -3,6 +3,9 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <map>
+#include <vector>
+
 namespace
 {
 void PutBE32(std::string& out, unsigned long v)
@@ -60,5 +63,269 @@ std::string PictureFiles::BmpHeaderOnly(int width, int height)
     PutLE32(out, static_cast<unsigned long>(height));
     out += std::string("\x01\x00\x18\x00", 4);
     out += std::string(24, '\0');
+    return out;
+}
+
+std::string PictureFiles::RunLengthBmp(const std::string& codes)
+{
+    const unsigned long offset = 14 + 40 + 256 * 4;
+    std::string out("BM");
+    PutLE32(out, offset + codes.size());
+    PutLE32(out, 0);
+    PutLE32(out, offset);
+    PutLE32(out, 40);
+    PutLE32(out, 16);
+    PutLE32(out, 8);
+    out += std::string("\x01\x00\x08\x00", 4);
+    PutLE32(out, 1); // run-length coded, 8 bits
+    PutLE32(out, static_cast<unsigned long>(codes.size()));
+    PutLE32(out, 0);
+    PutLE32(out, 0);
+    PutLE32(out, 256);
+    PutLE32(out, 0);
+    for (int i = 0; i < 256; ++i)
+        out += std::string(3, static_cast<char>(i)) + '\0';
+    return out + codes;
+}
+
+namespace
+{
+void PutLE16(std::string& out, unsigned v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+unsigned long Crc32(const std::string& bytes)
+{
+    unsigned long crc = 0xFFFFFFFFul;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320ul & (0ul - (crc & 1)));
+    }
+    return crc ^ 0xFFFFFFFFul;
+}
+
+// Codes packed least significant bit first, cut into sub-blocks.
+class GifBits
+{
+public:
+    void Put(unsigned code, int size)
+    {
+        m_bits |= static_cast<unsigned long>(code) << m_count;
+        m_count += size;
+        while (m_count >= 8) {
+            m_bytes += static_cast<char>(m_bits & 0xFF);
+            m_bits >>= 8;
+            m_count -= 8;
+        }
+    }
+    std::string Finish()
+    {
+        if (m_count > 0)
+            m_bytes += static_cast<char>(m_bits & 0xFF);
+        return m_bytes;
+    }
+
+private:
+    unsigned long m_bits = 0;
+    int m_count = 0;
+    std::string m_bytes;
+};
+
+std::string SubBlocks(const std::string& data)
+{
+    std::string out;
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const std::string part = data.substr(at, 255);
+        out += static_cast<char>(part.size());
+        out += part;
+    }
+    out += '\0';
+    return out;
+}
+
+// LZW as GIF encoders do it: the table restarts with a clear code when full.
+std::string Compress(const std::vector<unsigned char>& pixels, int minimumCodeSize)
+{
+    const unsigned clear = 1u << minimumCodeSize;
+    GifBits bits;
+    std::map<unsigned long, unsigned> table;
+    int size = minimumCodeSize + 1;
+    unsigned next = clear + 2;
+    bits.Put(clear, size);
+    unsigned current = pixels[0];
+    for (size_t i = 1; i < pixels.size(); ++i) {
+        const unsigned long key = (static_cast<unsigned long>(current) << 8) | pixels[i];
+        const auto found = table.find(key);
+        if (found != table.end()) {
+            current = found->second;
+            continue;
+        }
+        bits.Put(current, size);
+        table[key] = next++;
+        if (next > (1u << size) && size < 12)
+            ++size;
+        if (next == 4096) {
+            bits.Put(clear, size);
+            table.clear();
+            size = minimumCodeSize + 1;
+            next = clear + 2;
+        }
+        current = pixels[i];
+    }
+    bits.Put(current, size);
+    bits.Put(clear + 1, size);
+    return bits.Finish();
+}
+
+std::string GifHeader(int width, int height)
+{
+    std::string out("GIF89a");
+    PutLE16(out, width);
+    PutLE16(out, height);
+    out += std::string("\x81\x00\x00", 3); // a global table of 4 colours
+    for (const auto& colour : PictureFiles::GifPalette)
+        out.append(reinterpret_cast<const char*>(colour), 3);
+    return out;
+}
+
+std::string GifImageDescriptor(int width, int height, bool interlaced)
+{
+    std::string out(1, '\x2C');
+    PutLE16(out, 0);
+    PutLE16(out, 0);
+    PutLE16(out, width);
+    PutLE16(out, height);
+    out += interlaced ? '\x40' : '\0';
+    return out;
+}
+}
+
+const unsigned char PictureFiles::GifPalette[4][3] = {
+    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
+unsigned PictureFiles::GifIndexAt(int x, int y)
+{
+    return static_cast<unsigned>(x / 3 + y) % 4;
+}
+
+std::string PictureFiles::Gif(int width, int height, int frames, bool interlaced,
+                              int transparentIndex)
+{
+    std::vector<unsigned char> pixels;
+    static const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
+        for (int y = interlaced ? starts[pass] : 0; y < height; y += interlaced ? steps[pass] : 1)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(static_cast<unsigned char>(GifIndexAt(x, y)));
+    }
+    const std::string data = SubBlocks(Compress(pixels, 2));
+    std::string out = GifHeader(width, height);
+    for (int i = 0; i < frames; ++i) {
+        if (transparentIndex >= 0) {
+            out += std::string("\x21\xF9\x04\x01\x00\x00", 6);
+            out += static_cast<char>(transparentIndex);
+            out += '\0';
+        }
+        out += GifImageDescriptor(width, height, interlaced);
+        out += '\x02';
+        out += data;
+    }
+    out += '\x3B';
+    return out;
+}
+
+std::string PictureFiles::GifRaw(int width, int height, const std::string& compressed,
+                                 const std::string& blocksBefore)
+{
+    std::string out = GifHeader(width, height) + blocksBefore;
+    out += GifImageDescriptor(width, height, false);
+    out += '\x02';
+    out += SubBlocks(compressed);
+    out += '\x3B';
+    return out;
+}
+
+std::string PictureFiles::GifFrameInsideControlExtension(int width, int height)
+{
+    std::string hidden("\x00\x00\x00\x00", 4); // flags, delay, transparent colour
+    hidden += '\0';                            // where a fixed reader expects the end
+    hidden += GifImageDescriptor(width, height, false);
+    std::string out = GifHeader(8, 8);
+    out += "\x21\xF9";
+    out += static_cast<char>(hidden.size());
+    out += hidden;
+    out += '\0';
+    out += '\x3B';
+    return out;
+}
+
+std::string PictureFiles::PngWithChunk(const std::string& png, const char* type,
+                                       unsigned long length, const std::string& bytes)
+{
+    const size_t afterHeader = 8 + 25;
+    std::string chunk;
+    PutBE32(chunk, length);
+    const std::string body = std::string(type, 4) + bytes;
+    chunk += body;
+    PutBE32(chunk, Crc32(body));
+    return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+}
+
+std::string PictureFiles::Tiff(int width, int height, long firstWidth)
+{
+    struct Entry
+    {
+        unsigned tag, type;
+        unsigned long value;
+    };
+    std::vector<Entry> entries;
+    if (firstWidth >= 0)
+        entries.push_back({256, 4, static_cast<unsigned long>(firstWidth)});
+    const unsigned long count = firstWidth >= 0 ? 10 : 9;
+    const unsigned long pixels = 8 + 2 + 12 * count + 4;
+    entries.push_back({256, 4, static_cast<unsigned long>(width)});
+    entries.push_back({257, 4, static_cast<unsigned long>(height)});
+    entries.push_back({258, 3, 8});
+    entries.push_back({259, 3, 1});
+    entries.push_back({262, 3, 1});
+    entries.push_back({273, 4, pixels});
+    entries.push_back({277, 3, 1});
+    entries.push_back({278, 4, static_cast<unsigned long>(height)});
+    entries.push_back({279, 4, static_cast<unsigned long>(width) * height});
+    std::string out("II*\0", 4);
+    PutLE32(out, 8);
+    PutLE16(out, static_cast<unsigned>(entries.size()));
+    for (const Entry& e : entries) {
+        PutLE16(out, e.tag);
+        PutLE16(out, e.type);
+        PutLE32(out, 1);
+        if (e.type == 3) {
+            PutLE16(out, static_cast<unsigned>(e.value));
+            PutLE16(out, 0);
+        } else {
+            PutLE32(out, e.value);
+        }
+    }
+    PutLE32(out, 0);
+    for (int i = 0; i < width * height; ++i)
+        out += static_cast<char>(i * 7);
+    return out;
+}
+
+std::string PictureFiles::ProgressiveJpeg(int scans)
+{
+    std::string out("\xFF\xD8", 2);
+    out += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');
+    out += std::string("\xFF\xC2\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00", 13);
+    // One DC code of one bit, for a difference of 0.
+    out += std::string("\xFF\xC4\x00\x14\x00\x01", 6) + std::string(15, '\0') + '\0';
+    for (int i = 0; i < scans; ++i) {
+        out += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00", 10);
+        out += '\x7F';
+    }
+    out += std::string("\xFF\xD9", 2);
     return out;
 }

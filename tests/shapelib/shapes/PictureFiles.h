@@ -11,4 +11,30 @@ std::string Png(int width, int height, unsigned char r, unsigned char g, unsigne
 std::string PngHeaderOnly(unsigned width, unsigned height);
 // A BMP header that states the size, without pixel data.
 std::string BmpHeaderOnly(int width, int height);
+
+// A 16 x 8 run-length coded 8-bit BMP of the given codes.
+std::string RunLengthBmp(const std::string& codes);
+
+// The palette of the GIFs below (red, green, blue, white) and the index a pixel has.
+unsigned GifIndexAt(int x, int y);
+extern const unsigned char GifPalette[4][3];
+// A GIF of frames of the given size, LZW-compressed as an encoder would, each with the
+// pattern of GifIndexAt.
+std::string Gif(int width, int height, int frames = 1, bool interlaced = false,
+                int transparentIndex = -1);
+// A one-frame GIF with the given compressed data (minimum code size 2) and the given
+// blocks before the frame.
+std::string GifRaw(int width, int height, const std::string& compressed,
+                   const std::string& blocksBefore = std::string());
+// A GIF whose only frame stands inside a graphic control extension, after the four bytes
+// a reader of fixed length takes.
+std::string GifFrameInsideControlExtension(int width, int height);
+// The PNG with one more chunk after its header (its CRC right), declaring the given length
+// and holding the given bytes.
+std::string PngWithChunk(const std::string& png, const char* type, unsigned long length,
+                         const std::string& bytes);
+// An uncompressed 8-bit grey TIFF; with a second width tag stated first.
+std::string Tiff(int width, int height, long firstWidth = -1);
+// An 8 x 8 grey progressive JPEG of the given number of DC scans.
+std::string ProgressiveJpeg(int scans);
 }

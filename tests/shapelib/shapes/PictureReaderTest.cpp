@@ -1,0 +1,136 @@
+// Decoding picture files: every offered format read, GIFs by their first frame, and the
+// parts of a file that no decoder needs left out.
+
+#include "PictureFiles.h"
+
+#include "shapelib/wxSFPictureReader.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/colour.h>
+#include <wx/mstream.h>
+
+namespace
+{
+bool Read(const std::string& bytes, wxImage& image)
+{
+    return wxSFPictureReader::Read(bytes.data(), bytes.size(), image);
+}
+
+// A picture of four coloured bands, saved by the toolkit in the given format.
+std::string Saved(wxBitmapType type)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    wxImage image(30, 20);
+    for (int band = 0; band < 4; ++band) {
+        const unsigned char* c = PictureFiles::GifPalette[band];
+        image.SetRGB(wxRect(band * 7, 0, band == 3 ? 9 : 7, 20), c[0], c[1], c[2]);
+    }
+    wxMemoryOutputStream out;
+    if (!image.SaveFile(out, type))
+        return std::string();
+    std::string bytes(out.GetLength(), '\0');
+    out.CopyTo(&bytes[0], bytes.size());
+    return bytes;
+}
+
+void ExpectGifPattern(const wxImage& image)
+{
+    for (int y = 0; y < image.GetHeight(); y += 3) {
+        for (int x = 0; x < image.GetWidth(); x += 5) {
+            const unsigned char* c = PictureFiles::GifPalette[PictureFiles::GifIndexAt(x, y)];
+            ASSERT_EQ(wxColour(c[0], c[1], c[2]),
+                      wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
+                << "at " << x << ", " << y;
+        }
+    }
+}
+}
+
+TEST(PictureReader, ReadsEveryFormatThePictureDialogOffers)
+{
+    struct Case
+    {
+        const char* name;
+        wxBitmapType type;
+        bool lossless;
+    };
+    const Case cases[] = {
+        {"PNG", wxBITMAP_TYPE_PNG, true},   {"BMP", wxBITMAP_TYPE_BMP, true},
+        {"PCX", wxBITMAP_TYPE_PCX, true},   {"TIFF", wxBITMAP_TYPE_TIFF, true},
+        {"JPEG", wxBITMAP_TYPE_JPEG, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = Saved(c.type);
+        ASSERT_FALSE(bytes.empty());
+        wxImage image;
+        ASSERT_TRUE(Read(bytes, image));
+        EXPECT_EQ(wxSize(30, 20), image.GetSize());
+        if (c.lossless) {
+            EXPECT_EQ(0, image.GetGreen(3, 10));
+            EXPECT_EQ(255, image.GetGreen(10, 10));
+            EXPECT_EQ(255, image.GetBlue(17, 10));
+            EXPECT_EQ(255, image.GetRed(25, 10));
+        } else {
+            EXPECT_GT(image.GetRed(3, 10), 200);
+        }
+    }
+
+    // Hand-made files at the edge of what is read.
+    wxImage image;
+    EXPECT_TRUE(Read(PictureFiles::Tiff(8, 8), image));
+    EXPECT_EQ(wxSize(8, 8), image.GetSize());
+    EXPECT_TRUE(Read(PictureFiles::ProgressiveJpeg(wxSFPictureReader::MaxJpegScans), image));
+    EXPECT_EQ(wxSize(8, 8), image.GetSize());
+    EXPECT_FALSE(Read(PictureFiles::ProgressiveJpeg(wxSFPictureReader::MaxJpegScans + 1), image));
+    EXPECT_FALSE(image.IsOk());
+}
+
+TEST(PictureReader, ChunksNoDecoderNeedsAreLeftOut)
+{
+    const std::string png = PictureFiles::Png(12, 6, 0, 0, 255);
+    wxImage image;
+    // A text chunk of 1 MB, and one of an unknown kind the decoder may skip.
+    EXPECT_TRUE(Read(PictureFiles::PngWithChunk(png, "tEXt", 1 << 20,
+                                                std::string("Comment\0", 8) +
+                                                    std::string((1 << 20) - 8, 'x')),
+                     image));
+    EXPECT_EQ(wxSize(12, 6), image.GetSize());
+    EXPECT_EQ(255, image.GetBlue(5, 5));
+    EXPECT_TRUE(Read(PictureFiles::PngWithChunk(png, "zzZz", 3, "abc"), image));
+    // A critical chunk of an unknown kind cannot be left out.
+    EXPECT_FALSE(Read(PictureFiles::PngWithChunk(png, "ZZZZ", 3, "abc"), image));
+    // Nor can a chunk run past the end of the file.
+    EXPECT_FALSE(Read(PictureFiles::PngWithChunk(png, "tEXt", 100, "abc"), image));
+}
+
+TEST(PictureReader, GifsShowTheirFirstFrame)
+{
+    wxImage image;
+    ASSERT_TRUE(Read(PictureFiles::Gif(50, 30), image));
+    EXPECT_EQ(wxSize(50, 30), image.GetSize());
+    EXPECT_FALSE(image.HasAlpha());
+    ExpectGifPattern(image);
+
+    ASSERT_TRUE(Read(PictureFiles::Gif(41, 29, 1, true), image));
+    ExpectGifPattern(image);
+
+    ASSERT_TRUE(Read(PictureFiles::Gif(20, 10, 1, false, 2), image));
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(255, image.GetAlpha(0, 0)); // index 0
+    EXPECT_EQ(0, image.GetAlpha(6, 0));   // index 2
+    ExpectGifPattern(image);
+
+    // Large enough for the table to fill and restart many times; frames that all held at
+    // once would take 500 MB.
+    ASSERT_TRUE(Read(PictureFiles::Gif(2048, 2048, 40), image));
+    EXPECT_EQ(wxSize(2048, 2048), image.GetSize());
+    ExpectGifPattern(image);
+
+    // Compressed data must not overrun, and a second frame does not count.
+    const std::string one = PictureFiles::Gif(16, 16);
+    EXPECT_FALSE(Read(one.substr(0, one.size() - 6), image));
+    EXPECT_TRUE(Read(one.substr(0, one.size() - 1) + PictureFiles::GifRaw(0, 8, "\x3C").substr(25), image));
+}
