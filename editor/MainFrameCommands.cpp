@@ -14,9 +14,14 @@
 
 #include <wx/aboutdlg.h>
 #include <wx/filedlg.h>
+#include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -116,11 +121,13 @@ void MainFrame::OnGenerateHtml(wxCommandEvent&)
     }
     HtmlGenerator generator(m_project);
     if (!generator.IsOk()) {
-        ShowMessage(this, wxT("Template files were not loaded"), wxT("Generator error"));
+        ShowMessage(this, wxT("Template files were not loaded: ") + generator.GetError(),
+                    wxT("Generator error"));
     } else if (generator.Generate()) {
         ShowMessage(this, wxT("Screens exported in HTML format"), wxT("HTML generation"));
     } else {
-        ShowMessage(this, wxT("Error during generation of HTML files"), wxT("Generator error"));
+        ShowMessage(this, wxT("Error during generation of HTML files: ") + generator.GetError(),
+                    wxT("Generator error"));
     }
 }
 
@@ -131,9 +138,15 @@ void MainFrame::OnSimulate(wxCommandEvent&)
     }
     HtmlGenerator generator(m_project);
     if (!generator.IsOk()) {
-        ShowMessage(this, wxT("Template files were not loaded"), wxT("Generator error"));
-    } else if (!generator.Generate()) {
-        ShowMessage(this, wxT("Error during simulation start"), wxT("Simulator error"));
+        ShowMessage(this, wxT("Template files were not loaded: ") + generator.GetError(),
+                    wxT("Generator error"));
+        return;
+    }
+    // Pages that were not all written, or a site without start page, are not shown.
+    if (!generator.Generate()) {
+        ShowMessage(this, wxT("Error during simulation start: ") + generator.GetError(),
+                    wxT("Simulator error"));
+        return;
     }
     wxLaunchDefaultBrowser(generator.GetIndexUrl(), 0);
 }
@@ -143,6 +156,9 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
     if (!m_project) {
         return;
     }
+    // Every image is drawn and encoded first and written only when all are: a failed export
+    // leaves the images of an earlier one whole.
+    std::vector<std::pair<wxString, wxMemoryBuffer>> images;
     SerializableList screens;
     m_project->GetChildren(wxCLASSINFO(Screen), screens);
     for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
@@ -159,8 +175,9 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
         wxFileName image(m_project->GetDirectory(), screen->GetFileName(), wxT("png"));
         image.AppendDir(wxT("screenshots"));
         const bool folder = image.DirExists() || image.Mkdir(0777, 0);
-        const bool saved = folder && page->GetCanvas() &&
-                           page->GetCanvas()->SaveImage(image.GetFullPath(), wxBITMAP_TYPE_PNG);
+        wxMemoryBuffer data;
+        const bool drawn =
+            folder && page->GetCanvas() && page->GetCanvas()->EncodeImage(wxBITMAP_TYPE_PNG, data);
         page->Destroy();
         if (manager) {
             manager->SetModified(modified);
@@ -169,8 +186,21 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
             ShowMessage(this, wxT("Could not create directory"), wxT("Generator error"));
             return;
         }
-        if (!saved) {
-            ShowMessage(this, wxT("Could not export images"), wxT("Generator error"));
+        if (!drawn) {
+            ShowMessage(this, wxT("Could not export images: ") + image.GetFullPath() +
+                                  wxT(": the screen could not be drawn"),
+                        wxT("Generator error"));
+            return;
+        }
+        images.emplace_back(image.GetFullPath(), data);
+    }
+
+    wxLogNull quiet;
+    for (const auto& image : images) {
+        wxTempFile file(image.first);
+        if (!file.IsOpened() || !file.Write(image.second.GetData(), image.second.GetDataLen()) ||
+            !file.Commit()) {
+            ShowMessage(this, wxT("Could not export images: ") + image.first, wxT("Generator error"));
             return;
         }
     }
