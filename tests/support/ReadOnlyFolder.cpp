@@ -65,6 +65,15 @@ void TakeWriteBits(const std::string& path, std::vector<std::pair<std::string, u
     closedir(dir);
 }
 
+bool CanOpenForWriting(const std::string& file)
+{
+    const int fd = open(file.c_str(), O_WRONLY);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
 bool CanCreateFileIn(const std::string& folder)
 {
     const std::string probe = folder + "/.mirvalo-write-probe";
@@ -81,12 +90,13 @@ ReadOnlyFolder::ReadOnlyFolder(const wxString& path)
 {
     const std::string native = path.utf8_string();
     struct stat info;
-    if (stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (stat(native.c_str(), &info) != 0 || !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
         return;
     TakeWriteBits(native, m_modes);
     if (HasOverride())
         m_droppedOverride = SetOverride(false);
-    m_ok = !m_modes.empty() && !CanCreateFileIn(native);
+    m_ok = !m_modes.empty() &&
+           (S_ISDIR(info.st_mode) ? !CanCreateFileIn(native) : !CanOpenForWriting(native));
 }
 
 ReadOnlyFolder::~ReadOnlyFolder()

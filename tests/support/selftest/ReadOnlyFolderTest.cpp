@@ -32,6 +32,21 @@ TEST(ReadOnlyFolder, WritesFailWhileItLivesEvenForRootAndWorkAgainAfter)
     EXPECT_TRUE(dir.WriteFile("project/html/index.html", "x"));
 }
 
+TEST(ReadOnlyFolder, AFileAloneBecomesReadOnlyInItsWritableFolder)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.WriteFile("Demo.Mirvalo", "old"));
+    const wxString file = dir.Path("Demo.Mirvalo");
+    {
+        ReadOnlyFolder readOnly(file);
+        ASSERT_TRUE(readOnly.IsOk());
+        EXPECT_FALSE(wxFFile(file, "a").IsOpened());
+        EXPECT_TRUE(dir.WriteFile("beside.screen", "x"));
+        EXPECT_EQ("old", dir.ReadFile(file));
+    }
+    EXPECT_TRUE(dir.WriteFile("Demo.Mirvalo", "new"));
+}
+
 TEST(ReadOnlyFolder, MissingFolderIsNotOk)
 {
     TempDir dir;
