@@ -8,23 +8,30 @@
 #include "editor/WorkPanel.h"
 #include "generator/HtmlGenerator.h"
 #include "model/FileHandler.h"
+#include "model/FileTransaction.h"
 #include "model/Project.h"
 #include "model/Screen.h"
 #include "shapelib/wxSFDiagramManager.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/filedlg.h>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include <utility>
-#include <vector>
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
+// Creates the one folder `path` without a toolkit message; errno tells why it failed.
+bool MakeFolder(const wxString& path)
+{
+    wxLogNull quiet;
+    return wxFileName::Mkdir(path, 0777, 0);
+}
+
 void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption)
 {
     wxMessageDialog dialog(parent, message, caption, wxOK | wxCENTRE);
@@ -156,9 +163,9 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
     if (!m_project) {
         return;
     }
-    // Every image is drawn and encoded first and written only when all are: a failed export
-    // leaves the images of an earlier one whole.
-    std::vector<std::pair<wxString, wxMemoryBuffer>> images;
+    // Every image is written to a temporary and all of them are renamed into place at the
+    // end: a failed export leaves the images of an earlier one whole.
+    FileTransaction images;
     SerializableList screens;
     m_project->GetChildren(wxCLASSINFO(Screen), screens);
     for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
@@ -174,7 +181,9 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
 
         wxFileName image(m_project->GetDirectory(), screen->GetFileName(), wxT("png"));
         image.AppendDir(wxT("screenshots"));
-        const bool folder = image.DirExists() || image.Mkdir(0777, 0);
+        errno = 0;
+        const bool folder = image.DirExists() || MakeFolder(image.GetPath());
+        const int folderError = errno;
         wxMemoryBuffer data;
         const bool drawn =
             folder && page->GetCanvas() && page->GetCanvas()->EncodeImage(wxBITMAP_TYPE_PNG, data);
@@ -183,26 +192,29 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
             manager->SetModified(modified);
         }
         if (!folder) {
-            ShowMessage(this, wxT("Could not create directory"), wxT("Generator error"));
-            return;
-        }
-        if (!drawn) {
-            ShowMessage(this, wxT("Could not export images: ") + image.GetFullPath() +
-                                  wxT(": the screen could not be drawn"),
+            ShowMessage(this,
+                        wxT("Could not create directory: ") + image.GetPath() + wxT(": ") +
+                            wxString(std::strerror(folderError ? folderError : EACCES)),
                         wxT("Generator error"));
             return;
         }
-        images.emplace_back(image.GetFullPath(), data);
-    }
-
-    wxLogNull quiet;
-    for (const auto& image : images) {
-        wxTempFile file(image.first);
-        if (!file.IsOpened() || !file.Write(image.second.GetData(), image.second.GetDataLen()) ||
-            !file.Commit()) {
-            ShowMessage(this, wxT("Could not export images: ") + image.first, wxT("Generator error"));
+        if (!drawn) {
+            ShowMessage(this,
+                        wxT("Could not export images: ") + image.GetFullPath() +
+                            wxT(": the screen could not be drawn"),
+                        wxT("Generator error"));
             return;
         }
+        if (!images.Add(image.GetFullPath(), data.GetData(), data.GetDataLen())) {
+            ShowMessage(this, wxT("Could not export images: ") + images.GetError(),
+                        wxT("Generator error"));
+            return;
+        }
+    }
+    if (!images.Commit()) {
+        ShowMessage(this, wxT("Could not export images: ") + images.GetError(),
+                    wxT("Generator error"));
+        return;
     }
     ShowMessage(this, wxT("Screens exported in PNG format"), wxT("Image generation"));
 }

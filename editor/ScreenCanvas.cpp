@@ -10,6 +10,7 @@
 #include "model/ButtonShape.h"
 #include "model/CommonShapeData.h"
 #include "model/ControlShape.h"
+#include "model/FileTransaction.h"
 #include "model/Screen.h"
 #include "model/TextShape.h"
 #include "shapelib/SFEvents.h"
@@ -22,8 +23,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/dcclient.h>
-#include <wx/file.h>
-#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/renderer.h>
@@ -253,9 +252,8 @@ bool ScreenCanvas::SaveImage(const wxString& path, wxBitmapType type)
     wxMemoryBuffer data;
     if (!EncodeImage(type, data))
         return false;
-    wxLogNull quiet;
-    wxTempFile file(path);
-    return file.IsOpened() && file.Write(data.GetData(), data.GetDataLen()) && file.Commit();
+    FileTransaction file;
+    return file.Add(path, data.GetData(), data.GetDataLen()) && file.Commit();
 }
 
 bool ScreenCanvas::EncodeImage(wxBitmapType type, wxMemoryBuffer& data)

@@ -4,6 +4,7 @@
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
+#include "model/FileTransaction.h"
 #include "model/FileUtils.h"
 #include "model/Project.h"
 #include "model/Screen.h"
@@ -12,7 +13,6 @@
 #include "shapelib/wxSFDiagramManager.h"
 
 #include <wx/dir.h>
-#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/regex.h>
 #include <wx/stdpaths.h>
@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 wxString HtmlGenerator::ExecutablePath;
 const wxString HtmlGenerator::FontStyleNames[3] = {"normal", "italic", "oblique"};
@@ -141,7 +142,6 @@ bool HtmlGenerator::Generate()
     if (!m_ok)
         return false;
     m_error.clear();
-    m_outputs.clear();
 
     // Pictures never take the name of a page of this run.
     std::set<wxString> pages = {"jquery.min.js"};
@@ -169,19 +169,29 @@ bool HtmlGenerator::Generate()
         return false;
     }
 
-    m_outputs.push_back({OutputPath("jquery.min", "js"), wxString(), m_libraryPath});
+    FileTransaction files;
+    m_files = &files;
+    m_written.clear();
+    bool generated = files.AddCopy(OutputPath("jquery.min", "js"), m_libraryPath);
+    if (generated) {
+        m_written.insert("jquery.min.js");
+    }
+    else {
+        Fail(files.GetError());
+    }
     for (xsSerializable* child : m_project->GetChildrenList()) {
         Screen* screen = KindOf<Screen>(child);
-        if (screen && !GenerateScreen(screen))
-            return false;
+        if (generated && screen)
+            generated = GenerateScreen(screen);
     }
-    if (!WriteOutputs())
+    m_files = nullptr;
+    if (!generated)
         return false;
-
-    std::set<wxString> written;
-    for (const Output& output : m_outputs)
-        written.insert(wxFileName(output.path).GetFullName());
-    return RemoveStalePages(written);
+    if (!files.Commit()) {
+        Fail(files.GetError());
+        return false;
+    }
+    return RemoveStalePages(m_written);
 }
 
 bool HtmlGenerator::GenerateScreen(Screen* screen)
@@ -189,7 +199,12 @@ bool HtmlGenerator::GenerateScreen(Screen* screen)
     if (!screen)
         return false;
     // Outside Generate, the screen's files are written by themselves.
-    const bool alone = m_outputs.empty();
+    std::unique_ptr<FileTransaction> own;
+    if (!m_files) {
+        m_error.clear();
+        own = std::make_unique<FileTransaction>();
+        m_files = own.get();
+    }
 
     m_filler.SetSyntax(TemplateFiller::Markup);
     wxString page = m_templates[PageHtml];
@@ -225,15 +240,28 @@ bool HtmlGenerator::GenerateScreen(Screen* screen)
     m_filler.FillShapes(page, pageFragments);
     m_filler.FillShapes(style, styleFragments);
 
+    // A picture that could not be copied fails the screen.
     const wxString id = TemplateFiller::FormatNumber(screen->GetScreenId());
-    m_outputs.push_back({OutputPath(PageName(screen), "html"), page, wxString()});
-    m_outputs.push_back({OutputPath(id, "css"), style, wxString()});
-    m_outputs.push_back({OutputPath(id, "js"), script, wxString()});
-    if (!alone)
-        return true;
-    const bool written = WriteOutputs();
-    m_outputs.clear();
+    bool written = m_error.empty() && AddOutput(OutputPath(PageName(screen), "html"), page) &&
+                   AddOutput(OutputPath(id, "css"), style) && AddOutput(OutputPath(id, "js"), script);
+    if (own) {
+        m_files = nullptr;
+        if (written && !own->Commit()) {
+            Fail(own->GetError());
+            written = false;
+        }
+    }
     return written;
+}
+
+bool HtmlGenerator::AddOutput(const wxString& path, const wxString& text)
+{
+    if (!m_files->Add(path, text)) {
+        Fail(m_files->GetError());
+        return false;
+    }
+    m_written.insert(wxFileName(path).GetFullName());
+    return true;
 }
 
 wxString HtmlGenerator::PageName(Screen* screen) const
@@ -388,29 +416,12 @@ void HtmlGenerator::CopyPicture(const wxString& path)
     // A picture kept in the html folder itself is already in place.
     if (wxFileName(source).SameAs(wxFileName(target)))
         return;
-    m_outputs.push_back({target, wxString(), source});
-}
-
-bool HtmlGenerator::WriteOutputs()
-{
-    wxLogNull quiet;
-    for (const Output& output : m_outputs) {
-        if (!output.source.empty()) {
-            if (!wxFileName::IsFileReadable(output.source)) {
-                Fail(SystemError(output.source, ENOENT));
-                return false;
-            }
-            if (!wxCopyFile(output.source, output.path, true)) {
-                Fail(SystemError(output.path, EACCES));
-                return false;
-            }
-        }
-        else if (!WriteTextFile(output.text, output.path)) {
-            Fail(SystemError(output.path, EACCES));
-            return false;
-        }
-    }
-    return true;
+    if (!m_files || !m_error.empty())
+        return;
+    if (m_files->AddCopy(target, source))
+        m_written.insert(wxFileName(target).GetFullName());
+    else
+        Fail(m_files->GetError());
 }
 
 bool HtmlGenerator::RemoveStalePages(const std::set<wxString>& written)

@@ -8,10 +8,10 @@
 #include <wx/string.h>
 
 #include <set>
-#include <vector>
 
 class BitmapShape;
 class ButtonShape;
+class FileTransaction;
 class Project;
 class Screen;
 class TextShape;
@@ -96,14 +96,6 @@ private:
         TemplateCount
     };
 
-    // One file of a run: a text, or a copy of the file at `source`.
-    struct Output
-    {
-        wxString path;
-        wxString text;
-        wxString source;
-    };
-
     void Prepare();
     // The output path of `name`.`ext` in the html folder.
     wxString OutputPath(const wxString& name, const wxString& ext);
@@ -112,10 +104,10 @@ private:
     // Copies the picture stored as `path` into the html folder under its output name.
     void CopyPicture(const wxString& path);
     void FillShapeText(wxString& text, wxSFShapeBase* shape, Screen* screen) const;
-    // Writes what the run collected, all or nothing.
-    bool WriteOutputs();
-    // Removes the pages, style sheets and scripts that the html folder holds of screens not
-    // in `written`.
+    // Writes `text` to `path` through the run's transaction.
+    bool AddOutput(const wxString& path, const wxString& text);
+    // Removes the pages, style sheets and scripts of the html folder (the files named as this
+    // generator names them) that are not in `written`.
     bool RemoveStalePages(const std::set<wxString>& written);
     // Records the first failure of the run.
     void Fail(const wxString& error);
@@ -132,9 +124,11 @@ private:
     PictureNames m_pictureNames;
     // Sources already copied by this generator: a picture shown by many shapes is copied once.
     std::set<wxString> m_copiedPictures;
-    std::vector<Output> m_outputs;
+    // The files of the running generation, written all at once at its end; null outside one.
+    FileTransaction* m_files = nullptr;
+    // Names of the files the running generation writes.
+    std::set<wxString> m_written;
     wxString m_lineEnd;
 };
-
 
 #endif

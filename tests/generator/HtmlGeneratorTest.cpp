@@ -1,5 +1,6 @@
 #include "generator/HtmlGenerator.h"
 #include "tests/generator/GeneratorTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <wx/filename.h>
@@ -7,16 +8,9 @@
 #include <wx/stdpaths.h>
 #include <wx/tokenzr.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <map>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -269,6 +263,112 @@ TEST_F(HtmlGeneratorTest, HtmlFolderThatCannotBeMade)
     EXPECT_FALSE(blocked.Generate());
     EXPECT_EQ(blocked.GetError(), m_dir.Path("html") + ": File exists");
     EXPECT_EQ(ReadFile(m_dir.Path("html")), "not a folder");
+}
+
+// Every file of the folder with its content, temporaries included.
+std::map<wxString, wxString> Snapshot(const wxString& folder)
+{
+    std::map<wxString, wxString> files;
+    wxStringTokenizer names(ListFiles(folder), " ");
+    while (names.HasMoreTokens()) {
+        const wxString name = names.GetNextToken();
+        files[name] = ReadFile(folder + "/" + name);
+    }
+    return files;
+}
+
+// The files as text, one "name: content" line each, for readable failures.
+std::string Listing(const std::map<wxString, wxString>& files)
+{
+    std::string text;
+    for (const auto& file : files)
+        text += (file.first + ": " + file.second.Left(60) + "\n").utf8_string();
+    return text;
+}
+
+// The ways an export fails: what it says, what Generate gives and what the html folder holds
+// afterwards, which is the earlier export, whole, except that no page of a screen that is gone
+// stays. Nothing is half-written and no temporary is left.
+TEST(HtmlGeneratorFailureTest, FailedExportsSayWhyAndLeaveTheEarlierOneWhole)
+{
+    enum Fault { MissingPicture, ReadOnlyFolder_, FullDisk, NoIndexScreen };
+    const struct
+    {
+        Fault fault;
+        const char* name;
+    } cases[] = {
+        {MissingPicture, "missing picture"},
+        {ReadOnlyFolder_, "read-only html folder"},
+        {FullDisk, "full disk"},
+        {NoIndexScreen, "no index screen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("project");
+        WriteFile(dir.Path("img/logo.png"), "logo");
+        Project project("Demo", dir.GetPath(), 272, 480);
+        Screen* index = project.AddScreen(wxString());
+        Screen* menu = project.AddScreen(wxString());
+        Screen* gone = project.AddScreen(wxString());
+        AddBitmap(index, 0, 0, "img/logo.png");
+        AddScreenChange(AddText(menu, 0, 0, "to the start"), index->GetScreenId());
+        ASSERT_TRUE(HtmlGenerator(&project, TestTemplateExecutable()).Generate());
+        const wxString html = dir.Path("html");
+        std::map<wxString, wxString> expected = Snapshot(html);
+
+        // What the second export would change.
+        index->SetName("Renamed");
+        AddText(menu, 0, 0, wxString('x', 4000));
+        const wxString goneId = Id(gone);
+        project.RemoveChild(gone);
+
+        HtmlGenerator generator(&project, TestTemplateExecutable());
+        ASSERT_TRUE(generator.IsOk());
+        bool generated = true;
+        wxString error;
+        switch (c.fault) {
+        case MissingPicture:
+            AddBitmap(menu, 0, 0, "img/missing.png");
+            generated = generator.Generate();
+            error = generator.GetError();
+            EXPECT_EQ(error, dir.Path("img/missing.png") + ": No such file or directory");
+            break;
+        case ReadOnlyFolder_: {
+            ReadOnlyFolder readOnly(html);
+            ASSERT_TRUE(readOnly.IsOk());
+            generated = generator.Generate();
+            error = generator.GetError();
+            EXPECT_TRUE(error.StartsWith(html + "/")) << error;
+            EXPECT_TRUE(error.EndsWith(": Permission denied")) << error;
+            break;
+        }
+        case FullDisk: {
+            std::string result;
+            ASSERT_TRUE(RunWithFileSizeLimit(1000, [&generator] {
+                const std::string outcome = generator.Generate() ? "1" : "0";
+                return outcome + generator.GetError().utf8_string();
+            }, &result));
+            generated = result[0] == '1';
+            error = wxString::FromUTF8(result.substr(1));
+            EXPECT_TRUE(error.StartsWith(html + "/")) << error;
+            EXPECT_TRUE(error.EndsWith(": File too large")) << error;
+            break;
+        }
+        case NoIndexScreen:
+            project.SetIndexScreenId(gone->GetScreenId());
+            generated = generator.Generate();
+            error = generator.GetError();
+            EXPECT_EQ(error, "the project has no index screen");
+            // Neither the start page of a screen that is gone nor the pages of one.
+            expected.erase("index.html");
+            for (const char* ext : {".html", ".css", ".js"})
+                expected.erase(goneId + ext);
+            break;
+        }
+        EXPECT_FALSE(generated);
+        EXPECT_EQ(Listing(Snapshot(html)), Listing(expected));
+        EXPECT_TRUE(Snapshot(html) == expected) << "a file's content changed";
+    }
 }
 
 TEST(HtmlGeneratorUrlTest, FileUrlEncodesWhatAUrlCannotHold)

@@ -283,13 +283,77 @@ TEST_F(OutputCommandTest, GenerateImagesWithoutTheProjectFolderWritesNothing)
     const auto before = Snapshot(moved);
 
     ModalDialogScript dialogs;
-    dialogs.ExpectMessage("Could not create directory", "Generator error", wxID_OK);
+    dialogs.ExpectMessage("Could not create directory: " + demo.Folder() + Sep +
+                              "screenshots: No such file or directory",
+                          "Generator error", wxID_OK);
     EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
     EXPECT_TRUE(dialogs.VerifyAllUsed());
     EXPECT_FALSE(wxDirExists(demo.Folder())) << "only the last folder is ever made";
     EXPECT_EQ(Snapshot(moved), before);
     EXPECT_TRUE(ChildrenOf<WorkPanel>(m_frame).empty()) << "the export's page is gone";
     ASSERT_TRUE(wxRenameFile(moved, demo.Folder()));
+}
+
+// An image that cannot be written fails the whole export with one message naming the file and
+// the reason: the images of the earlier export stay as they were, none half-written, and no
+// temporary is left beside them.
+TEST_F(OutputCommandTest, AFailedImageExportSaysWhyAndLeavesTheEarlierImagesWhole)
+{
+    enum Fault { FolderInPlace, ReadOnlyFolder_ };
+    const struct
+    {
+        Fault fault;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {FolderInPlace, "a folder where the second image goes", ": Is a directory"},
+        {ReadOnlyFolder_, "read-only screenshots folder", ": Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedDemo demo(m_frame);
+        Project* project = m_frame->GetProject();
+        const wxString folder = demo.Folder() + Sep + "screenshots";
+        {
+            ModalDialogScript dialogs;
+            dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+            ASSERT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+        }
+        // What the second export would change.
+        ScreenAt(project, 0)->SetBackgroundColour(*wxRED);
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        wxString failing;
+        switch (c.fault) {
+        case FolderInPlace:
+            failing = ImagePath(ScreenAt(project, 1));
+            ASSERT_TRUE(wxRemoveFile(failing));
+            ASSERT_TRUE(wxFileName::Mkdir(failing, wxS_DIR_DEFAULT, 0));
+            break;
+        case ReadOnlyFolder_:
+            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+            ASSERT_TRUE(readOnly->IsOk());
+            break;
+        }
+        const auto before = Snapshot(folder);
+
+        LogCounter log;
+        ModalDialogScript dialogs;
+        dialogs
+            .Expect<wxMessageDialog>(wxID_OK,
+                                     [&](wxMessageDialog& box) {
+                                         const wxString message = box.GetMessage();
+                                         EXPECT_TRUE(message.StartsWith("Could not export images: " +
+                                                                        (failing.empty() ? folder + Sep : failing)))
+                                             << message;
+                                         EXPECT_TRUE(message.EndsWith(c.reason)) << message;
+                                     })
+            .WithCaption("Generator error");
+        EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+        readOnly.reset();
+        EXPECT_TRUE(Snapshot(folder) == before) << "the earlier images changed";
+        EXPECT_TRUE(ChildrenOf<WorkPanel>(m_frame).empty()) << "the export's page is gone";
+    }
 }
 
 // Every screen as a PNG of the screen's size, an old image replaced; the page of the index
