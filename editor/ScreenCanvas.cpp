@@ -301,7 +301,7 @@ bool ScreenCanvas::DrawImage(wxBitmap& bitmap)
             shape->Select(false);
         shape->RemoveStyle(wxSFShapeBase::sfsHOVERING);
         shape->SetHighlightParent(false);
-        if (auto* button = wxDynamicCast(shape, ButtonShape)) {
+        if (auto* button = dynamic_cast<ButtonShape*>(shape)) {
             if (shape->IsVisible())
                 buttons.push_back(button);
             shape->Show(false);

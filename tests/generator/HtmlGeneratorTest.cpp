@@ -319,6 +319,7 @@ TEST(HtmlGeneratorFailureTest, FailedExportsSayWhyAndLeaveTheEarlierOneWhole)
         // What the second export would change.
         index->SetName("Renamed");
         AddText(menu, 0, 0, wxString('x', 4000));
+        const int goneNumber = gone->GetScreenId();
         const wxString goneId = Id(gone);
         project.RemoveChild(gone);
 
@@ -355,7 +356,7 @@ TEST(HtmlGeneratorFailureTest, FailedExportsSayWhyAndLeaveTheEarlierOneWhole)
             break;
         }
         case NoIndexScreen:
-            project.SetIndexScreenId(gone->GetScreenId());
+            project.SetIndexScreenId(goneNumber);
             generated = generator.Generate();
             error = generator.GetError();
             EXPECT_EQ(error, "the project has no index screen");
