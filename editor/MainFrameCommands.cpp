@@ -9,6 +9,7 @@
 #include "generator/HtmlGenerator.h"
 #include "model/BitmapShape.h"
 #include "model/FileHandler.h"
+#include "model/FileTransaction.h"
 #include "model/Project.h"
 #include "model/Screen.h"
 #include "shapelib/wxSFDiagramManager.h"
@@ -16,11 +17,22 @@
 #include <wx/aboutdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace
 {
+// Creates the one folder `path` without a toolkit message; errno tells why it failed.
+bool MakeFolder(const wxString& path)
+{
+    wxLogNull quiet;
+    return wxFileName::Mkdir(path, 0777, 0);
+}
+
 void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption)
 {
     wxMessageDialog dialog(parent, message, caption, wxOK | wxCENTRE);
@@ -131,11 +143,13 @@ void MainFrame::OnGenerateHtml(wxCommandEvent&)
     }
     HtmlGenerator generator(m_project);
     if (!generator.IsOk()) {
-        ShowMessage(this, wxT("Template files were not loaded"), wxT("Generator error"));
+        ShowMessage(this, wxT("Template files were not loaded: ") + generator.GetError(),
+                    wxT("Generator error"));
     } else if (generator.Generate()) {
         ShowMessage(this, wxT("Screens exported in HTML format"), wxT("HTML generation"));
     } else {
-        ShowMessage(this, wxT("Error during generation of HTML files"), wxT("Generator error"));
+        ShowMessage(this, wxT("Error during generation of HTML files: ") + generator.GetError(),
+                    wxT("Generator error"));
     }
 }
 
@@ -146,9 +160,15 @@ void MainFrame::OnSimulate(wxCommandEvent&)
     }
     HtmlGenerator generator(m_project);
     if (!generator.IsOk()) {
-        ShowMessage(this, wxT("Template files were not loaded"), wxT("Generator error"));
-    } else if (!generator.Generate()) {
-        ShowMessage(this, wxT("Error during simulation start"), wxT("Simulator error"));
+        ShowMessage(this, wxT("Template files were not loaded: ") + generator.GetError(),
+                    wxT("Generator error"));
+        return;
+    }
+    // Pages that were not all written, or a site without start page, are not shown.
+    if (!generator.Generate()) {
+        ShowMessage(this, wxT("Error during simulation start: ") + generator.GetError(),
+                    wxT("Simulator error"));
+        return;
     }
     wxLaunchDefaultBrowser(generator.GetIndexUrl(), 0);
 }
@@ -158,6 +178,9 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
     if (!m_project) {
         return;
     }
+    // Every image is written to a temporary and all of them are renamed into place at the
+    // end: a failed export leaves the images of an earlier one whole.
+    FileTransaction images;
     SerializableList screens;
     m_project->GetChildren(wxCLASSINFO(Screen), screens);
     for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
@@ -173,21 +196,40 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
 
         wxFileName image(m_project->GetDirectory(), screen->GetFileName(), wxT("png"));
         image.AppendDir(wxT("screenshots"));
-        const bool folder = image.DirExists() || image.Mkdir(0777, 0);
-        const bool saved = folder && page->GetCanvas() &&
-                           page->GetCanvas()->SaveImage(image.GetFullPath(), wxBITMAP_TYPE_PNG);
+        errno = 0;
+        const bool folder = image.DirExists() || MakeFolder(image.GetPath());
+        const int folderError = errno;
+        wxMemoryBuffer data;
+        const bool drawn =
+            folder && page->GetCanvas() && page->GetCanvas()->EncodeImage(wxBITMAP_TYPE_PNG, data);
         page->Destroy();
         if (manager) {
             manager->SetModified(modified);
         }
         if (!folder) {
-            ShowMessage(this, wxT("Could not create directory"), wxT("Generator error"));
+            ShowMessage(this,
+                        wxT("Could not create directory: ") + image.GetPath() + wxT(": ") +
+                            wxString(std::strerror(folderError ? folderError : EACCES)),
+                        wxT("Generator error"));
             return;
         }
-        if (!saved) {
-            ShowMessage(this, wxT("Could not export images"), wxT("Generator error"));
+        if (!drawn) {
+            ShowMessage(this,
+                        wxT("Could not export images: ") + image.GetFullPath() +
+                            wxT(": the screen could not be drawn"),
+                        wxT("Generator error"));
             return;
         }
+        if (!images.Add(image.GetFullPath(), data.GetData(), data.GetDataLen())) {
+            ShowMessage(this, wxT("Could not export images: ") + images.GetError(),
+                        wxT("Generator error"));
+            return;
+        }
+    }
+    if (!images.Commit()) {
+        ShowMessage(this, wxT("Could not export images: ") + images.GetError(),
+                    wxT("Generator error"));
+        return;
     }
     ShowMessage(this, wxT("Screens exported in PNG format"), wxT("Image generation"));
 }

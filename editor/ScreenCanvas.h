@@ -6,6 +6,7 @@
 #include <wx/treebase.h>
 #include <wx/weakref.h>
 
+class ButtonShape;
 class MainFrame;
 class Project;
 class Propgrid;
@@ -31,8 +32,12 @@ public:
     void RedoChange();
     // The selected shapes' tree items go, then the shapes to the clipboard.
     void CutSelected();
-    // Draws the whole diagram at the window's pixel size into an image file.
+    // Draws the screen at the window's pixel size into an image file.
     bool SaveImage(const wxString& path, wxBitmapType type);
+    // The same image, encoded in `type` into `data`. It shows the screen as it looks at
+    // 100 %: every button with the native look and its label, and no selection, handles or
+    // hover marks.
+    bool EncodeImage(wxBitmapType type, wxMemoryBuffer& data);
 
 protected:
     void OnLeftDown(wxMouseEvent& event) override;
@@ -75,6 +80,9 @@ private:
     // Button shapes show the modification fill, not a native button, when zoomed.
     void UpdateControlLooks();
     static bool ShowsNativeControls(const wxSFShapeCanvas* canvas);
+    // The screen drawn into `bitmap`, which must have the window's size.
+    bool DrawImage(wxBitmap& bitmap);
+    void DrawButton(wxDC& dc, ButtonShape* shape);
     void GiveBackManager(wxSFDiagramManager* manager);
 
     MainFrame* m_mainFrame;

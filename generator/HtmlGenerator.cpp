@@ -1,8 +1,10 @@
 #include "generator/HtmlGenerator.h"
 
+#include "generator/Escaping.h"
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
+#include "model/FileTransaction.h"
 #include "model/FileUtils.h"
 #include "model/Project.h"
 #include "model/Screen.h"
@@ -10,9 +12,16 @@
 #include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 
-#include <wx/filefn.h>
+#include <wx/dir.h>
+#include <wx/log.h>
+#include <wx/regex.h>
 #include <wx/stdpaths.h>
 #include <wx/textbuf.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 wxString HtmlGenerator::ExecutablePath;
 const wxString HtmlGenerator::FontStyleNames[3] = {"normal", "italic", "oblique"};
@@ -63,6 +72,12 @@ T* ExactlyOf(xsSerializable* object)
 {
     return object && object->GetClassInfo() == CLASSINFO(T) ? static_cast<T*>(object) : nullptr;
 }
+
+// "path: reason" for the failure that `code` (an errno value) stands for.
+wxString SystemError(const wxString& path, int code)
+{
+    return path + ": " + wxString(std::strerror(code));
+}
 }
 
 HtmlGenerator::HtmlGenerator(Project* project)
@@ -84,8 +99,12 @@ void HtmlGenerator::Prepare()
 {
     m_output.SetPath(m_project->GetDirectory());
     m_output.AppendDir("html");
-    if (!m_output.DirExists() && !m_output.Mkdir(0777, 0))
-        m_ok = false;
+    if (!m_output.DirExists()) {
+        wxLogNull quiet;
+        errno = 0;
+        if (!m_output.Mkdir(0777, 0))
+            m_folderError = SystemError(m_output.GetPath(), errno ? errno : EACCES);
+    }
 
     wxFileName templateSet(ExecutablePath);
     templateSet.AppendDir("generator_html");
@@ -94,35 +113,104 @@ void HtmlGenerator::Prepare()
         wxFileName path(templateSet.GetPath(), file.name, file.ext);
         if (*file.folder)
             path.AppendDir(file.folder);
-        if (!ReadTextFile(&m_templates[index], path.GetFullPath()))
+        if (!ReadTextFile(&m_templates[index], path.GetFullPath()) && m_ok) {
             m_ok = false;
+            m_error = path.GetFullPath();
+        }
     }
 
-    const wxFileName library(templateSet.GetPath(), "jquery.min", "js");
-    if (!wxCopyFile(library.GetFullPath(), OutputPath("jquery.min", "js"), true))
+    // Copied with the pages, so that a failed run leaves the folder as it was.
+    m_libraryPath = wxFileName(templateSet.GetPath(), "jquery.min", "js").GetFullPath();
+    if (!wxFileName::IsFileReadable(m_libraryPath) && m_ok) {
         m_ok = false;
+        m_error = m_libraryPath;
+    }
+}
+
+bool HtmlGenerator::HasIndexScreen() const
+{
+    for (xsSerializable* child : m_project->GetChildrenList()) {
+        Screen* screen = KindOf<Screen>(child);
+        if (screen && screen->GetScreenId() == m_project->GetIndexScreenId())
+            return true;
+    }
+    return false;
 }
 
 bool HtmlGenerator::Generate()
 {
     if (!m_ok)
         return false;
+    m_error.clear();
+
+    // Pictures never take the name of a page of this run.
+    std::set<wxString> pages = {"jquery.min.js"};
+    for (xsSerializable* child : m_project->GetChildrenList()) {
+        if (Screen* screen = KindOf<Screen>(child)) {
+            const wxString id = TemplateFiller::FormatNumber(screen->GetScreenId());
+            pages.insert(PageName(screen) + ".html");
+            pages.insert(id + ".css");
+            pages.insert(id + ".js");
+        }
+    }
+    for (const wxString& page : pages)
+        m_pictureNames.Reserve(page);
+
+    if (!HasIndexScreen()) {
+        // Without a start page the site cannot be entered; what the folder holds of screens
+        // that are gone must not be offered either. Pages of the screens kept stay as they
+        // were.
+        RemoveStalePages(pages);
+        m_error = "the project has no index screen";
+        return false;
+    }
+    if (!m_folderError.empty()) {
+        m_error = m_folderError;
+        return false;
+    }
+
+    FileTransaction files;
+    m_files = &files;
+    m_written.clear();
+    bool generated = files.AddCopy(OutputPath("jquery.min", "js"), m_libraryPath);
+    if (generated) {
+        m_written.insert("jquery.min.js");
+    }
+    else {
+        Fail(files.GetError());
+    }
     for (xsSerializable* child : m_project->GetChildrenList()) {
         Screen* screen = KindOf<Screen>(child);
-        if (screen && !GenerateScreen(screen))
-            return false;
+        if (generated && screen)
+            generated = GenerateScreen(screen);
     }
-    return true;
+    m_files = nullptr;
+    if (!generated)
+        return false;
+    if (!files.Commit()) {
+        Fail(files.GetError());
+        return false;
+    }
+    return RemoveStalePages(m_written);
 }
 
 bool HtmlGenerator::GenerateScreen(Screen* screen)
 {
     if (!screen)
         return false;
+    // Outside Generate, the screen's files are written by themselves.
+    std::unique_ptr<FileTransaction> own;
+    if (!m_files) {
+        m_error.clear();
+        own = std::make_unique<FileTransaction>();
+        m_files = own.get();
+    }
 
+    m_filler.SetSyntax(TemplateFiller::Markup);
     wxString page = m_templates[PageHtml];
     m_filler.FillProject(page);
     m_filler.FillScreen(page, screen);
+    m_filler.SetSyntax(TemplateFiller::StyleSheet);
     wxString style = m_templates[PageCss];
     m_filler.FillProject(style);
     m_filler.FillScreen(style, screen);
@@ -152,13 +240,35 @@ bool HtmlGenerator::GenerateScreen(Screen* screen)
     m_filler.FillShapes(page, pageFragments);
     m_filler.FillShapes(style, styleFragments);
 
+    // A picture that could not be copied fails the screen.
     const wxString id = TemplateFiller::FormatNumber(screen->GetScreenId());
-    const wxString pageName =
-        screen->GetScreenId() == m_project->GetIndexScreenId() ? wxString("index") : id;
-    bool written = WriteTextFile(page, OutputPath(pageName, "html"));
-    written = WriteTextFile(style, OutputPath(id, "css")) && written;
-    written = WriteTextFile(script, OutputPath(id, "js")) && written;
+    bool written = m_error.empty() && AddOutput(OutputPath(PageName(screen), "html"), page) &&
+                   AddOutput(OutputPath(id, "css"), style) && AddOutput(OutputPath(id, "js"), script);
+    if (own) {
+        m_files = nullptr;
+        if (written && !own->Commit()) {
+            Fail(own->GetError());
+            written = false;
+        }
+    }
     return written;
+}
+
+bool HtmlGenerator::AddOutput(const wxString& path, const wxString& text)
+{
+    if (!m_files->Add(path, text)) {
+        Fail(m_files->GetError());
+        return false;
+    }
+    m_written.insert(wxFileName(path).GetFullName());
+    return true;
+}
+
+wxString HtmlGenerator::PageName(Screen* screen) const
+{
+    return screen->GetScreenId() == m_project->GetIndexScreenId()
+               ? wxString("index")
+               : TemplateFiller::FormatNumber(screen->GetScreenId());
 }
 
 wxString HtmlGenerator::GetIndexPath()
@@ -182,23 +292,12 @@ wxString HtmlGenerator::FileUrl(const wxString& path)
     if (!native.StartsWith("/"))
         native.Prepend("/");
 #endif
-    wxString url = "file://";
-    const wxScopedCharBuffer bytes = native.utf8_str();
-    for (size_t i = 0; i < bytes.length(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                           c == '~' || c == '/' || c == ':';
-        if (plain)
-            url += static_cast<char>(c);
-        else
-            url += wxString::Format("%%%02X", c);
-    }
-    return url;
+    return "file://" + PercentEncode(native, "/:");
 }
 
 wxString HtmlGenerator::GenerateBitmapHtml(BitmapShape* shape, Screen* screen)
 {
+    m_filler.SetSyntax(TemplateFiller::Markup);
     wxString html = m_templates[BitmapHtml];
     FillShapeText(html, shape, screen);
     m_filler.FillBitmapPath(html, shape);
@@ -208,6 +307,7 @@ wxString HtmlGenerator::GenerateBitmapHtml(BitmapShape* shape, Screen* screen)
 
 wxString HtmlGenerator::GenerateTextHtml(TextShape* shape, Screen* screen)
 {
+    m_filler.SetSyntax(TemplateFiller::Markup);
     wxString html = m_templates[TextHtml];
     FillShapeText(html, shape, screen);
     m_filler.FillText(html, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
@@ -216,6 +316,7 @@ wxString HtmlGenerator::GenerateTextHtml(TextShape* shape, Screen* screen)
 
 wxString HtmlGenerator::GenerateButtonHtml(ButtonShape* shape, Screen* screen)
 {
+    m_filler.SetSyntax(TemplateFiller::Markup);
     wxString html = m_templates[ButtonHtml];
     FillShapeText(html, shape, screen);
     m_filler.FillButton(html, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
@@ -224,6 +325,7 @@ wxString HtmlGenerator::GenerateButtonHtml(ButtonShape* shape, Screen* screen)
 
 wxString HtmlGenerator::GenerateBitmapCss(BitmapShape* shape, Screen* screen)
 {
+    m_filler.SetSyntax(TemplateFiller::StyleSheet);
     wxString css = m_templates[BitmapCss];
     FillShapeText(css, shape, screen);
     m_filler.FillBitmapPath(css, shape);
@@ -232,6 +334,7 @@ wxString HtmlGenerator::GenerateBitmapCss(BitmapShape* shape, Screen* screen)
 
 wxString HtmlGenerator::GenerateTextCss(TextShape* shape, Screen* screen)
 {
+    m_filler.SetSyntax(TemplateFiller::StyleSheet);
     wxString css = m_templates[TextCss];
     FillShapeText(css, shape, screen);
     m_filler.FillText(css, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
@@ -240,6 +343,7 @@ wxString HtmlGenerator::GenerateTextCss(TextShape* shape, Screen* screen)
 
 wxString HtmlGenerator::GenerateButtonCss(ButtonShape* shape, Screen* screen)
 {
+    m_filler.SetSyntax(TemplateFiller::StyleSheet);
     wxString css = m_templates[ButtonCss];
     FillShapeText(css, shape, screen);
     m_filler.FillButton(css, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
@@ -249,6 +353,7 @@ wxString HtmlGenerator::GenerateButtonCss(ButtonShape* shape, Screen* screen)
 wxString HtmlGenerator::WrapEventHtml(wxSFShapeBase* shape, Screen* screen,
                                       const wxString& fragment)
 {
+    m_filler.SetSyntax(TemplateFiller::Markup);
     xsSerializable* event = EventOf(shape);
     if (ScreenChangeEvent* change = ExactlyOf<ScreenChangeEvent>(event)) {
         wxString html = m_templates[ScreenChangeHtml];
@@ -273,6 +378,7 @@ wxString HtmlGenerator::WrapEventHtml(wxSFShapeBase* shape, Screen* screen,
 wxString& HtmlGenerator::AppendBitmapChangeCss(wxSFShapeBase* shape, Screen* screen, wxString& css)
 {
     if (ExactlyOf<BitmapChangeEvent>(EventOf(shape))) {
+        m_filler.SetSyntax(TemplateFiller::StyleSheet);
         wxString change = m_templates[BitmapChangeCss];
         m_filler.FillShape(change, shape);
         m_filler.FillScreen(change, screen);
@@ -286,6 +392,7 @@ wxString& HtmlGenerator::AppendBitmapChangeCss(wxSFShapeBase* shape, Screen* scr
 void HtmlGenerator::AppendBitmapChangeJs(wxSFShapeBase* shape, Screen* screen, wxString& js)
 {
     if (ExactlyOf<BitmapChangeEvent>(EventOf(shape))) {
+        m_filler.SetSyntax(TemplateFiller::Script);
         wxString change = m_templates[BitmapChangeJs];
         m_filler.FillShape(change, shape);
         m_filler.FillScreen(change, screen);
@@ -309,7 +416,49 @@ void HtmlGenerator::CopyPicture(const wxString& path)
     // A picture kept in the html folder itself is already in place.
     if (wxFileName(source).SameAs(wxFileName(target)))
         return;
-    wxCopyFile(source, target, true);
+    if (!m_files || !m_error.empty())
+        return;
+    if (m_files->AddCopy(target, source))
+        m_written.insert(wxFileName(target).GetFullName());
+    else
+        Fail(m_files->GetError());
+}
+
+bool HtmlGenerator::RemoveStalePages(const std::set<wxString>& written)
+{
+    // The names this generator gives pages, style sheets and scripts.
+    static const wxRegEx pageName("^(index\\.html|-?[0-9]+\\.(html|css|js))$", wxRE_ADVANCED);
+    const wxString folder = m_output.GetPath();
+    if (!wxFileName::DirExists(folder))
+        return true;
+    std::vector<wxString> stale;
+    {
+        wxLogNull quiet;
+        wxDir dir(folder);
+        if (!dir.IsOpened())
+            return true;
+        wxString name;
+        for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more;
+             more = dir.GetNext(&name)) {
+            if (pageName.Matches(name) && written.count(name) == 0)
+                stale.push_back(name);
+        }
+    }
+    bool removed = true;
+    for (const wxString& name : stale) {
+        const wxString path = OutputPath(name, wxString());
+        if (std::remove(path.fn_str()) != 0 && removed) {
+            Fail(SystemError(path, errno));
+            removed = false;
+        }
+    }
+    return removed;
+}
+
+void HtmlGenerator::Fail(const wxString& error)
+{
+    if (m_error.empty())
+        m_error = error;
 }
 
 void HtmlGenerator::FillShapeText(wxString& text, wxSFShapeBase* shape, Screen* screen) const

@@ -11,6 +11,7 @@
 
 class BitmapShape;
 class ButtonShape;
+class FileTransaction;
 class Project;
 class Screen;
 class TextShape;
@@ -31,8 +32,8 @@ public:
     static const wxString FontWeightNames[3];
     static const wxString TextDecorationNames[2];
 
-    // Prepares the html folder, reads the templates and copies the script library; IsOk
-    // tells whether all of it succeeded.
+    // Prepares the html folder and reads the template set; IsOk tells whether every template
+    // and the script library could be read.
     explicit HtmlGenerator(Project* project);
     // The same with the template set beside `executablePath` instead of the running program.
     HtmlGenerator(Project* project, const wxString& executablePath);
@@ -41,11 +42,20 @@ public:
 
     bool IsOk() const { return m_ok; }
 
-    // Writes every screen in project order; stops at the first that fails. Writes nothing
-    // when the preparation failed.
+    // Writes the pages, style sheets and scripts of every screen, the pictures they show and
+    // the script library, all or nothing: a failure leaves the files of an earlier run as they
+    // were. Afterwards the html folder holds no page, style sheet or script of a screen that
+    // is gone. Fails without writing when the preparation failed, when a picture cannot be
+    // read and when the project has no index screen (in which case the pages of screens that
+    // are gone, an old index.html among them, are removed all the same).
     bool Generate();
-    // Writes one screen's page, style sheet and script.
+    // Writes one screen's page, style sheet and script and copies its pictures.
     bool GenerateScreen(Screen* screen);
+    // What made the preparation or the last generation fail, e.g. "/p/html/3.html: No space
+    // left on device" or "the project has no index screen".
+    const wxString& GetError() const { return m_error; }
+    // Whether a screen of the project is its index screen, whose page is index.html.
+    bool HasIndexScreen() const;
 
     // Full native path of index.html in the html folder, and its file URL.
     wxString GetIndexPath();
@@ -89,18 +99,35 @@ private:
     void Prepare();
     // The output path of `name`.`ext` in the html folder.
     wxString OutputPath(const wxString& name, const wxString& ext);
+    // The page's name without extension: "index" for the index screen, else its id.
+    wxString PageName(Screen* screen) const;
     // Copies the picture stored as `path` into the html folder under its output name.
     void CopyPicture(const wxString& path);
     void FillShapeText(wxString& text, wxSFShapeBase* shape, Screen* screen) const;
+    // Writes `text` to `path` through the run's transaction.
+    bool AddOutput(const wxString& path, const wxString& text);
+    // Removes the pages, style sheets and scripts of the html folder (the files named as this
+    // generator names them) that are not in `written`.
+    bool RemoveStalePages(const std::set<wxString>& written);
+    // Records the first failure of the run.
+    void Fail(const wxString& error);
 
     TemplateFiller m_filler;
     bool m_ok = true;
+    wxString m_error;
+    // Why the html folder could not be made; reported by Generate.
+    wxString m_folderError;
     wxFileName m_output;
     wxString m_templates[TemplateCount];
+    wxString m_libraryPath;
     Project* m_project;
     PictureNames m_pictureNames;
     // Sources already copied by this generator: a picture shown by many shapes is copied once.
     std::set<wxString> m_copiedPictures;
+    // The files of the running generation, written all at once at its end; null outside one.
+    FileTransaction* m_files = nullptr;
+    // Names of the files the running generation writes.
+    std::set<wxString> m_written;
     wxString m_lineEnd;
 };
 

@@ -16,6 +16,8 @@ public:
     // Output file name (name and extension) for the picture at `sourcePath`, a normalised
     // absolute path; the same source always gets the same name.
     wxString GetName(const wxString& sourcePath);
+    // Keeps `name` (with extension) from being given to a picture.
+    void Reserve(const wxString& name) { m_taken.insert(name.Lower()); }
 
 private:
     std::map<wxString, wxString> m_names;

@@ -1,5 +1,6 @@
 #include "generator/TemplateFiller.h"
 
+#include "generator/Escaping.h"
 #include "generator/PictureNames.h"
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
@@ -69,9 +70,18 @@ void TemplateFiller::Replace(wxString& text, Key key, const wxString& value) con
     m_patterns[key].Replace(&text, literal);
 }
 
+void TemplateFiller::ReplaceText(wxString& text, Key key, const wxString& value) const
+{
+    switch (m_syntax) {
+    case Markup: Replace(text, key, EscapeMarkup(value)); break;
+    case StyleSheet: Replace(text, key, EscapeStyleSheet(value)); break;
+    case Script: Replace(text, key, EscapeScript(value)); break;
+    }
+}
+
 void TemplateFiller::FillProject(wxString& text) const
 {
-    Replace(text, ProjectName, m_project->GetName());
+    ReplaceText(text, ProjectName, m_project->GetName());
     Replace(text, ProjectScreenHeight, FormatNumber(m_project->GetScreenHeight()));
     Replace(text, ProjectScreenWidth, FormatNumber(m_project->GetScreenWidth()));
 }
@@ -79,7 +89,7 @@ void TemplateFiller::FillProject(wxString& text) const
 void TemplateFiller::FillScreen(wxString& text, Screen* screen) const
 {
     Replace(text, ScreenId, FormatNumber(screen->GetScreenId()));
-    Replace(text, ScreenName, screen->GetName());
+    ReplaceText(text, ScreenName, screen->GetName());
     Replace(text, ScreenBackgroundColor, FormatColour(screen->GetBackgroundColour()));
 }
 
@@ -104,9 +114,9 @@ void TemplateFiller::FillBitmapPath(wxString& text, BitmapShape* shape) const
 {
     const wxString& stored = shape->GetBitmapPath();
     if (m_pictureNames && !stored.empty())
-        Replace(text, ShapePath, PictureName(NormalisePicturePath(stored)));
+        Replace(text, ShapePath, PercentEncode(PictureName(NormalisePicturePath(stored))));
     else
-        Replace(text, ShapePath, wxFileName(stored).GetFullName());
+        Replace(text, ShapePath, PercentEncode(wxFileName(stored).GetFullName()));
 }
 
 void TemplateFiller::FillText(wxString& text, TextShape* shape, const wxString* styleNames,
@@ -131,12 +141,12 @@ void TemplateFiller::FillFont(wxString& text, const wxFont& shapeFont, const wxC
     const wxFont& font =
         shapeFont.IsOk() ? shapeFont : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     Replace(text, ShapeFontSize, FormatNumber(font.GetPointSize()));
-    Replace(text, ShapeFontFace, font.GetFaceName());
+    ReplaceText(text, ShapeFontFace, font.GetFaceName());
     Replace(text, ShapeFontStyle, StyleWord(font.GetStyle(), styleNames));
     Replace(text, ShapeFontWeight, WeightWord(font.GetNumericWeight(), weightNames));
     Replace(text, ShapeFontUnderlined, DecorationWord(font.GetUnderlined(), decorationNames));
     Replace(text, ShapeFontColor, FormatColour(colour));
-    Replace(text, ShapeText, content);
+    ReplaceText(text, ShapeText, content);
 }
 
 void TemplateFiller::FillScreenChangeEvent(wxString& text, ScreenChangeEvent* event) const
@@ -148,8 +158,10 @@ void TemplateFiller::FillScreenChangeEvent(wxString& text, ScreenChangeEvent* ev
 
 void TemplateFiller::FillBitmapChangeEvent(wxString& text, BitmapChangeEvent* event) const
 {
-    Replace(text, EventNewPath, PictureName(NormalisePicturePath(event->GetNewBitmapPath())));
-    Replace(text, EventOldPath, PictureName(NormalisePicturePath(event->GetOldBitmapPath())));
+    Replace(text, EventNewPath,
+            PercentEncode(PictureName(NormalisePicturePath(event->GetNewBitmapPath()))));
+    Replace(text, EventOldPath,
+            PercentEncode(PictureName(NormalisePicturePath(event->GetOldBitmapPath()))));
 }
 
 void TemplateFiller::FillShapes(wxString& text, const wxString& shapes) const

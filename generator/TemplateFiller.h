@@ -19,10 +19,21 @@ class wxSFShapeBase;
 
 // Replaces the placeholders of a template text ("{{ project.name }}": a key between double
 // braces, white space allowed inside, case ignored) with values of the project, a screen, a
-// shape or an event. Values are inserted exactly as they are, markup included.
+// shape or an event. Names, texts and font faces are escaped for the syntax of the template
+// being filled, so that a page shows exactly their characters; picture names are
+// percent-encoded, so that a reference loads the file whatever its name; numbers, colours,
+// words and the filled fragments go in as they are.
 class TemplateFiller
 {
 public:
+    // The kind of text being filled, which decides how values are escaped.
+    enum Syntax
+    {
+        Markup,     // HTML: text content and quoted attribute values
+        StyleSheet, // CSS
+        Script      // JavaScript string literals
+    };
+
     // The placeholder keys, in the order of the patterns.
     enum Key
     {
@@ -80,8 +91,14 @@ public:
     // copies the pictures; without, they name the pictures' own file names.
     void SetPictureNames(PictureNames* names) { m_pictureNames = names; }
 
+    // The syntax of the templates filled from now on; Markup at first.
+    void SetSyntax(Syntax syntax) { m_syntax = syntax; }
+    Syntax GetSyntax() const { return m_syntax; }
+
     // Replaces every placeholder of `key` in `text` with `value`, taken literally.
     void Replace(wxString& text, Key key, const wxString& value) const;
+    // The same with `value` escaped for the syntax.
+    void ReplaceText(wxString& text, Key key, const wxString& value) const;
 
     // The text forms of the values.
     static int TruncateCoordinate(double value);
@@ -102,6 +119,7 @@ private:
     wxRegEx m_patterns[KeyCount];
     Project* m_project;
     PictureNames* m_pictureNames = nullptr;
+    Syntax m_syntax = Markup;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "generator/HtmlGenerator.h"
 #include "tests/generator/GeneratorTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -7,6 +9,8 @@
 #include <wx/tokenzr.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -94,7 +98,7 @@ TEST_F(HtmlGeneratorTest, WritesPageStyleSheetAndScriptOfEveryScreen)
     EXPECT_EQ(Output("index.html"),
               "page " + i + " Demo Screen 1\n"
               "swap " + Id(logo) + " logo.png>pressed.png {{shape}}\n"
-              "<a " + m + ".html>text " + Id(title) + " Fish & Chips <b></a>\n"
+              "<a " + m + ".html>text " + Id(title) + " Fish &amp; Chips &lt;b&gt;</a>\n"
               "<a index.html>button " + Id(button) + " Back\\</a>\n"
               "end");
     EXPECT_EQ(Output(i + ".css"),
@@ -107,7 +111,7 @@ TEST_F(HtmlGeneratorTest, WritesPageStyleSheetAndScriptOfEveryScreen)
     EXPECT_EQ(Output(i + ".js"), "js " + Id(logo) + " " + i + "\n");
 
     EXPECT_EQ(Output(m + ".html"),
-              "page " + m + " Demo Menu & more\nbitmap " + Id(still) + " logo.png 0,0 64x32\nend");
+              "page " + m + " Demo Menu &amp; more\nbitmap " + Id(still) + " logo.png 0,0 64x32\nend");
     EXPECT_EQ(Output(m + ".js"), "");
 
     EXPECT_EQ(generator.GetIndexPath(), Html("index.html"));
@@ -135,29 +139,6 @@ TEST_F(HtmlGeneratorTest, OnlyTopLevelShapesOfTheThreeKindsAreGenerated)
                     "end");
     EXPECT_EQ(Output(Id(screen) + ".css").Freq('\n'), 3u);
     EXPECT_EQ(page.Find("nested"), wxNOT_FOUND) << Id(nested);
-}
-
-TEST_F(HtmlGeneratorTest, ProjectWithoutScreensGivesOnlyTheScriptLibrary)
-{
-    HtmlGenerator generator(&m_project, TestTemplateExecutable());
-    ASSERT_TRUE(generator.IsOk());
-    EXPECT_TRUE(generator.Generate());
-    EXPECT_EQ(ListFiles(m_dir.Path("html")), "jquery.min.js");
-}
-
-TEST_F(HtmlGeneratorTest, IndexIdWithoutScreenNamesEveryPageById)
-{
-    Screen* first = m_project.AddScreen(wxString());
-    Screen* second = m_project.AddScreen(wxString());
-    m_project.SetIndexScreenId(second->GetScreenId() + 100);
-
-    HtmlGenerator generator(&m_project, TestTemplateExecutable());
-    ASSERT_TRUE(generator.Generate());
-    const wxString a = Id(first), b = Id(second);
-    EXPECT_EQ(ListFiles(m_dir.Path("html")),
-              Sorted(wxString::Format("%s.css %s.html %s.js %s.css %s.html %s.js jquery.min.js",
-                                      a, a, a, b, b, b)));
-    EXPECT_TRUE(generator.GetIndexUrl().EndsWith("/html/index.html"));
 }
 
 TEST_F(HtmlGeneratorTest, PicturesOfOneNameInDifferentFoldersKeepApart)
@@ -197,24 +178,34 @@ TEST_F(HtmlGeneratorTest, OldPictureOfAnEventIsCopiedToo)
                      ".js current.png index.html jquery.min.js logo.png pressed.png"));
 }
 
-TEST_F(HtmlGeneratorTest, GeneratingAgainOverwritesAndKeepsOldFiles)
+// The folder offers the pages of the screens there are, under their current names, and keeps
+// what is not a page of this generator.
+TEST_F(HtmlGeneratorTest, GeneratingAgainRemovesThePagesOfScreensThatAreGone)
 {
     Screen* first = m_project.AddScreen(wxString());
     Screen* second = m_project.AddScreen(wxString());
+    Screen* third = m_project.AddScreen(wxString());
     AddBitmap(first, 0, 0, "img/logo.png");
     ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+    WriteFile(Html("notes.txt"), "mine");
+    WriteFile(Html("12a.html"), "mine too");
 
     WriteFile(m_dir.Path("img/logo.png"), "new logo");
     first->SetName("Renamed");
-    const wxString gone = Id(second);
     m_project.RemoveChild(second);
-    ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+    // The third screen becomes the start page: its page of the earlier run is a stale name.
+    m_project.SetIndexScreenId(third->GetScreenId());
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.Generate()) << generator.GetError();
 
-    EXPECT_TRUE(Output("index.html").StartsWith("page " + Id(first) + " Demo Renamed\n"));
+    const wxString a = Id(first), c = Id(third);
+    EXPECT_EQ(ListFiles(m_dir.Path("html")),
+              Sorted(wxString::Format("%s.css %s.html %s.js %s.css %s.js 12a.html index.html "
+                                      "jquery.min.js logo.png notes.txt",
+                                      a, a, a, c, c)));
+    EXPECT_TRUE(Output(a + ".html").StartsWith("page " + a + " Demo Renamed\n"));
+    EXPECT_TRUE(Output("index.html").StartsWith("page " + c + " "));
     EXPECT_EQ(Output("logo.png"), "new logo");
-    EXPECT_TRUE(FileExists(Html(gone + ".html")));
-    EXPECT_TRUE(FileExists(Html(gone + ".css")));
-    EXPECT_TRUE(FileExists(Html(gone + ".js")));
 }
 
 TEST_F(HtmlGeneratorTest, EachMissingTemplateFailsThePreparation)
@@ -229,13 +220,11 @@ TEST_F(HtmlGeneratorTest, EachMissingTemplateFailsThePreparation)
         }
         WriteFile(install.Path("generator_html/jquery.min.js"), "// library " + missing);
 
-        wxLogNull quiet;
         HtmlGenerator generator(&m_project, install.Path("mirvalo"));
         EXPECT_FALSE(generator.IsOk()) << missing;
+        EXPECT_EQ(generator.GetError(), install.Path("generator_html/" + missing));
         EXPECT_FALSE(generator.Generate()) << missing;
-        // The other steps still ran: the script library was copied, no page was written.
-        EXPECT_EQ(ListFiles(m_dir.Path("html")), "jquery.min.js") << missing;
-        EXPECT_EQ(Output("jquery.min.js"), "// library " + missing);
+        EXPECT_EQ(ListFiles(m_dir.Path("html")), "") << missing;
     }
 }
 
@@ -247,60 +236,140 @@ TEST_F(HtmlGeneratorTest, MissingScriptLibraryFailsThePreparation)
         WriteFile(install.Path("generator_html/" + name), ReadFile(source + name));
     m_project.AddScreen(wxString());
 
-    wxLogNull quiet;
     HtmlGenerator generator(&m_project, install.Path("mirvalo"));
     EXPECT_FALSE(generator.IsOk());
+    EXPECT_EQ(generator.GetError(), install.Path("generator_html/jquery.min.js"));
     EXPECT_FALSE(generator.Generate());
     EXPECT_EQ(ListFiles(m_dir.Path("html")), "");
 }
 
+// A folder that cannot be made is no fault of the template set: the generation fails and
+// says which folder and why.
 TEST_F(HtmlGeneratorTest, HtmlFolderThatCannotBeMade)
 {
-    wxLogNull quiet;
     Project missingDirectory("Demo", m_dir.Path("does/not/exist"), 272, 480);
     missingDirectory.AddScreen(wxString());
     HtmlGenerator generator(&missingDirectory, TestTemplateExecutable());
-    EXPECT_FALSE(generator.IsOk());
+    EXPECT_TRUE(generator.IsOk());
     EXPECT_FALSE(generator.Generate());
+    EXPECT_EQ(generator.GetError(), m_dir.Path("does/not/exist/html") + ": No such file or directory");
     EXPECT_FALSE(wxFileName::DirExists(m_dir.Path("does")));
 
     // A file where the folder should be.
     WriteFile(m_dir.Path("html"), "not a folder");
     m_project.AddScreen(wxString());
     HtmlGenerator blocked(&m_project, TestTemplateExecutable());
-    EXPECT_FALSE(blocked.IsOk());
+    EXPECT_TRUE(blocked.IsOk());
     EXPECT_FALSE(blocked.Generate());
+    EXPECT_EQ(blocked.GetError(), m_dir.Path("html") + ": File exists");
     EXPECT_EQ(ReadFile(m_dir.Path("html")), "not a folder");
 }
 
-TEST_F(HtmlGeneratorTest, FailedWriteStopsAtThatScreen)
+// Every file of the folder with its content, temporaries included.
+std::map<wxString, wxString> Snapshot(const wxString& folder)
 {
-    Screen* first = m_project.AddScreen(wxString());
-    Screen* second = m_project.AddScreen(wxString());
-    Screen* third = m_project.AddScreen(wxString());
-    HtmlGenerator generator(&m_project, TestTemplateExecutable());
-    ASSERT_TRUE(generator.IsOk());
-    // A folder where the second screen's page should go.
-    ASSERT_TRUE(wxFileName::Mkdir(Html(Id(second) + ".html"), 0777, 0));
-
-    wxLogNull quiet;
-    EXPECT_FALSE(generator.Generate());
-    EXPECT_TRUE(FileExists(Html("index.html")));
-    EXPECT_TRUE(FileExists(Html(Id(second) + ".css")));
-    EXPECT_TRUE(FileExists(Html(Id(second) + ".js")));
-    EXPECT_FALSE(FileExists(Html(Id(third) + ".css")));
-    EXPECT_TRUE(FileExists(Html(Id(first) + ".js")));
+    std::map<wxString, wxString> files;
+    wxStringTokenizer names(ListFiles(folder), " ");
+    while (names.HasMoreTokens()) {
+        const wxString name = names.GetNextToken();
+        files[name] = ReadFile(folder + "/" + name);
+    }
+    return files;
 }
 
-TEST_F(HtmlGeneratorTest, MissingPictureStillNamedOnThePage)
+// The files as text, one "name: content" line each, for readable failures.
+std::string Listing(const std::map<wxString, wxString>& files)
 {
-    Screen* screen = m_project.AddScreen(wxString());
-    BitmapShape* shape = AddBitmap(screen, 0, 0, "img/missing.png");
-    wxLogNull quiet;
-    HtmlGenerator generator(&m_project, TestTemplateExecutable());
-    ASSERT_TRUE(generator.Generate());
-    EXPECT_NE(Output("index.html").Find("bitmap " + Id(shape) + " missing.png"), wxNOT_FOUND);
-    EXPECT_FALSE(FileExists(Html("missing.png")));
+    std::string text;
+    for (const auto& file : files)
+        text += (file.first + ": " + file.second.Left(60) + "\n").utf8_string();
+    return text;
+}
+
+// The ways an export fails: what it says, what Generate gives and what the html folder holds
+// afterwards, which is the earlier export, whole, except that no page of a screen that is gone
+// stays. Nothing is half-written and no temporary is left.
+TEST(HtmlGeneratorFailureTest, FailedExportsSayWhyAndLeaveTheEarlierOneWhole)
+{
+    enum Fault { MissingPicture, ReadOnlyFolder_, FullDisk, NoIndexScreen };
+    const struct
+    {
+        Fault fault;
+        const char* name;
+    } cases[] = {
+        {MissingPicture, "missing picture"},
+        {ReadOnlyFolder_, "read-only html folder"},
+        {FullDisk, "full disk"},
+        {NoIndexScreen, "no index screen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("project");
+        WriteFile(dir.Path("img/logo.png"), "logo");
+        Project project("Demo", dir.GetPath(), 272, 480);
+        Screen* index = project.AddScreen(wxString());
+        Screen* menu = project.AddScreen(wxString());
+        Screen* gone = project.AddScreen(wxString());
+        AddBitmap(index, 0, 0, "img/logo.png");
+        AddScreenChange(AddText(menu, 0, 0, "to the start"), index->GetScreenId());
+        ASSERT_TRUE(HtmlGenerator(&project, TestTemplateExecutable()).Generate());
+        const wxString html = dir.Path("html");
+        std::map<wxString, wxString> expected = Snapshot(html);
+
+        // What the second export would change.
+        index->SetName("Renamed");
+        AddText(menu, 0, 0, wxString('x', 4000));
+        const int goneNumber = gone->GetScreenId();
+        const wxString goneId = Id(gone);
+        project.RemoveChild(gone);
+
+        HtmlGenerator generator(&project, TestTemplateExecutable());
+        ASSERT_TRUE(generator.IsOk());
+        bool generated = true;
+        wxString error;
+        switch (c.fault) {
+        case MissingPicture:
+            AddBitmap(menu, 0, 0, "img/missing.png");
+            generated = generator.Generate();
+            error = generator.GetError();
+            EXPECT_EQ(error, dir.Path("img/missing.png") + ": No such file or directory");
+            break;
+        case ReadOnlyFolder_: {
+            ReadOnlyFolder readOnly(html);
+            ASSERT_TRUE(readOnly.IsOk());
+            generated = generator.Generate();
+            error = generator.GetError();
+            EXPECT_TRUE(error.StartsWith(html + "/")) << error;
+            EXPECT_TRUE(error.EndsWith(": Permission denied")) << error;
+            break;
+        }
+        case FullDisk: {
+            std::string result;
+            ASSERT_TRUE(RunWithFileSizeLimit(1000, [&generator] {
+                const std::string outcome = generator.Generate() ? "1" : "0";
+                return outcome + generator.GetError().utf8_string();
+            }, &result));
+            generated = result[0] == '1';
+            error = wxString::FromUTF8(result.substr(1));
+            EXPECT_TRUE(error.StartsWith(html + "/")) << error;
+            EXPECT_TRUE(error.EndsWith(": File too large")) << error;
+            break;
+        }
+        case NoIndexScreen:
+            project.SetIndexScreenId(goneNumber);
+            generated = generator.Generate();
+            error = generator.GetError();
+            EXPECT_EQ(error, "the project has no index screen");
+            // Neither the start page of a screen that is gone nor the pages of one.
+            expected.erase("index.html");
+            for (const char* ext : {".html", ".css", ".js"})
+                expected.erase(goneId + ext);
+            break;
+        }
+        EXPECT_FALSE(generated);
+        EXPECT_EQ(Listing(Snapshot(html)), Listing(expected));
+        EXPECT_TRUE(Snapshot(html) == expected) << "a file's content changed";
+    }
 }
 
 TEST(HtmlGeneratorUrlTest, FileUrlEncodesWhatAUrlCannotHold)

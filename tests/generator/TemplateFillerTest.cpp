@@ -68,38 +68,62 @@ TEST_F(TemplateFillerTest, PlaceholderSyntax)
         EXPECT_EQ(Fill(&TemplateFiller::FillProject, c.text), c.expected) << c.text;
 }
 
-TEST_F(TemplateFillerTest, ValuesAreInsertedAsTheyAre)
+// Texts reach the page as their characters, whatever they hold: escaped for the syntax of the
+// template, the replacement syntax of the patterns ("&", "\\") taken literally.
+TEST_F(TemplateFillerTest, TextsAreEscapedForTheTemplatesSyntax)
 {
-    const char* const names[] = {
-        "Fish & Chips", "&&", "back\\slash", "ends in \\", "\\0 \\1 \\\\ &0",
-        "<b>bold</b> \"q\" 'a'", "$1 ${name} %s %i", "",
+    const struct
+    {
+        TemplateFiller::Syntax syntax;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {TemplateFiller::Markup, "Fish & Chips", "Fish &amp; Chips"},
+        {TemplateFiller::Markup, "<more> <b>bold</b>", "&lt;more&gt; &lt;b&gt;bold&lt;/b&gt;"},
+        {TemplateFiller::Markup, "&amp; literal <>", "&amp;amp; literal &lt;&gt;"},
+        {TemplateFiller::Markup, "say \"hi\" 'x'", "say &quot;hi&quot; &#39;x&#39;"},
+        {TemplateFiller::Markup, "\\0 \\1 \\\\ &0 $1 %s", "\\0 \\1 \\\\ &amp;0 $1 %s"},
+        // The canvas breaks a line at each of "\r" and "\n".
+        {TemplateFiller::Markup, "one\ntwo\r\nthree\rfour", "one\ntwo\n\nthree\nfour"},
+        {TemplateFiller::Markup, "\xc3\x9c\xe6\x97\xa5", "\xc3\x9c\xe6\x97\xa5"},
+        {TemplateFiller::StyleSheet, "DejaVu Sans", "DejaVu Sans"},
+        {TemplateFiller::StyleSheet, "a\"b\\c;}</style>", "a\\22 b\\5c c\\3b \\7d \\3c \\2f style\\3e "},
+        {TemplateFiller::StyleSheet, "x\ny", "x\\a y"},
+        {TemplateFiller::Script, "it's \"q\" \\ </script>\n", "it\\'s \\\"q\\\" \\\\ \\x3C/script\\x3E\\n"},
+        {TemplateFiller::Markup, "", ""},
     };
-    for (const char* name : names) {
-        Project project(wxString::FromUTF8(name), m_dir.GetPath(), 10, 20);
+    for (const auto& c : cases) {
+        const wxString value = wxString::FromUTF8(c.value);
+        Project project(value, m_dir.GetPath(), 10, 20);
         TemplateFiller filler(&project);
+        filler.SetSyntax(c.syntax);
         wxString text = "[{{project.name}}] [{{ project.name }}]";
         filler.FillProject(text);
-        EXPECT_EQ(text, wxString::Format("[%s] [%s]", name, name)) << name;
+        const wxString expected = wxString::FromUTF8(c.expected);
+        EXPECT_EQ(text, "[" + expected + "] [" + expected + "]") << c.value;
     }
 
     TextShape* shape = AddText(m_screen, 0, 0, "A & B \\ <i>C</i>");
-    EXPECT_EQ(FillText(shape, "<p>{{shape.text}}</p>"), "<p>A & B \\ <i>C</i></p>");
+    EXPECT_EQ(FillText(shape, "<p>{{shape.text}}</p>"), "<p>A &amp; B \\ &lt;i&gt;C&lt;/i&gt;</p>");
+    // Numbers, colours and words are not touched in any syntax.
+    m_filler.SetSyntax(TemplateFiller::StyleSheet);
+    EXPECT_EQ(FillText(shape, "{{shape.fontColor}} {{shape.fontStyle}}"), "#000000 normal");
 }
 
-// A value is not searched again for its own key, but later keys see it.
-TEST_F(TemplateFillerTest, LaterKeysSeeEarlierValues)
+// A value never becomes a placeholder of a later fill: a text shows its braces.
+TEST_F(TemplateFillerTest, ValuesDoNotBecomePlaceholders)
 {
-    const TextCase cases[] = {
-        {"{{project.name}}", "{{project.name}}"},
-        {"{{project.screenWidth}}", "480"},
-        {"{{screen.id}}", "{{screen.id}}"},
-    };
-    for (const TextCase& c : cases) {
-        Project project(c.text, m_dir.GetPath(), 272, 480);
+    for (TemplateFiller::Syntax syntax : {TemplateFiller::Markup, TemplateFiller::StyleSheet,
+                                          TemplateFiller::Script}) {
+        Project project("{{project.screenWidth}} {{screen.id}}", m_dir.GetPath(), 272, 480);
+        Screen* screen = project.AddScreen(wxString());
         TemplateFiller filler(&project);
+        filler.SetSyntax(syntax);
         wxString text = "{{project.name}}";
         filler.FillProject(text);
-        EXPECT_EQ(text, c.expected) << c.text;
+        filler.FillScreen(text, screen);
+        EXPECT_EQ(text.Find("480"), wxNOT_FOUND) << text;
+        EXPECT_EQ(text.Find("{{"), wxNOT_FOUND) << text;
     }
 }
 
@@ -196,7 +220,7 @@ TEST_F(TemplateFillerTest, TextAndButtonValues)
     wxString filled = keys + "|{{shape.fontStyle}}";
     m_filler.FillButton(filled, button, HtmlGenerator::FontStyleNames,
                         HtmlGenerator::FontWeightNames, HtmlGenerator::TextDecorationNames);
-    EXPECT_EQ(filled, "9|Sans|#000080|Go & back|italic");
+    EXPECT_EQ(filled, "9|Sans|#000080|Go &amp; back|italic");
 
     // A button loaded without font and colour: the toolkit's default font, no colour.
     ButtonShape* bare = AddButton(m_screen, 0, 0, "Bare");
@@ -272,6 +296,32 @@ TEST_F(TemplateFillerTest, PictureFileNames)
     wxString text = "{{event.oldPath}}>{{event.newPath}}";
     m_filler.FillBitmapChangeEvent(text, event);
     EXPECT_EQ(text, "a.png>b");
+}
+
+// A picture reference is the file name as a relative URL: whatever the name holds, the browser
+// asks for that file, and the reference is safe in an attribute, a style sheet or a script.
+TEST_F(TemplateFillerTest, PictureNamesAreEncodedForAUrl)
+{
+    const TextCase names[] = {
+        {"img/lo#go 100%.png", "lo%23go%20100%25.png"},
+        {"img/pressed?x=\xc3\xbc.png", "pressed%3Fx%3D%C3%BC.png"},
+        {"img/say \"hi\" 'x'.png", "say%20%22hi%22%20%27x%27.png"},
+        {"img/a&b<c>:d.png", "a%26b%3Cc%3E%3Ad.png"},
+        {"img/plain-name_1.v2~.png", "plain-name_1.v2~.png"},
+    };
+    for (const TextCase& c : names) {
+        const wxString path = wxString::FromUTF8(c.text);
+        BitmapShape* shape = AddBitmap(m_screen, 0, 0, wxString());
+        shape->CreateFromFile(path);
+        BitmapChangeEvent* event = AddBitmapChange(shape, path);
+        for (TemplateFiller::Syntax syntax : {TemplateFiller::Markup, TemplateFiller::StyleSheet}) {
+            m_filler.SetSyntax(syntax);
+            wxString text = "{{shape.path}}|{{event.newPath}}|{{event.oldPath}}";
+            m_filler.FillBitmapPath(text, shape);
+            m_filler.FillBitmapChangeEvent(text, event);
+            EXPECT_EQ(text, wxString::Format("%s|%s|%s", c.expected, c.expected, c.expected)) << c.text;
+        }
+    }
 }
 
 TEST(PictureNamesTest, OneNamePerSource)

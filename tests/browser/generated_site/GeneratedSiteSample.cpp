@@ -3,10 +3,11 @@
 //
 // Usage: generated_site_sample <work directory>
 // Copies the project of tests/data/generator/small into a folder of the work directory whose
-// name holds characters a URL must encode, opens it, generates its pages from the template
-// set beside this program, and writes <work directory>/site.json: the start page's URL and,
-// for every screen, its page, size, background and the top-level shapes with their boxes and
-// events, all taken from the model.
+// name holds characters a URL must encode, gives its pictures names that a URL and an
+// attribute must encode and its texts markup, quotes and a line break, opens it, generates its
+// pages from the template set beside this program, and writes <work directory>/site.json: the
+// start page's URL, the project's name and, for every screen, its page, name, size, background
+// and the top-level shapes with their boxes, texts and events, all taken from the model.
 
 #include "generator/HtmlGenerator.h"
 #include "generator/TemplateFiller.h"
@@ -78,6 +79,43 @@ bool CopyTree(const wxString& from, const wxString& to)
     return true;
 }
 
+// Replaces `from` in the file, which must hold it.
+bool Rewrite(const wxString& path, const wxString& from, const wxString& to)
+{
+    wxString text;
+    if (!ReadTextFile(&text, path) || text.Replace(from, to) == 0)
+        return false;
+    return WriteTextFile(text, path);
+}
+
+// Pictures named with characters that a URL or an attribute gives a meaning, and texts with
+// markup, quotes, an ampersand that stands for itself and a line break.
+bool MakeNamesAwkward(const wxString& project)
+{
+    const wxString logo = wxString::FromUTF8("img/lo#go 100%.png");
+    const wxString pressed = wxString::FromUTF8("img/pressed?x=\xc3\xbc.png");
+    const wxString quoted = "img/say \"hi\" 'x'.png";
+    const wxString overview = project + wxString::FromUTF8("/\xc3\x9c" "bersicht-1.screen");
+    const wxString menu = project + "/Menu_page-2.screen";
+    const wxString property = "<property name=\"%s\" type=\"string\">%s</property>";
+    auto path = [&property](const char* name, const wxString& value) {
+        return wxString::Format(property, name, value);
+    };
+    return wxCopyFile(project + "/img/logo.png", project + "/" + logo) &&
+           wxCopyFile(project + "/img/logo_pressed.png", project + "/" + pressed) &&
+           wxCopyFile(project + "/img/logo_pressed.png", project + "/" + quoted) &&
+           wxRemoveFile(project + "/img/logo.png") && wxRemoveFile(project + "/img/logo_pressed.png") &&
+           Rewrite(overview, path("path", "img/logo.png"), path("path", logo)) &&
+           Rewrite(overview, path("old-bitmap-path", "img/logo.png"), path("old-bitmap-path", logo)) &&
+           Rewrite(overview, path("new-bitmap-path", "img/logo_pressed.png"),
+                   path("new-bitmap-path", pressed)) &&
+           Rewrite(menu, path("path", "img/logo_pressed.png"), path("path", "img/say \"hi\" 'x'.png")) &&
+           Rewrite(overview, "&gt; end</property>",
+                   "&gt; end&#10;&lt;more&gt; {{screen.name}} &amp;amp;</property>") &&
+           Rewrite(overview, ">Go to menu<", ">Go &amp;amp; literal &lt;&gt;<") &&
+           Rewrite(project + "/Demo.Mirvalo", ">Demo<", ">Demo &lt;b&gt; &amp; \"x\"<");
+}
+
 wxString PageName(Project* project, int screenId)
 {
     return screenId == project->GetIndexScreenId() ? wxString("index.html")
@@ -121,6 +159,10 @@ int Run(const wxString& work)
         fprintf(stderr, "cannot copy the sample project into %s\n", (const char*)project.utf8_str());
         return 1;
     }
+    if (!MakeNamesAwkward(project)) {
+        fprintf(stderr, "cannot rename the sample's pictures and texts\n");
+        return 1;
+    }
 
     FileHandler files;
     Project* loaded = files.LoadProject(project + "/Demo.Mirvalo");
@@ -130,13 +172,14 @@ int Run(const wxString& work)
     }
     HtmlGenerator generator(loaded);
     if (!generator.IsOk() || !generator.Generate()) {
-        fprintf(stderr, "generating the pages failed\n");
+        fprintf(stderr, "generating the pages failed: %s\n", (const char*)generator.GetError().utf8_str());
         return 1;
     }
 
     wxString json = "{\n";
     json << "  \"indexUrl\": " << Quote(generator.GetIndexUrl()) << ",\n";
     json << "  \"htmlDirectory\": " << Quote(wxFileName(generator.GetIndexPath()).GetPath()) << ",\n";
+    json << "  \"name\": " << Quote(loaded->GetName()) << ",\n";
     json << "  \"width\": " << loaded->GetScreenWidth() << ",\n";
     json << "  \"height\": " << loaded->GetScreenHeight() << ",\n";
     json << "  \"screens\": [";

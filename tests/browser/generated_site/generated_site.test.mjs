@@ -1,7 +1,8 @@
 // Opens the generated pages of the sample project in headless Chromium and checks what a user
 // of the device's GUI would see and do: page size and background, every shape at its place,
-// a screen-change shape that leads to its target page and a bitmap-change shape that swaps its
-// picture.
+// every text with exactly its characters and its line breaks, every picture loaded whatever
+// its file's name, a screen-change shape that leads to its target page and a bitmap-change
+// shape that swaps its picture.
 //
 // Usage: node generated_site.test.mjs <sample generator> <screenshot file>
 
@@ -63,11 +64,17 @@ async function layout() {
             src: image.getAttribute('src'),
             loaded: image.complete && image.naturalWidth > 0,
         }));
+        // What each text and button shows, line breaks as the page renders them.
+        const texts = {};
+        for (const element of document.querySelectorAll('.text, .button'))
+            texts[element.id] = element.innerText;
         return {
             body: box(document.body),
             background: getComputedStyle(document.body).backgroundColor,
             shapes,
             images,
+            texts,
+            title: document.title,
             scripts: typeof window.jQuery,
         };
     });
@@ -89,6 +96,10 @@ async function checkScreen(screen) {
     }
     for (const image of seen.images)
         assert.ok(image.loaded, `picture ${image.src} is shown`);
+    assert.ok(seen.images.length >= screen.shapes.filter((s) => s.kind === 'bitmap').length, 'every picture is an image');
+    for (const shape of screen.shapes.filter((s) => s.text !== undefined))
+        assert.equal(seen.texts[shape.id], shape.text, `${shape.kind} ${shape.id} shows exactly its text`);
+    assert.equal(seen.title, `${site.name}: ${screen.name}`, 'the page title');
 }
 
 test('every page has the screen size, background and shapes of its screen', async () => {
@@ -116,15 +127,15 @@ test('the start page opens from its URL and shows fonts as on the canvas', async
     });
     assert.deepEqual(await style(title.id), { weight: '700', points: 14, color: 'rgb(200, 30, 30)', style: 'normal' });
     assert.deepEqual(await style(button.id), { weight: '400', points: 9, color: 'rgb(0, 0, 128)', style: 'normal' });
-    // The text reaches the page as it is: its ampersand as one, its markup as markup.
-    const parsed = await page.$eval(`#${title.id}`, (element, text) => {
-        const written = document.createElement('div');
-        written.innerHTML = text;
-        return { same: element.innerHTML === written.innerHTML, bold: element.querySelector('b') !== null, text: element.textContent };
-    }, title.text);
-    assert.equal(parsed.same, true, 'the text is the page markup');
-    assert.equal(parsed.bold, true, 'its markup is markup');
-    assert.ok(parsed.text.startsWith('Fish & Chips '), parsed.text);
+    // The text shows its characters: markup, an ampersand and a line break as on the canvas.
+    const shown = await page.$eval(`#${title.id}`, (element) => ({
+        bold: element.querySelector('b') !== null,
+        lines: element.innerText.split('\n').length,
+    }));
+    assert.equal(shown.bold, false, 'no markup comes from a text');
+    assert.equal(shown.lines, title.text.split('\n').length, 'the text breaks where its line breaks are');
+    assert.ok(title.text.includes('<more>') && title.text.includes('&amp;'), title.text);
+    assert.ok(title.text.includes('\n'), 'the sample text has a line break');
     assert.equal(await page.$eval(`#${button.id}`, (e) => e.textContent), button.text);
     assert.deepEqual(problems, []);
 });
@@ -132,11 +143,13 @@ test('the start page opens from its URL and shows fonts as on the canvas', async
 test('a bitmap-change shape swaps its picture on every click', async () => {
     await open(site.indexUrl);
     const shape = screenOf('index.html').shapes.find((s) => s.bitmapChange);
+    // The file names of the pictures, which the page holds percent-encoded.
     const picture = async () => page.$eval(`#${shape.id}`, (image) => new Promise((resolve) => {
-        const report = () => resolve({ src: image.getAttribute('src'), loaded: image.naturalWidth > 0 });
+        const report = () => resolve({ src: decodeURIComponent(image.getAttribute('src')), loaded: image.naturalWidth > 0 });
         image.complete ? report() : image.addEventListener('load', report, { once: true });
     }));
     assert.deepEqual(await picture(), { src: shape.bitmapChange.old, loaded: true });
+    assert.ok(/[#%?]/.test(shape.bitmapChange.old + shape.bitmapChange.new), 'the sample names need encoding');
     await page.click(`#${shape.id}`);
     assert.deepEqual(await picture(), { src: shape.bitmapChange.new, loaded: true });
     await page.click(`#${shape.id}`);

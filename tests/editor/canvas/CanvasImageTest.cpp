@@ -3,8 +3,14 @@
 #include "editor/PropgridSelection.h"
 #include "model/Project.h"
 
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestPaths.h"
+
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
 
 class CanvasImageTest : public CanvasTest
 {
@@ -188,4 +194,71 @@ TEST_F(CanvasImageTest, ExportWhileTheOpenPageIsZoomedLeavesItZoomed)
         EXPECT_EQ(button->GetFill().GetStyle(), button->GetModificationFill().GetStyle());
     Zoom(100);
     EXPECT_TRUE(NativeButtons(true));
+}
+
+// The image is the screen as the page shows it at 100 %: the button in the native look with
+// its label, and none of the selection's handles or the page's hover marks. Compared with what
+// the display shows of the page while nothing is selected or hovered; the texts are hidden,
+// since the window and an image smooth glyphs differently, with or without the export.
+TEST_F(CanvasImageTest, ImageShowsTheScreenAsThePageDoesRealInput)
+{
+    ShapeList texts;
+    Manager()->GetShapes(wxCLASSINFO(TextShape), texts, xsSerializable::searchBFS);
+    for (wxSFShapeBase* text : texts)
+        text->Show(false);
+    m_frame->Raise();
+    Canvas()->DeselectAll();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(m_frame->GetScreenPosition() - wxPoint(5, 5));
+    PumpFor(300);
+    Canvas()->Refresh();
+    Canvas()->Update();
+    PumpFor(300);
+    TempDir out;
+    ASSERT_TRUE(SaveScreenshot(out.Path("page.png"), *Canvas()));
+    const wxImage shown(out.Path("page.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(shown.IsOk());
+
+    // Selected and hovered while the image is drawn.
+    ButtonShape* button = Buttons().front();
+    wxSFShapeBase* logo = ShapeNamed("Logo");
+    ASSERT_TRUE(logo);
+    logo->Select(true);
+    button->Select(true);
+    mouse.MouseMove(Canvas()->ClientToScreen(GripOf(logo)));
+    PumpFor(300);
+    ASSERT_TRUE(Canvas()->SaveImage(out.Path("image.png"), wxBITMAP_TYPE_PNG));
+    const wxImage image(out.Path("image.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    shown.SaveFile(TestOutputPath("canvas-image-page.png"), wxBITMAP_TYPE_PNG);
+    image.SaveFile(TestOutputPath("canvas-image.png"), wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(logo->IsSelected() && button->IsSelected()) << "the page's selection stays";
+    for (wxSFShapeBase* text : texts)
+        text->Show(true);
+
+    // A screenshot that holds the canvas's border has it on every side.
+    ASSERT_GE(shown.GetWidth(), image.GetWidth());
+    ASSERT_GE(shown.GetHeight(), image.GetHeight());
+    const int dx = (shown.GetWidth() - image.GetWidth()) / 2;
+    const int dy = (shown.GetHeight() - image.GetHeight()) / 2;
+    // Pixels that differ by more than smoothing may make them differ.
+    auto differing = [&](const wxRect& area) {
+        int count = 0;
+        for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+            for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+                const int d = std::abs(image.GetRed(x, y) - shown.GetRed(x + dx, y + dy)) +
+                              std::abs(image.GetGreen(x, y) - shown.GetGreen(x + dx, y + dy)) +
+                              std::abs(image.GetBlue(x, y) - shown.GetBlue(x + dx, y + dy));
+                if (d > 48)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    const wxRect buttonBox = button->GetBoundingBox();
+    const int inButton = differing(buttonBox);
+    EXPECT_LE(inButton, buttonBox.width * buttonBox.height / 50)
+        << "of " << buttonBox.width * buttonBox.height << " pixels of the button";
+    EXPECT_EQ(differing(wxRect(0, 0, image.GetWidth(), image.GetHeight())), inButton)
+        << "pixels off outside the button";
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/slider.h>
 #include <wx/stdpaths.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -100,22 +102,103 @@ TEST_F(OutputCommandTest, SimulateGeneratesThePagesSilentlyAndOpensTheStartPage)
     EXPECT_EQ(HtmlFiles(demo.Folder() + Sep + "html").size(), 3u);
 }
 
-// A start page that cannot be written (a folder stands in its place) fails the generation.
-TEST_F(OutputCommandTest, AFailedGenerationIsToldByBothCommands)
+// Counts what the toolkit would show in a log dialog while it lives.
+class LogCounter : public wxLog
 {
-    OpenedDemo demo(m_frame);
-    ASSERT_TRUE(wxFileName::Mkdir(IndexPath(m_frame->GetProject()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    BrowserStandIn browser;
+public:
+    LogCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCounter() override { wxLog::SetActiveTarget(m_previous); }
+    int GetCount() const { return m_count; }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
     {
-        ModalDialogScript dialogs;
-        dialogs.ExpectMessage("Error during generation of HTML files", "Generator error", wxID_OK);
-        EXPECT_TRUE(Choose(m_frame, "Generate", "Generate HTML"));
-        dialogs.ExpectMessage("Error during simulation start", "Simulator error", wxID_OK);
-        EXPECT_TRUE(Choose(m_frame, "Simulation", "Simulate"));
-        EXPECT_TRUE(dialogs.VerifyAllUsed());
+        if (level <= wxLOG_Warning) {
+            ++m_count;
+            ADD_FAILURE() << "toolkit message: " << message;
+        }
     }
-    // The browser is opened all the same.
-    EXPECT_TRUE(LaunchedStartPage(browser.Launches(), m_frame->GetProject()));
+
+private:
+    wxLog* m_previous;
+    int m_count = 0;
+};
+
+// Each failure of the pages is told by both commands in one message of ours that says what
+// failed and why, with no toolkit message beside it; Simulate then opens no browser, and the
+// earlier pages stay as they were (but a start page of a screen that is gone).
+TEST_F(OutputCommandTest, AFailedGenerationIsToldByBothCommandsAndOpensNothing)
+{
+    enum Fault { ReadOnlyFolder_, MissingPicture, NoIndexScreen };
+    const struct
+    {
+        Fault fault;
+        const char* name;
+    } cases[] = {
+        {ReadOnlyFolder_, "read-only html folder"},
+        {MissingPicture, "missing picture"},
+        {NoIndexScreen, "no index screen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedDemo demo(m_frame);
+        Project* project = m_frame->GetProject();
+        const wxString html = demo.Folder() + Sep + "html";
+        {
+            ModalDialogScript dialogs;
+            dialogs.ExpectMessage("Screens exported in HTML format", "HTML generation", wxID_OK);
+            ASSERT_TRUE(Choose(m_frame, "Generate", "Generate HTML"));
+        }
+        const auto before = Snapshot(html);
+
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        wxString reason;
+        switch (c.fault) {
+        case ReadOnlyFolder_:
+            readOnly = std::make_unique<ReadOnlyFolder>(html);
+            ASSERT_TRUE(readOnly->IsOk());
+            reason = html + Sep;
+            break;
+        case MissingPicture:
+            ASSERT_TRUE(wxRemoveFile(demo.Folder() + Sep + "img" + Sep + "logo.png"));
+            reason = demo.Folder() + Sep + "img" + Sep + "logo.png: No such file or directory";
+            break;
+        case NoIndexScreen:
+            project->SetIndexScreenId(1000);
+            reason = "the project has no index screen";
+            break;
+        }
+        auto says = [&reason](const wxString& start) {
+            return [start, &reason](wxMessageDialog& box) {
+                const wxString message = box.GetMessage();
+                EXPECT_TRUE(message.StartsWith(start + ": " + reason)) << message;
+                if (reason.EndsWith(Sep)) {
+                    EXPECT_TRUE(message.EndsWith(": Permission denied")) << message;
+                }
+            };
+        };
+        BrowserStandIn browser;
+        LogCounter log;
+        {
+            ModalDialogScript dialogs;
+            dialogs.Expect<wxMessageDialog>(wxID_OK, says("Error during generation of HTML files"))
+                .WithCaption("Generator error");
+            EXPECT_TRUE(Choose(m_frame, "Generate", "Generate HTML"));
+            dialogs.Expect<wxMessageDialog>(wxID_OK, says("Error during simulation start"))
+                .WithCaption("Simulator error");
+            EXPECT_TRUE(Choose(m_frame, "Simulation", "Simulate"));
+            EXPECT_TRUE(dialogs.VerifyAllUsed());
+        }
+        EXPECT_TRUE(browser.Launches(500).empty()) << "a browser was opened";
+        EXPECT_EQ(log.GetCount(), 0);
+        readOnly.reset();
+        auto after = Snapshot(html);
+        if (c.fault == NoIndexScreen) {
+            EXPECT_EQ(after.count("index.html"), 0u) << "the start page of a screen that is gone";
+            after.emplace("index.html", before.at("index.html"));
+        }
+        EXPECT_TRUE(after == before) << "the earlier pages changed";
+    }
 }
 
 // The template set is looked for beside the running program, so this runs in a copy of the
@@ -154,16 +237,16 @@ TEST_F(OutputCommandTest, WithoutTheTemplateSetBothCommandsSaySo)
     OpenedDemo demo(m_frame);
     BrowserStandIn browser;
     ModalDialogScript dialogs;
-    dialogs.ExpectMessage("Template files were not loaded", "Generator error", wxID_OK);
+    const wxString missing = "Template files were not loaded: " + templates + Sep + "template.html";
+    dialogs.ExpectMessage(missing, "Generator error", wxID_OK);
     EXPECT_TRUE(Choose(m_frame, "Generate", "Generate HTML"));
     EXPECT_TRUE(dialogs.VerifyAllUsed());
     EXPECT_TRUE(HtmlFiles(demo.Folder() + Sep + "html").empty());
 
-    dialogs.ExpectMessage("Template files were not loaded", "Generator error", wxID_OK);
+    dialogs.ExpectMessage(missing, "Generator error", wxID_OK);
     EXPECT_TRUE(Choose(m_frame, "Simulation", "Simulate"));
     EXPECT_TRUE(dialogs.VerifyAllUsed());
-    // The start page is opened all the same.
-    EXPECT_TRUE(LaunchedStartPage(browser.Launches(), m_frame->GetProject()));
+    EXPECT_TRUE(browser.Launches(500).empty()) << "a browser was opened";
 }
 
 TEST_F(OutputCommandTest, GenerateImagesWithoutScreensOnlySaysSo)
@@ -200,7 +283,9 @@ TEST_F(OutputCommandTest, GenerateImagesWithoutTheProjectFolderWritesNothing)
     const auto before = Snapshot(moved);
 
     ModalDialogScript dialogs;
-    dialogs.ExpectMessage("Could not create directory", "Generator error", wxID_OK);
+    dialogs.ExpectMessage("Could not create directory: " + demo.Folder() + Sep +
+                              "screenshots: No such file or directory",
+                          "Generator error", wxID_OK);
     EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
     EXPECT_TRUE(dialogs.VerifyAllUsed());
     EXPECT_FALSE(wxDirExists(demo.Folder())) << "only the last folder is ever made";
@@ -209,21 +294,66 @@ TEST_F(OutputCommandTest, GenerateImagesWithoutTheProjectFolderWritesNothing)
     ASSERT_TRUE(wxRenameFile(moved, demo.Folder()));
 }
 
-// The second screen's image cannot be written (a folder stands in its place): the export stops
-// there with its message, the first image stays and the third is not made.
-TEST_F(OutputCommandTest, GenerateImagesStopsAtTheFirstImageThatCannotBeSaved)
+// An image that cannot be written fails the whole export with one message naming the file and
+// the reason: the images of the earlier export stay as they were, none half-written, and no
+// temporary is left beside them.
+TEST_F(OutputCommandTest, AFailedImageExportSaysWhyAndLeavesTheEarlierImagesWhole)
 {
-    OpenedDemo demo(m_frame);
-    Project* project = m_frame->GetProject();
-    ASSERT_TRUE(wxFileName::Mkdir(ImagePath(ScreenAt(project, 1)), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    enum Fault { FolderInPlace, ReadOnlyFolder_ };
+    const struct
+    {
+        Fault fault;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {FolderInPlace, "a folder where the second image goes", ": Is a directory"},
+        {ReadOnlyFolder_, "read-only screenshots folder", ": Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedDemo demo(m_frame);
+        Project* project = m_frame->GetProject();
+        const wxString folder = demo.Folder() + Sep + "screenshots";
+        {
+            ModalDialogScript dialogs;
+            dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+            ASSERT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+        }
+        // What the second export would change.
+        ScreenAt(project, 0)->SetBackgroundColour(*wxRED);
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        wxString failing;
+        switch (c.fault) {
+        case FolderInPlace:
+            failing = ImagePath(ScreenAt(project, 1));
+            ASSERT_TRUE(wxRemoveFile(failing));
+            ASSERT_TRUE(wxFileName::Mkdir(failing, wxS_DIR_DEFAULT, 0));
+            break;
+        case ReadOnlyFolder_:
+            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+            ASSERT_TRUE(readOnly->IsOk());
+            break;
+        }
+        const auto before = Snapshot(folder);
 
-    ModalDialogScript dialogs;
-    dialogs.ExpectMessage("Could not export images", "Generator error", wxID_OK);
-    EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
-    EXPECT_TRUE(dialogs.VerifyAllUsed());
-    EXPECT_TRUE(wxFileExists(ImagePath(ScreenAt(project, 0))));
-    EXPECT_FALSE(wxFileExists(ImagePath(ScreenAt(project, 2))));
-    EXPECT_TRUE(ChildrenOf<WorkPanel>(m_frame).empty()) << "the export's page is gone";
+        LogCounter log;
+        ModalDialogScript dialogs;
+        dialogs
+            .Expect<wxMessageDialog>(wxID_OK,
+                                     [&](wxMessageDialog& box) {
+                                         const wxString message = box.GetMessage();
+                                         EXPECT_TRUE(message.StartsWith("Could not export images: " +
+                                                                        (failing.empty() ? folder + Sep : failing)))
+                                             << message;
+                                         EXPECT_TRUE(message.EndsWith(c.reason)) << message;
+                                     })
+            .WithCaption("Generator error");
+        EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+        readOnly.reset();
+        EXPECT_TRUE(Snapshot(folder) == before) << "the earlier images changed";
+        EXPECT_TRUE(ChildrenOf<WorkPanel>(m_frame).empty()) << "the export's page is gone";
+    }
 }
 
 // Every screen as a PNG of the screen's size, an old image replaced; the page of the index
