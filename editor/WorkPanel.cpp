@@ -35,6 +35,8 @@ const std::array<wxEventTypeTag<wxScrollEvent>, 9>& ZoomScrollEvents()
 
 const int MinZoom = 0;
 const int MaxZoom = 500;
+// The largest window side an X server makes (its sizes are 16-bit and signed).
+const int MaxCanvasSide = 32767;
 
 wxString ZoomText(int percent)
 {
@@ -138,9 +140,12 @@ void WorkPanel::SetCanvasColour(const wxColour& colour)
 
 void WorkPanel::SetCanvasSize(const wxSize& size)
 {
-    m_canvas->SetSize(size);
-    m_canvas->SetMinSize(size);
-    m_canvas->SetMaxSize(size);
+    // A screen size from a file may be far larger than a window can be: the canvas window is
+    // held to the largest side the display makes and shows the screen's top left part.
+    const wxSize shown(std::clamp(size.x, 0, MaxCanvasSide), std::clamp(size.y, 0, MaxCanvasSide));
+    m_canvas->SetSize(shown);
+    m_canvas->SetMinSize(shown);
+    m_canvas->SetMaxSize(shown);
 }
 
 void WorkPanel::Zoom(int percent)

@@ -258,6 +258,28 @@ TEST_F(WorkPanelTest, ScrollBarsShowOnlyWhenTheCanvasOutgrowsThePage)
     EXPECT_FALSE(parts.scrolledWindow->HasScrollbar(wxVERTICAL));
 }
 
+// A screen size from a file can be as large as an int; the page still shows a canvas, as large
+// as a window can be, at every zoom.
+TEST_F(WorkPanelTest, AHugeScreenGivesTheLargestCanvasAWindowCanBe)
+{
+    MainFrame* frame = AppFrame();
+    SizedDemo demo(frame, 2147483647, 40000);
+    PageParts parts(SelectedPage(frame));
+    ASSERT_TRUE(parts.slider && parts.scrolledWindow);
+    PumpEvents();
+    WorkPanel* page = SelectedPage(frame);
+    EXPECT_EQ(page->GetCanvas()->GetSize(), wxSize(32767, 32767));
+    EXPECT_TRUE(page->GetCanvas()->IsShown());
+
+    Scroll(parts.slider, wxEVT_SCROLL_THUMBRELEASE, 10);
+    PumpEvents();
+    EXPECT_EQ(page->GetCanvas()->GetSize(), wxSize(32767, 4000));
+    Scroll(parts.slider, wxEVT_SCROLL_THUMBRELEASE, 500);
+    PumpEvents();
+    EXPECT_EQ(page->GetCanvas()->GetSize(), wxSize(32767, 32767));
+    EXPECT_TRUE(parts.scrolledWindow->HasScrollbar(wxHORIZONTAL));
+}
+
 // The button's native control exists at 100 % only; elsewhere the shape shows its hatch.
 TEST_F(WorkPanelTest, ButtonsHaveTheirNativeButtonAtHundredPercentOnly)
 {
