@@ -6,27 +6,34 @@
 
 #include <wx/listimpl.cpp>
 
+#include <functional>
+#include <string>
+#include <unordered_set>
+
 WX_DEFINE_LIST(PropertyList);
 
 wxIMPLEMENT_DYNAMIC_CLASS(xsProperty, wxObject);
 
 xsProperty::xsProperty()
-    : m_pSourceVariable(nullptr), m_sFieldName(wxT("Undefined")), m_sDataType(wxT("Undefined")),
+    : m_pSourceVariable(nullptr), m_sFieldName(Shared(wxT("Undefined"))),
+      m_sDataType(Shared(wxT("Undefined"))), m_sDefaultValueStr(Shared(wxEmptyString)),
       m_fSerialize(false), m_pIOHandler(nullptr), m_fExplicitHandler(false)
 {
 }
 
 xsProperty::xsProperty(void* src, const wxString& type, const wxString& field,
                        const wxString& def)
-    : m_pSourceVariable(src), m_sFieldName(field), m_sDataType(type), m_sDefaultValueStr(def),
-      m_fSerialize(true), m_pIOHandler(nullptr), m_fExplicitHandler(false)
+    : m_pSourceVariable(src), m_sFieldName(Shared(field)), m_sDataType(Shared(type)),
+      m_sDefaultValueStr(Shared(def)), m_fSerialize(true), m_pIOHandler(nullptr),
+      m_fExplicitHandler(false)
 {
 }
 
 xsProperty::xsProperty(void* src, const wxString& type, const wxString& field,
                        const wxString& def, xsPropertyIO* handler)
-    : m_pSourceVariable(src), m_sFieldName(field), m_sDataType(type), m_sDefaultValueStr(def),
-      m_fSerialize(true), m_pIOHandler(handler), m_fExplicitHandler(handler != nullptr)
+    : m_pSourceVariable(src), m_sFieldName(Shared(field)), m_sDataType(Shared(type)),
+      m_sDefaultValueStr(Shared(def)), m_fSerialize(true), m_pIOHandler(handler),
+      m_fExplicitHandler(handler != nullptr)
 {
 }
 
@@ -94,6 +101,21 @@ xsProperty::xsProperty(const xsProperty& other)
 }
 
 xsProperty::~xsProperty() = default;
+
+const wxString& xsProperty::Shared(const wxString& text)
+{
+    struct Hash
+    {
+        size_t operator()(const wxString& s) const
+        {
+            return std::hash<std::wstring>()(s.ToStdWstring());
+        }
+    };
+    // Never freed: properties of static objects may outlive any table destroyed at exit.
+    // The set's nodes do not move, so a reference to an element stays valid.
+    static auto* table = new std::unordered_set<wxString, Hash>();
+    return *table->insert(text).first;
+}
 
 xsPropertyIO* xsProperty::GetIOHandler() const
 {

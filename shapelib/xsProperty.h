@@ -106,12 +106,18 @@ public:
     xsSerializable*& AsSerializableDynamic();
 
     void* m_pSourceVariable;
-    wxString m_sFieldName;
-    wxString m_sDataType;
-    wxString m_sDefaultValueStr;
+    // Every object registers its properties anew, so one project holds hundreds of
+    // thousands of them, with few distinct names, types and defaults: the texts live once,
+    // in a table shared by all properties (see Shared()), and are never changed.
+    const wxString& m_sFieldName;
+    const wxString& m_sDataType;
+    const wxString& m_sDefaultValueStr;
     bool m_fSerialize;
 
 private:
+    // The one lasting copy of text. Used, like the rest of the serializer, from one thread.
+    static const wxString& Shared(const wxString& text);
+
     mutable xsPropertyIO* m_pIOHandler;
     bool m_fExplicitHandler;
 

@@ -302,9 +302,13 @@ void xsSerializable::AddProperty(xsProperty* property)
 {
     if (!property)
         return;
-    if (GetProperty(property->m_sFieldName)) {
-        delete property;
-        return;
+    // Properties keep each text once, so two equal names are the same string: comparing
+    // where they are finds a name registered twice without comparing the texts.
+    for (const xsProperty* existing : m_lstProperties) {
+        if (&existing->m_sFieldName == &property->m_sFieldName) {
+            delete property;
+            return;
+        }
     }
     m_lstProperties.Append(property);
 }

@@ -5,6 +5,9 @@
 //              repainting the same damaged area with a direct loop over the rectangles
 //   save state SaveCanvasState / serialising the diagram to memory
 //   history    bytes held by a full history / 25 x the size of one serialised diagram
+
+#include "BenchRow.h"
+
 #include "shapelib/wxSFCanvasHistory.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "shapelib/wxSFRectShape.h"
@@ -207,6 +210,11 @@ int main(int argc, char** argv)
                     history.GetStateCount(), historyBytes / 1024,
                     historyBytes / 1024 / history.GetStateCount(), history.GetHistoryDepth(),
                     historyBytes / idealBytes);
+        BenchRow("canvas full paint, against drawing directly", canvasPaint, plainPaint);
+        BenchRow("canvas drag step, against drawing directly", canvasDrag, plainDrag);
+        BenchRow("SaveCanvasState, against serializing to memory", saveState, serialise);
+        BenchRow("canvas history, against its states' XML", historyBytes / 1e6, idealBytes / 1e6,
+                 "MB");
 
         frame->Destroy();
         Pump();

@@ -11,6 +11,8 @@
 //
 // Usage: bench_commands [rounds]   (needs a display, e.g. under xvfb-run)
 
+#include "BenchRow.h"
+
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
 #include "editor/ScreenCanvas.h"
@@ -342,6 +344,9 @@ int Run(int rounds)
     const double i = Median(images), d = Median(draw);
     std::printf("generate images: %.3f s   bare image draw:  %.3f s   ratio %.2f\n", i, d, i / d);
     std::printf("                 of which its pages made and destroyed: %.3f s\n", Median(pages));
+    BenchRow("Open command, against FileHandler load", o * 1e3, l * 1e3);
+    BenchRow("Generate HTML command, against HtmlGenerator", h * 1e3, g * 1e3);
+    BenchRow("Generate Images command, against a bare draw", i * 1e3, d * 1e3);
 
     // The floor must draw what the command draws.
     Project* check = nullptr;

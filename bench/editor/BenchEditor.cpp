@@ -10,6 +10,8 @@
 //
 // Usage: bench_editor [rounds]   (needs a display, e.g. under xvfb-run)
 
+#include "BenchRow.h"
+
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
 #include "editor/ScreenCanvas.h"
@@ -235,10 +237,12 @@ struct Drag
     }
 };
 
-void Print(const char* what, const Comparison& c, const char* floor)
+// row names the measurement and its floor in the table of scripts/bench.
+void Print(const char* what, const Comparison& c, const char* floor, const char* row)
 {
     std::printf("  %-10s %9.3f ms  %s %9.3f ms  ratio %.2f\n", what, c.editorMs, floor, c.floorMs,
                 c.ratio);
+    BenchRow(row, c.editorMs, c.floorMs, c.ratio);
 }
 
 int Run(int rounds)
@@ -365,10 +369,11 @@ int Run(int rounds)
     std::printf("editor page against the bare library canvas: %d shapes (bitmaps, texts, native "
                 "buttons), screen %dx%d, median of %d rounds\n",
                 kShapes, kScreen.x, kScreen.y, rounds);
-    Print("drag step", drag, "bare canvas");
-    Print("undo", undo, "bare canvas");
-    Print("", undoReload, "bare canvas + the screen's reload");
-    Print("open page", open, "bare canvas");
+    Print("drag step", drag, "bare canvas", "editor drag step, against the bare canvas");
+    Print("undo", undo, "bare canvas", "editor undo, against the bare canvas");
+    Print("", undoReload, "bare canvas + the screen's reload",
+          "editor undo, against the bare canvas and the screen's reload");
+    Print("open page", open, "bare canvas", "editor open page, against the bare canvas");
 
     floorFrame->Destroy();
     Pump();

@@ -4,6 +4,8 @@
 //
 // Usage: bench_generator [repetitions]
 
+#include "BenchRow.h"
+
 #include "generator/HtmlGenerator.h"
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
@@ -183,6 +185,7 @@ int Run(int repetitions)
     printf("generate: best %.3f s, median %.3f s of %d runs\n", g, gm, repetitions);
     printf("write the same bytes and copy the same files: best %.3f s, median %.3f s\n", f, fm);
     printf("ratio generate / direct write: %.1f (best), %.1f (median)\n", g / f, gm / fm);
+    BenchRow("HtmlGenerator, against writing and copying the same files", gm * 1e3, fm * 1e3);
 
     wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
     return 0;

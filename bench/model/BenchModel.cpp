@@ -12,6 +12,8 @@
 //
 // Usage: bench_model [repetitions [folder]]   (needs a display, e.g. under xvfb-run)
 
+#include "BenchRow.h"
+
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
@@ -34,6 +36,7 @@
 #include <wx/xml/xml.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -304,6 +307,22 @@ int Run(int repetitions, const wxString& under)
     printf("load:  %.3f s without the pictures' reload   bare wxXmlDocument load: %.3f s   ratio %.2f\n",
            l, p, l / p);
     printf("       pictures' reload apart: %.3f s\n", rl);
+    BenchRow("LoadProject, against wxXmlDocument::Load", l * 1e3, p * 1e3);
+
+    // The heap the loaded project holds, once the load's own temporaries are gone.
+    size_t held = 0;
+    {
+        FileHandler reader;
+        const size_t before = mallinfo2().uordblks;
+        if (!reader.LoadProject(projectFile)) {
+            fprintf(stderr, "load failed\n");
+            return 1;
+        }
+        held = mallinfo2().uordblks - before;
+    }
+    printf("heap:  %.1f MB held by the loaded project   XML: %.1f MB   ratio %.2f\n", held / 1e6,
+           bytes / 1e6, double(held) / bytes);
+    BenchRow("heap of the loaded project, against its XML", held / 1e6, bytes / 1e6, "MB");
 
     struct statfs fs;
     printf("flushes in %s (file system type 0x%lx)\n", static_cast<const char*>(root.utf8_str()),
@@ -313,6 +332,8 @@ int Run(int repetitions, const wxString& under)
         return 1;
     }
     PrintFlush("large project", large);
+    BenchRow("SaveProject, against writing and flushing the same bytes", large.save * 1e3,
+             large.flushed * 1e3);
     const wxString smallDir = root + "/small";
     const wxString smallFloor = root + "/small-floor";
     wxFileName::Mkdir(smallDir, 0777, 0);

@@ -1,6 +1,8 @@
 // Prints how much slower the serializer saves and loads than the floors it cannot beat.
 // Run under a display (xvfb-run -a bench_serializer [rounds]).
 
+#include "BenchRow.h"
+
 #include "shapelib/wxXmlSerializer.h"
 
 #include <wx/app.h>
@@ -179,6 +181,8 @@ int main(int argc, char** argv)
                parseKeep, load / parseKeep);
         printf("  wxXmlDocument::Load  %8.2f ms  ratio %.2f (default flags)\n", parse,
                load / parse);
+        BenchRow("serializer save, against one buffered write", save, write);
+        BenchRow("serializer load, against wxXmlDocument::Load", load, parseKeep);
 
         for (const wxString& f : {ours, floor, wxsave})
             if (wxFileExists(f))

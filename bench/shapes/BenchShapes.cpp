@@ -8,6 +8,8 @@
 //   draw   1,000 shapes drawn into a wxMemoryDC, against the same rectangles, texts and
 //          bitmaps drawn with the DC directly.
 
+#include "BenchRow.h"
+
 #include "shapelib/wxSFBitmapShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "shapelib/wxSFRectShape.h"
@@ -56,10 +58,12 @@ double Seconds(const std::function<void()>& work, int repeat = 1)
     return best;
 }
 
-void Report(const char* what, double measured, double floor)
+// row names the measurement and its floor in the table of scripts/bench.
+void Report(const char* what, double measured, double floor, const char* row)
 {
     std::printf("%-6s %9.2f ms  floor %9.2f ms  ratio %6.2f\n", what, measured * 1e3,
                 floor * 1e3, floor > 0 ? measured / floor : 0.0);
+    BenchRow(row, measured * 1e3, floor * 1e3);
 }
 
 void FillScreen(wxSFDiagramManager& manager, const std::vector<wxString>& pictures, int seed)
@@ -129,7 +133,7 @@ int Run(bool loadOnly)
             docs.back()->Load(file);
         }
     }, 3);
-    Report("load", load, loadFloor);
+    Report("load", load, loadFloor, "diagram load, against wxXmlDocument::Load");
     if (loadOnly) {
         managers.clear();
         wxDir::Remove(dir, wxPATH_RMDIR_RECURSIVE);
@@ -144,7 +148,7 @@ int Run(bool loadOnly)
         for (size_t i = 0; i < docs.size(); ++i)
             docs[i]->Save(files[i] + wxT(".doc"), 2);
     }, 3);
-    Report("save", save, saveFloor);
+    Report("save", save, saveFloor, "diagram save, against wxXmlDocument::Save");
     const double saveMemoryFloor = Seconds([&] {
         for (size_t i = 0; i < docs.size(); ++i) {
             wxMemoryOutputStream memory;
@@ -155,7 +159,8 @@ int Run(bool loadOnly)
             out.Write(bytes.data(), bytes.size());
         }
     }, 3);
-    Report("save", save, saveMemoryFloor);
+    Report("save", save, saveMemoryFloor,
+           "diagram save, against wxXmlDocument::Save to memory and one write");
 
     // Drawing: the first 1,000 shapes of the loaded screens.
     ShapeList shapes;
@@ -198,7 +203,7 @@ int Run(bool loadOnly)
         }
     }, 5);
     dc.SelectObject(wxNullBitmap);
-    Report("draw", draw, drawFloor);
+    Report("draw", draw, drawFloor, "diagram draw, against the DC directly");
 
     managers.clear();
     wxDir::Remove(dir, wxPATH_RMDIR_RECURSIVE);
