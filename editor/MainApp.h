@@ -3,7 +3,7 @@
 
 #include <wx/app.h>
 
-// The editor application: creates and shows the main frame, then the library's event loop
+// The editor application: creates and shows the main frame, then wxWidgets' event loop
 // runs until that frame is gone. Command-line arguments are not looked at.
 class MainApp : public wxApp
 {

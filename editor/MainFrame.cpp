@@ -1,5 +1,6 @@
 #include "editor/MainFrame.h"
 
+#include "editor/MessageBox.h"
 #include "editor/Propgrid.h"
 #include "editor/ToolPictures.h"
 #include "editor/TreeCtrl.h"
@@ -39,7 +40,7 @@ wxAuiPaneInfo ToolBarPane()
         .Layer(10).FloatingSize(wxDefaultSize).ToolbarPane();
 }
 
-// Every picture format the library reads, registered once: a second registration only logs.
+// Every picture format wxWidgets reads, registered once: a second registration only logs.
 void InitImageHandlers()
 {
     for (wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF,
@@ -196,12 +197,11 @@ MainFrame::~MainFrame()
     m_mainToolBar->Unbind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateMainToolbar, this);
     Unbind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
 
-    // Destroyed without CloseApplication (the library deletes the windows left at exit): the
+    // Destroyed without CloseApplication (wxWidgets deletes the windows left at exit): the
     // pages must go while their screens and tree items still exist.
     if (m_fileHandler) {
         CloseProject();
-        delete m_fileHandler;
-        m_fileHandler = nullptr;
+        m_fileHandler.reset();
     }
 }
 
@@ -281,9 +281,8 @@ bool MainFrame::SaveProjectOrReport()
     if (!m_project || m_fileHandler->SaveProject()) {
         return true;
     }
-    wxMessageDialog failure(this, wxT("The project could not be saved.\n") + m_fileHandler->GetError(),
-                            wxT("Project is not saved"), wxOK | wxCENTRE);
-    failure.ShowModal();
+    ShowMessage(this, wxT("The project could not be saved.\n") + m_fileHandler->GetError(),
+                wxT("Project is not saved"));
     return false;
 }
 
@@ -309,8 +308,7 @@ bool MainFrame::CloseApplication(bool canStay)
     }
 
     CloseProject();
-    delete m_fileHandler;
-    m_fileHandler = nullptr;
+    m_fileHandler.reset();
     Destroy();
     return true;
 }

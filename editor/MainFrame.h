@@ -5,6 +5,8 @@
 
 #include <wx/treebase.h>
 
+#include <memory>
+
 class FileHandler;
 class Project;
 class Propgrid;
@@ -131,7 +133,7 @@ private:
     // Not owned: the project is the file handler's, which deletes it in CloseProject.
     Project* m_project;
     int m_toolMode;
-    FileHandler* m_fileHandler;
+    std::unique_ptr<FileHandler> m_fileHandler;
 };
 
 #endif

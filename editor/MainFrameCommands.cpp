@@ -1,6 +1,7 @@
 // The main frame's commands: the menu items and the main toolbar's tools.
 #include "editor/MainFrame.h"
 
+#include "editor/MessageBox.h"
 #include "editor/NewProjectDialog.h"
 #include "editor/ScreenCanvas.h"
 #include "editor/TreeCtrl.h"
@@ -18,7 +19,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <cerrno>
@@ -33,11 +33,6 @@ bool MakeFolder(const wxString& path)
     return wxFileName::Mkdir(path, 0777, 0);
 }
 
-void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption)
-{
-    wxMessageDialog dialog(parent, message, caption, wxOK | wxCENTRE);
-    dialog.ShowModal();
-}
 }
 
 ScreenCanvas* MainFrame::GetSelectedCanvas() const

@@ -1,20 +1,11 @@
 #include "editor/NewProjectDialog.h"
 
+#include "editor/MessageBox.h"
 #include "model/FileHandler.h"
 #include "model/FileUtils.h"
 #include "model/Project.h"
 
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
-
-namespace
-{
-void Tell(wxWindow* parent, const wxString& message, const wxString& caption)
-{
-    wxMessageDialog box(parent, message, caption, wxOK | wxCENTRE);
-    box.ShowModal();
-}
-} // namespace
 
 NewProjectDialog::NewProjectDialog(wxWindow* parent, const wxString& title, wxWindowID id,
                                    const wxPoint& pos, const wxSize& size, long style)
@@ -58,11 +49,11 @@ void NewProjectDialog::OnCreateProject(wxCommandEvent& event)
     const wxString name = m_nameText->GetLineText(0);
 
     if (name.empty() || path.empty()) {
-        Tell(this, wxT("Project name or project path is empty"), wxT("Empty"));
+        ShowMessage(this, wxT("Project name or project path is empty"), wxT("Empty"));
         return;
     }
     if (!wxFileName::DirExists(path)) {
-        Tell(this, wxT("Chosen path doesn't exists"), wxT("Path"));
+        ShowMessage(this, wxT("Chosen path doesn't exists"), wxT("Path"));
         return;
     }
 
@@ -72,7 +63,7 @@ void NewProjectDialog::OnCreateProject(wxCommandEvent& event)
         // separator or a reserved character still gives one folder inside the chosen directory.
         const wxString folder = ToFileName(name);
         if (folder == wxT(".") || folder == wxT("..") || !MakeDirectory(path, folder)) {
-            Tell(this, wxT("Error when creating directory"), wxT("Directory creation error"));
+            ShowMessage(this, wxT("Error when creating directory"), wxT("Directory creation error"));
             return;
         }
         directory.AppendDir(folder);
@@ -81,7 +72,7 @@ void NewProjectDialog::OnCreateProject(wxCommandEvent& event)
     // the first one's.
     const wxString existing = FileHandler::FindProjectFile(directory.GetFullPath());
     if (!existing.empty()) {
-        Tell(this, wxT("The folder already holds a project: ") + directory.GetFullPath() + existing,
+        ShowMessage(this, wxT("The folder already holds a project: ") + directory.GetFullPath() + existing,
              wxT("Path"));
         return;
     }

@@ -1,5 +1,6 @@
 #include "editor/Propgrid.h"
 
+#include "editor/GridPropertyNames.h"
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
 #include "generator/TemplateFiller.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-// The shape's own data, when its first child is one.
-CommonShapeData* DataOf(wxSFShapeBase* shape)
-{
-    return shape ? dynamic_cast<CommonShapeData*>(shape->GetFirstChild()) : nullptr;
-}
-
 // The label of an event kind in the "Events" choice; false for a kind without one.
 bool EventLabel(int kind, wxString& label)
 {
@@ -70,10 +65,10 @@ void Propgrid::ShowScreen(Screen* screen, wxTreeItemId item, WorkPanel* panel)
 
     const Project* project = m_mainFrame ? m_mainFrame->GetProject() : nullptr;
     const bool isIndex = project && screen->GetScreenId() == project->GetIndexScreenId();
-    Append(new wxStringProperty(wxT("Name"), wxT("Name"), screen->GetName()));
-    Append(new wxColourProperty(wxT("Background color"), wxT("Background color"),
+    Append(new wxStringProperty(GridProperty::Name, GridProperty::Name, screen->GetName()));
+    Append(new wxColourProperty(GridProperty::BackgroundColour, GridProperty::BackgroundColour,
                                 screen->GetBackgroundColour()));
-    Append(new wxBoolProperty(wxT("Index screen"), wxT("Index screen"), isIndex));
+    Append(new wxBoolProperty(GridProperty::IndexScreen, GridProperty::IndexScreen, isIndex));
     FitLabels();
 }
 
@@ -93,11 +88,11 @@ void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen
         return;
     }
 
-    const CommonShapeData* data = DataOf(shape);
+    const CommonShapeData* data = CommonShapeData::Of(shape);
     const wxRealPoint position = shape->GetAbsolutePosition();
-    Append(new wxStringProperty(wxT("Name"), wxT("Name"), data ? data->GetName() : wxString()));
-    Append(new wxIntProperty(wxT("Position X"), wxT("Position X"), TemplateFiller::TruncateCoordinate(position.x)));
-    Append(new wxIntProperty(wxT("Position Y"), wxT("Position Y"), TemplateFiller::TruncateCoordinate(position.y)));
+    Append(new wxStringProperty(GridProperty::Name, GridProperty::Name, data ? data->GetName() : wxString()));
+    Append(new wxIntProperty(GridProperty::PositionX, GridProperty::PositionX, TemplateFiller::TruncateCoordinate(position.x)));
+    Append(new wxIntProperty(GridProperty::PositionY, GridProperty::PositionY, TemplateFiller::TruncateCoordinate(position.y)));
 
     switch (m_selection.GetKind()) {
     case PropgridSelection::BITMAP_SHAPE:
@@ -146,8 +141,8 @@ void Propgrid::AppendSizeProperties(wxSFShapeBase* shape)
         return;
     }
     const wxRealPoint size = rect->GetRectSize();
-    Append(new wxIntProperty(wxT("Width"), wxT("Width"), TemplateFiller::TruncateCoordinate(size.x)));
-    Append(new wxIntProperty(wxT("Height"), wxT("Height"), TemplateFiller::TruncateCoordinate(size.y)));
+    Append(new wxIntProperty(GridProperty::Width, GridProperty::Width, TemplateFiller::TruncateCoordinate(size.x)));
+    Append(new wxIntProperty(GridProperty::Height, GridProperty::Height, TemplateFiller::TruncateCoordinate(size.y)));
 }
 
 void Propgrid::AppendTextProperties(wxSFShapeBase* shape)
@@ -175,9 +170,9 @@ void Propgrid::AppendTextProperties(wxSFShapeBase* shape)
         return;
     }
 
-    Append(new wxStringProperty(wxT("Text"), wxT("Text"), text));
-    Append(new wxFontProperty(wxT("Font"), wxT("Font"), font));
-    Append(new wxColourProperty(wxT("Font color"), wxT("Font color"), colour));
+    Append(new wxStringProperty(GridProperty::Text, GridProperty::Text, text));
+    Append(new wxFontProperty(GridProperty::Font, GridProperty::Font, font));
+    Append(new wxColourProperty(GridProperty::FontColour, GridProperty::FontColour, colour));
 }
 
 void Propgrid::AppendEventsProperty(wxSFShapeBase* shape)
@@ -193,12 +188,12 @@ void Propgrid::AppendEventsProperty(wxSFShapeBase* shape)
         }
     }
 
-    const CommonShapeData* data = DataOf(shape);
+    const CommonShapeData* data = CommonShapeData::Of(shape);
     const int kind = data ? data->GetEventType() : ShapeEventType::None;
 
     wxPGProperty* events = nullptr;
     if (!values.IsEmpty()) {
-        events = Append(new wxEnumProperty(wxT("Events"), wxT("Events"), labels, values, kind));
+        events = Append(new wxEnumProperty(GridProperty::Events, GridProperty::Events, labels, values, kind));
     }
     AppendEventTargetProperty(kind, events);
 }

@@ -1,5 +1,6 @@
 #include "editor/PropgridSelection.h"
 
+#include "editor/GridPropertyNames.h"
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
 #include "editor/Propgrid.h"
@@ -28,17 +29,11 @@ const char* const PropgridSelection::ImageWildcard =
 
 namespace
 {
-CommonShapeData* DataOf(wxSFShapeBase* shape)
-{
-    return shape ? dynamic_cast<CommonShapeData*>(shape->GetFirstChild()) : nullptr;
-}
-
 // The event of the shape, when it is of the class asked for.
 template <class Event>
 Event* EventOf(wxSFShapeBase* shape)
 {
-    CommonShapeData* data = DataOf(shape);
-    return data ? dynamic_cast<Event*>(data->GetFirstChild()) : nullptr;
+    return dynamic_cast<Event*>(CommonShapeData::EventOf(shape));
 }
 
 // The colour properties hold a wxColour; a system-colour value is read for its colour too.
@@ -134,13 +129,13 @@ wxEnumProperty* PropgridSelection::CreateScreensProperty()
 
     const ScreenChangeEvent* event = EventOf<ScreenChangeEvent>(m_shape);
     const int target = event ? event->GetNewScreenId() : ScreenChangeEvent::NoScreen;
-    return new wxEnumProperty(wxT("Screens"), wxT("Screens"), labels, values, target);
+    return new wxEnumProperty(GridProperty::Screens, GridProperty::Screens, labels, values, target);
 }
 
 wxImageFileProperty* PropgridSelection::CreateNewBitmapProperty()
 {
     wxString path;
-    const CommonShapeData* data = DataOf(m_shape);
+    const CommonShapeData* data = CommonShapeData::Of(m_shape);
     if (data && data->GetEventType() == ShapeEventType::BitmapChange) {
         if (const auto* event = EventOf<BitmapChangeEvent>(m_shape)) {
             path = event->GetNewBitmapPath();
@@ -151,7 +146,7 @@ wxImageFileProperty* PropgridSelection::CreateNewBitmapProperty()
     name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE,
                    BitmapShape::BaseDirectory, wxPATH_NATIVE);
 
-    auto* property = new wxImageFileProperty(wxT("New bitmap"), wxT("New bitmap"),
+    auto* property = new wxImageFileProperty(GridProperty::NewBitmap, GridProperty::NewBitmap,
                                              name.GetFullPath());
     property->SetAttribute(wxPG_FILE_WILDCARD, wxVariant(wxString(ImageWildcard), wxEmptyString));
     return property;
@@ -166,7 +161,7 @@ void PropgridSelection::OnScreenPropertyChanged(wxPropertyGridEvent& event)
 
     const wxString name = property->GetName();
     const wxVariant value = property->GetValue();
-    if (name == wxT("Name")) {
+    if (name == GridProperty::Name) {
         const wxString text = value.GetString();
         m_screen->SetName(text);
         if (m_item.IsOk()) {
@@ -175,13 +170,13 @@ void PropgridSelection::OnScreenPropertyChanged(wxPropertyGridEvent& event)
         if (m_panel) {
             m_mainFrame->RenameScreenPage(m_panel, text);
         }
-    } else if (name == wxT("Background color")) {
+    } else if (name == GridProperty::BackgroundColour) {
         const wxColour colour = ColourOf(value);
         m_screen->SetBackgroundColour(colour);
         if (m_panel) {
             m_panel->SetCanvasColour(colour);
         }
-    } else if (name == wxT("Index screen")) {
+    } else if (name == GridProperty::IndexScreen) {
         // Another screen becomes the index by being set true; false leaves the index as it is.
         Project* project = m_mainFrame->GetProject();
         if (value.GetBool() && project) {
@@ -199,21 +194,21 @@ void PropgridSelection::OnShapePropertyChanged(wxPropertyGridEvent& event)
 
     const wxString name = property->GetName();
     const wxVariant value = property->GetValue();
-    if (name == wxT("Name")) {
-        if (CommonShapeData* data = DataOf(m_shape)) {
+    if (name == GridProperty::Name) {
+        if (CommonShapeData* data = CommonShapeData::Of(m_shape)) {
             const wxString text = value.GetString();
             data->SetName(text);
             if (m_item.IsOk()) {
                 m_mainFrame->GetTreeCtrl()->SetItemText(m_item, text);
             }
         }
-    } else if (name == wxT("Position X")) {
+    } else if (name == GridProperty::PositionX) {
         m_shape->MoveTo(static_cast<double>(value.GetLong()), m_shape->GetAbsolutePosition().y);
-    } else if (name == wxT("Position Y")) {
+    } else if (name == GridProperty::PositionY) {
         m_shape->MoveTo(m_shape->GetAbsolutePosition().x, static_cast<double>(value.GetLong()));
-    } else if (name == wxT("Events")) {
+    } else if (name == GridProperty::Events) {
         OnEventTypeChanged(property);
-    } else if (name == wxT("Events.Screens")) {
+    } else if (name == wxString(GridProperty::Events) + wxT(".") + GridProperty::Screens) {
         OnTargetScreenChanged(property);
     } else if (m_kind == BITMAP_SHAPE) {
         OnSizeChanged(property);
@@ -241,8 +236,8 @@ void PropgridSelection::OnSizeChanged(wxPGProperty* property)
     }
 
     const wxString name = property->GetName();
-    const bool width = name == wxT("Width");
-    if (!width && name != wxT("Height")) {
+    const bool width = name == GridProperty::Width;
+    if (!width && name != GridProperty::Height) {
         return;
     }
 
@@ -267,7 +262,7 @@ void PropgridSelection::OnSizeChanged(wxPGProperty* property)
 
 void PropgridSelection::OnEventTypeChanged(wxPGProperty* property)
 {
-    CommonShapeData* data = DataOf(m_shape);
+    CommonShapeData* data = CommonShapeData::Of(m_shape);
     if (!property || !data) {
         return;
     }
@@ -314,19 +309,19 @@ void PropgridSelection::OnTextPropertyChanged(wxPGProperty* property)
         if (!text) {
             return;
         }
-        if (name == wxT("Text")) {
+        if (name == GridProperty::Text) {
             text->SetText(value.GetString());
-        } else if (name == wxT("Font")) {
+        } else if (name == GridProperty::Font) {
             text->SetFont(FontOf(value));
-        } else if (name == wxT("Font color")) {
+        } else if (name == GridProperty::FontColour) {
             text->SetTextColour(ColourOf(value));
         }
         // A text's box takes the size of its text: the grid shows the new one at once.
         const wxRealPoint size = text->GetRectSize();
         Propgrid* grid = m_mainFrame ? m_mainFrame->GetPropgrid() : nullptr;
-        for (const wxString& dimension : {wxString(wxT("Width")), wxString(wxT("Height"))}) {
+        for (const wxString& dimension : {wxString(GridProperty::Width), wxString(GridProperty::Height)}) {
             if (wxPGProperty* shown = grid ? grid->GetPropertyByName(dimension) : nullptr) {
-                const double value = dimension == wxT("Width") ? size.x : size.y;
+                const double value = dimension == GridProperty::Width ? size.x : size.y;
                 shown->SetValue(wxVariant(static_cast<long>(value)));
             }
         }
@@ -335,11 +330,11 @@ void PropgridSelection::OnTextPropertyChanged(wxPGProperty* property)
         if (!button) {
             return;
         }
-        if (name == wxT("Text")) {
+        if (name == GridProperty::Text) {
             button->SetText(value.GetString());
-        } else if (name == wxT("Font")) {
+        } else if (name == GridProperty::Font) {
             button->SetFont(FontOf(value));
-        } else if (name == wxT("Font color")) {
+        } else if (name == GridProperty::FontColour) {
             button->SetColour(ColourOf(value));
         }
     }
@@ -347,7 +342,7 @@ void PropgridSelection::OnTextPropertyChanged(wxPGProperty* property)
 
 void PropgridSelection::OnNewBitmapChanged(wxPGProperty* property)
 {
-    if (!property || property->GetName() != wxT("Events.New bitmap")) {
+    if (!property || property->GetName() != wxString(GridProperty::Events) + wxT(".") + GridProperty::NewBitmap) {
         return;
     }
     if (BitmapChangeEvent* event = EventOf<BitmapChangeEvent>(m_shape)) {

@@ -148,7 +148,7 @@ void ScreenCanvas::GiveBackManager(wxSFDiagramManager* manager)
 
 bool ScreenCanvas::ShowsNativeControls(const wxSFShapeCanvas* canvas)
 {
-    // The library keeps a scale of 1 for a zoom of 0 %, where the canvas has no area.
+    // shapelib's canvas keeps a scale of 1 for a zoom of 0 %, where the canvas has no area.
     const wxSize size = canvas->GetSize();
     return canvas->GetScale() == 1.0 && canvas->IsShown() && size.x > 0 && size.y > 0;
 }
@@ -535,7 +535,7 @@ void ScreenCanvas::OnShapeDragEnd(wxSFShapeMouseEvent& event)
 void ScreenCanvas::OnKeyDown(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    // The library deletes on both keys, and only when no drag is under way.
+    // shapelib's canvas deletes on both keys, and only when no drag is under way.
     const bool deletes = (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && GetMode() == modeREADY;
     ShapeList selection;
     if (deletes) {

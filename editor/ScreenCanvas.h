@@ -15,7 +15,7 @@ class TreeCtrl;
 class WorkPanel;
 class wxSFShapeMouseEvent;
 
-// The window in which one screen is drawn: the library's canvas over the screen's diagram,
+// The window in which one screen is drawn: shapelib's canvas over the screen's diagram,
 // with the drawing tools, the links to the screens tree and the property grid, the drag
 // clamp, the context menu and the image export.
 class ScreenCanvas : public wxSFShapeCanvas

@@ -23,7 +23,7 @@ namespace
 // The name held by the shape's own data; empty for a shape that carries none.
 wxString ShapeLabel(wxSFShapeBase* shape)
 {
-    const auto* data = dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
+    const CommonShapeData* data = CommonShapeData::Of(shape);
     return data ? data->GetName() : wxString();
 }
 

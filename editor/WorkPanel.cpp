@@ -22,7 +22,7 @@
 
 namespace
 {
-// The slider's events, each of which zooms. Read at run time: the types are the library's
+// The slider's events, each of which zooms. Read at run time: the types are wxWidgets'
 // globals.
 const std::array<wxEventTypeTag<wxScrollEvent>, 9>& ZoomScrollEvents()
 {
@@ -35,6 +35,7 @@ const std::array<wxEventTypeTag<wxScrollEvent>, 9>& ZoomScrollEvents()
 
 const int MinZoom = 0;
 const int MaxZoom = 500;
+const int DefaultZoom = 100;
 // The largest window side an X server makes (its sizes are 16-bit and signed).
 const int MaxCanvasSide = 32767;
 
@@ -83,11 +84,11 @@ WorkPanel::WorkPanel(wxTreeItemId item, Screen* screen, Project* project, wxWind
     auto* zoomLabel = new wxStaticText(zoomBar, wxID_ANY, wxT("Zoom"));
     zoomLabel->Wrap(-1);
     zoomSizer->Add(zoomLabel, 0, wxRIGHT, 5);
-    m_zoomSlider = new wxSlider(zoomBar, wxID_ANY, 100, MinZoom, MaxZoom, wxDefaultPosition,
+    m_zoomSlider = new wxSlider(zoomBar, wxID_ANY, DefaultZoom, MinZoom, MaxZoom, wxDefaultPosition,
                                 wxSize(200, -1), wxSL_HORIZONTAL);
     m_zoomSlider->SetMinSize(wxSize(100, -1));
     zoomSizer->Add(m_zoomSlider, 0, wxRIGHT, 5);
-    m_zoomValueLabel = new wxStaticText(zoomBar, wxID_ANY, ZoomText(100));
+    m_zoomValueLabel = new wxStaticText(zoomBar, wxID_ANY, ZoomText(DefaultZoom));
     m_zoomValueLabel->Wrap(-1);
     zoomSizer->Add(m_zoomValueLabel, 0, wxRIGHT, 5);
     zoomBar->SetSizer(zoomSizer);
@@ -194,7 +195,7 @@ void WorkPanel::OnZoomScroll(wxScrollEvent& event)
 
 void WorkPanel::OnResetZoom(wxMouseEvent&)
 {
-    m_zoomSlider->SetValue(100);
-    m_zoomValueLabel->SetLabel(ZoomText(100));
-    Zoom(100);
+    m_zoomSlider->SetValue(DefaultZoom);
+    m_zoomValueLabel->SetLabel(ZoomText(DefaultZoom));
+    Zoom(DefaultZoom);
 }

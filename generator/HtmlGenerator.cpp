@@ -4,6 +4,7 @@
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
+#include "model/CommonShapeData.h"
 #include "model/FileTransaction.h"
 #include "model/FileUtils.h"
 #include "model/Project.h"
@@ -52,13 +53,6 @@ const TemplateFile TemplateFiles[] = {
     {"shapes", "button", "css"},
     {"events", "bitmap_change", "js"},
 };
-
-// The event a drawn shape carries: the first child of its first child.
-xsSerializable* EventOf(wxSFShapeBase* shape)
-{
-    xsSerializable* data = shape->GetFirstChild();
-    return data ? data->GetFirstChild() : nullptr;
-}
 
 // The object as a T when it is one (wxDynamicCast would first cast it to T unchecked).
 template <class T>
@@ -354,7 +348,7 @@ wxString HtmlGenerator::WrapEventHtml(wxSFShapeBase* shape, Screen* screen,
                                       const wxString& fragment)
 {
     m_filler.SetSyntax(TemplateFiller::Markup);
-    xsSerializable* event = EventOf(shape);
+    xsSerializable* event = CommonShapeData::EventOf(shape);
     if (ScreenChangeEvent* change = ExactlyOf<ScreenChangeEvent>(event)) {
         wxString html = m_templates[ScreenChangeHtml];
         m_filler.FillShape(html, shape, &fragment);
@@ -377,7 +371,7 @@ wxString HtmlGenerator::WrapEventHtml(wxSFShapeBase* shape, Screen* screen,
 
 wxString& HtmlGenerator::AppendBitmapChangeCss(wxSFShapeBase* shape, Screen* screen, wxString& css)
 {
-    if (ExactlyOf<BitmapChangeEvent>(EventOf(shape))) {
+    if (ExactlyOf<BitmapChangeEvent>(CommonShapeData::EventOf(shape))) {
         m_filler.SetSyntax(TemplateFiller::StyleSheet);
         wxString change = m_templates[BitmapChangeCss];
         m_filler.FillShape(change, shape);
@@ -391,7 +385,7 @@ wxString& HtmlGenerator::AppendBitmapChangeCss(wxSFShapeBase* shape, Screen* scr
 
 void HtmlGenerator::AppendBitmapChangeJs(wxSFShapeBase* shape, Screen* screen, wxString& js)
 {
-    if (ExactlyOf<BitmapChangeEvent>(EventOf(shape))) {
+    if (ExactlyOf<BitmapChangeEvent>(CommonShapeData::EventOf(shape))) {
         m_filler.SetSyntax(TemplateFiller::Script);
         wxString change = m_templates[BitmapChangeJs];
         m_filler.FillShape(change, shape);

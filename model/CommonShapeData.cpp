@@ -31,9 +31,20 @@ void CommonShapeData::MarkSerializableDataMembers()
     AddProperty(new xsProperty(&m_name, wxT("string"), wxT("shape-name"), wxEmptyString));
 }
 
+CommonShapeData* CommonShapeData::Of(const wxSFShapeBase* shape)
+{
+    return shape ? dynamic_cast<CommonShapeData*>(shape->GetFirstChild()) : nullptr;
+}
+
+xsSerializable* CommonShapeData::EventOf(const wxSFShapeBase* shape)
+{
+    const CommonShapeData* data = Of(shape);
+    return data ? data->GetFirstChild() : nullptr;
+}
+
 int CommonShapeData::GetEventType() const
 {
-    const xsSerializable* event = const_cast<CommonShapeData*>(this)->GetFirstChild();
+    const xsSerializable* event = GetFirstChild();
     if (!event) {
         return ShapeEventType::None;
     }

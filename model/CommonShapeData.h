@@ -16,6 +16,11 @@ public:
     CommonShapeData(const CommonShapeData& source);
     ~CommonShapeData() override;
 
+    // The data of a drawn shape: its first child, when that is one; null for a null shape.
+    static CommonShapeData* Of(const wxSFShapeBase* shape);
+    // The event a drawn shape carries: the first child of its data, when it has both.
+    static xsSerializable* EventOf(const wxSFShapeBase* shape);
+
     // ShapeEventType of the first child: only an exact ScreenChangeEvent or BitmapChangeEvent
     // counts.
     int GetEventType() const;

@@ -241,7 +241,7 @@ wxXmlNode* ControlShape::Serialize(wxXmlNode* node)
 
 double ControlShape::GetCanvasScale() const
 {
-    const wxSFShapeCanvas* canvas = const_cast<ControlShape*>(this)->GetParentCanvas();
+    const wxSFShapeCanvas* canvas = GetParentCanvas();
     if (!canvas || canvas->GetScale() <= 0) {
         return 1.0;
     }

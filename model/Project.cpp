@@ -77,7 +77,7 @@ Screen* Project::AddScreen(const wxString& name)
 
 bool Project::IsModified() const
 {
-    const SerializableList& children = const_cast<Project*>(this)->GetChildrenList();
+    const SerializableList& children = GetChildrenList();
     for (SerializableList::compatibility_iterator node = children.GetFirst(); node; node = node->GetNext()) {
         const Screen* screen = dynamic_cast<Screen*>(node->GetData());
         if (screen && screen->GetDiagramManager() && screen->GetDiagramManager()->IsModified()) {

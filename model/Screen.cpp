@@ -28,9 +28,23 @@ Screen::Screen(const wxString& name, wxSFDiagramManager* manager, const wxColour
 
 Screen::~Screen()
 {
+    DeleteDiagramManager();
+}
+
+void Screen::SetDiagramManager(wxSFDiagramManager* manager)
+{
+    if (manager == m_diagramManager.get()) {
+        return;
+    }
+    DeleteDiagramManager();
+    m_diagramManager.reset(manager);
+}
+
+void Screen::DeleteDiagramManager()
+{
     if (m_diagramManager) {
         m_diagramManager->SetShapeCanvas(nullptr);
-        delete m_diagramManager;
+        m_diagramManager.reset();
     }
 }
 

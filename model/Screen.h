@@ -5,6 +5,8 @@
 
 #include <wx/colour.h>
 
+#include <memory>
+
 class wxSFDiagramManager;
 
 // One screen of a project: identification, name, background colour and the diagram manager
@@ -40,15 +42,18 @@ public:
     void SetName(const wxString& name) { m_name = name; }
     const wxColour& GetBackgroundColour() const { return m_backgroundColour; }
     void SetBackgroundColour(const wxColour& colour) { m_backgroundColour = colour; }
-    wxSFDiagramManager* GetDiagramManager() const { return m_diagramManager; }
-    // Takes ownership of `manager`.
-    void SetDiagramManager(wxSFDiagramManager* manager) { m_diagramManager = manager; }
+    wxSFDiagramManager* GetDiagramManager() const { return m_diagramManager.get(); }
+    // Takes ownership of `manager`; the manager held before is deleted.
+    void SetDiagramManager(wxSFDiagramManager* manager);
 
 private:
     int m_screenId = 0;
     wxString m_name;
     wxColour m_backgroundColour;
-    wxSFDiagramManager* m_diagramManager = nullptr;
+    std::unique_ptr<wxSFDiagramManager> m_diagramManager;
+
+    // Unlinks the held manager from its canvas and deletes it.
+    void DeleteDiagramManager();
 
     void MarkSerializableDataMembers();
 };

@@ -3,7 +3,7 @@
 
 #include "shapelib/wxSFTextShape.h"
 
-// A text on a screen; text, font and colour are the library's. Every instance emits shape
+// A text on a screen; text, font and colour are shapelib's. Every instance emits shape
 // events.
 class TextShape : public wxSFTextShape
 {

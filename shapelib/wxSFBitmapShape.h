@@ -10,7 +10,7 @@
 #define sfdvBITMAPSHAPE_SCALEIMAGE true
 
 // A picture loaded from a file. A picture that cannot be used (missing, not an image,
-// damaged, absurdly large) is shown with the library's failed-picture look.
+// damaged, absurdly large) is shown with shapelib's failed-picture look.
 class wxSFBitmapShape : public wxSFRectShape
 {
 public:

@@ -20,6 +20,9 @@ const double InfiniteCoordinate = 1e7;
 // Coordinates are held as read; where one is used as a pixel position it is clamped to this,
 // so that sums of such positions stay far from integer overflow.
 const int MaxDeviceCoordinate = 1 << 26;
+// Extra room around a shape's repainted area: its handles reach 3 units beyond its box, a
+// highlighted border 1.
+const int sfSHAPE_REFRESH_MARGIN = 4;
 
 bool ContainsClass(const wxArrayString& list, const wxString& type)
 {
@@ -368,8 +371,7 @@ void wxSFShapeBase::Refresh(bool delayed)
         return;
     wxRect rct;
     GetCompleteBoundingBox(rct, bbALL);
-    // Handles reach 3 units beyond the box, a highlighted border 1.
-    rct.Inflate(4, 4);
+    rct.Inflate(sfSHAPE_REFRESH_MARGIN, sfSHAPE_REFRESH_MARGIN);
     if (delayed)
         canvas->InvalidateRect(rct);
     else
@@ -720,7 +722,7 @@ void wxSFShapeBase::DoDragging(const wxPoint& pos)
             wxRect after;
             GetCompleteBoundingBox(after, bbALL);
             before.Union(after);
-            before.Inflate(4, 4);
+            before.Inflate(sfSHAPE_REFRESH_MARGIN, sfSHAPE_REFRESH_MARGIN);
             canvas->InvalidateRect(before);
         }
         m_firstMove = false;
@@ -817,7 +819,7 @@ void wxSFShapeBase::DoKey(int key)
         wxRect after;
         GetCompleteBoundingBox(after, bbALL);
         before.Union(after);
-        before.Inflate(4, 4);
+        before.Inflate(sfSHAPE_REFRESH_MARGIN, sfSHAPE_REFRESH_MARGIN);
         canvas->InvalidateRect(before);
     }
 }
@@ -841,7 +843,7 @@ void wxSFShapeBase::DoHandle(wxSFShapeHandle& handle)
         wxRect after;
         GetCompleteBoundingBox(after, bbALL);
         before.Union(after);
-        before.Inflate(4, 4);
+        before.Inflate(sfSHAPE_REFRESH_MARGIN, sfSHAPE_REFRESH_MARGIN);
         canvas->InvalidateRect(before);
     }
 }

@@ -224,7 +224,7 @@ public:
     // A logical coordinate as a device-safe integer: NaN gives 0, huge values are clamped.
     static int ToCoord(double value);
 
-    // Called by the canvas. They run the library's own logic around the callbacks above.
+    // Called by the canvas. They run shapelib's own logic around the callbacks above.
     // Drag of a selected shape; pos is the (grid-fitted) logical mouse position.
     void DoBeginDrag(const wxPoint& pos);
     void DoDragging(const wxPoint& pos);

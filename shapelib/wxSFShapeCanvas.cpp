@@ -64,7 +64,7 @@ wxSFShapeCanvas::~wxSFShapeCanvas()
     m_manager = nullptr;
     // The box was never registered with a manager; it must not unregister from one.
     m_multiEdit->SetParentManager(nullptr);
-    delete m_multiEdit;
+    m_multiEdit.reset();
 }
 
 void wxSFShapeCanvas::Init()
@@ -72,13 +72,13 @@ void wxSFShapeCanvas::Init()
     m_backgroundColour = wxColour(240, 240, 240);
     m_gradientFrom = wxColour(240, 240, 240);
     m_gradientTo = wxColour(200, 200, 255);
-    m_hoverColour = wxColour(120, 120, 255);
+    m_hoverColour = sfdvBASESHAPE_HOVERCOLOUR;
     m_gridSize = wxSize(10, 10);
     m_gridColour = wxColour(200, 200, 200);
     m_shadowOffset = wxRealPoint(4, 4);
     m_shadowFill = wxBrush(wxColour(150, 150, 150, 128), wxBRUSHSTYLE_SOLID);
     m_history.reset(new wxSFCanvasHistory(this));
-    m_multiEdit = new wxSFMultiSelRect();
+    m_multiEdit.reset(new wxSFMultiSelRect());
 }
 
 bool wxSFShapeCanvas::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,

@@ -289,7 +289,7 @@ private:
     wxBrush m_shadowFill;
 
     std::unique_ptr<wxSFCanvasHistory> m_history;
-    wxSFMultiSelRect* m_multiEdit = nullptr; // owned
+    std::unique_ptr<wxSFMultiSelRect> m_multiEdit;
     // Rubber band of a selection drag, logical, normalised.
     wxRect m_selectionBox;
     bool m_selectionBoxVisible = false;

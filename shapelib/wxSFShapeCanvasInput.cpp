@@ -137,7 +137,7 @@ void wxSFShapeCanvas::OnLeftDown(wxMouseEvent& event)
     m_selectedHandle = pressedHost ? nullptr : GetTopmostHandleAtPosition(lpos);
     if (m_selectedHandle) {
         const wxPoint gpos = FitPositionToGrid(lpos);
-        if (m_selectedHandle->GetParentShape() == m_multiEdit) {
+        if (m_selectedHandle->GetParentShape() == m_multiEdit.get()) {
             if (ContainsStyle(sfsMULTI_SIZE_CHANGE)) {
                 m_workingMode = modeMULTIHANDLEMOVE;
                 m_selectedHandle->DoBeginDrag(gpos);
@@ -233,7 +233,7 @@ void wxSFShapeCanvas::FinishInteraction(const wxPoint& lpos)
             m_selectedHandle = nullptr;
             handle->DoEndDrag(lpos);
             if (wxSFShapeBase* shape = handle->GetParentShape()) {
-                if (shape != m_multiEdit) {
+                if (shape != m_multiEdit.get()) {
                     if (wxSFShapeBase* parent = shape->GetParentShape())
                         parent->Update();
                     else

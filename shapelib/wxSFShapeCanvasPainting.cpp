@@ -101,7 +101,7 @@ void wxSFShapeCanvas::HandleEraseBackground(wxEraseEvent& WXUNUSED(event))
 
 wxRect wxSFShapeCanvas::GetLogicalUpdateRect() const
 {
-    return DP2LP(GetUpdateRegion().GetBox()).Inflate(5);
+    return DP2LP(GetUpdateRegion().GetBox()).Inflate(sfREFRESH_MARGIN);
 }
 
 void wxSFShapeCanvas::DrawBackground(wxDC& dc, bool fromPaint)

@@ -267,7 +267,7 @@ void wxSFShapeCanvas::RemoveFromTemporaries(wxSFShapeBase* shape)
 void wxSFShapeCanvas::ClearTemporaries()
 {
     m_underCursor = m_selectedUnderCursor = m_unselectedUnderCursor = nullptr;
-    if (m_selectedHandle && m_selectedHandle->GetParentShape() != m_multiEdit)
+    if (m_selectedHandle && m_selectedHandle->GetParentShape() != m_multiEdit.get())
         m_selectedHandle = nullptr;
     m_dragged.clear();
 }

@@ -8,6 +8,12 @@ WX_DEFINE_LIST(HandleList);
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxSFShapeHandle, wxObject);
 
+namespace
+{
+// A handle is a square of this side centred on its anchor on the edge of the shape's box.
+const int sfHANDLE_SIZE = 7;
+}
+
 wxSFShapeHandle::wxSFShapeHandle() = default;
 
 wxSFShapeHandle::wxSFShapeHandle(wxSFShapeBase* parent, HANDLETYPE type, long id)
@@ -59,7 +65,8 @@ wxRect wxSFShapeHandle::GetHandleRect() const
     case hndLEFT: anchor = wxPoint(bb.x, centreY); break;
     default: anchor = wxPoint(centreX, centreY); break;
     }
-    return wxRect(anchor.x - 3, anchor.y - 3, 7, 7);
+    return wxRect(anchor.x - sfHANDLE_SIZE / 2, anchor.y - sfHANDLE_SIZE / 2, sfHANDLE_SIZE,
+                  sfHANDLE_SIZE);
 }
 
 void wxSFShapeHandle::Draw(wxDC& dc)

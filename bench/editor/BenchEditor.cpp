@@ -1,7 +1,7 @@
 // The editor's own cost on top of the diagram library, on one screen of 1,000 shapes (a third
 // each bitmaps, texts and buttons with their native buttons). The editor side is the real
 // program: the main frame with the project opened through "Open" and the screen's page in the
-// notebook. The floor is the library's bare wxSFShapeCanvas over the same diagram, read from
+// notebook. The floor is shapelib's bare wxSFShapeCanvas over the same diagram, read from
 // the same files, its native buttons created the same way, in a frame of its own.
 //   drag step  one mouse move of a dragged text shape, with the repaint it causes
 //   undo       one undo of a one-shape move (the editor's: with the tree's resync and the

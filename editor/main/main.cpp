@@ -16,7 +16,7 @@ wxAppInitializer wxTheAppInitializer(static_cast<wxAppInitializerFunction>(wxCre
 
 int main(int argc, char** argv)
 {
-    // A failed check inside the library is ignored, and its debug and trace messages dropped.
+    // A failed check inside wxWidgets is ignored, and its debug and trace messages dropped.
     wxDisableAsserts();
     wxLog::SetLogLevel(wxLOG_Info);
     return wxEntry(argc, argv);

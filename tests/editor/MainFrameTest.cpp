@@ -242,7 +242,7 @@ TEST_F(MainFrameTest, IsTheShownTopWindowWithItsPanesAndAnEmptyNotebook)
     EXPECT_EQ(frame->GetToolMode(), MainFrame::TOOL_DESIGN);
     ASSERT_TRUE(NotebookOf(frame));
     EXPECT_EQ(NotebookOf(frame)->GetPageCount(), 0u);
-    // Pictures of a project may come in any format the library reads.
+    // Pictures of a project may come in any format wxWidgets reads.
     for (wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_GIF, wxBITMAP_TYPE_XPM})
         EXPECT_TRUE(wxImage::FindHandler(type)) << type;
 

@@ -15,6 +15,17 @@ class ProjectTest : public ::testing::Test
 protected:
     void SetUp() override { Screen::IdCounter = 0; }
 };
+
+// A diagram that counts its deletions, so that a test sees which one went and how often.
+class CountedManager : public wxSFDiagramManager
+{
+public:
+    explicit CountedManager(int& deletions) : m_deletions(deletions) {}
+    ~CountedManager() override { ++m_deletions; }
+
+private:
+    int& m_deletions;
+};
 }
 
 TEST_F(ProjectTest, ScreensAddedWithoutNameAreNumberedAndTheFirstIsTheIndex)
@@ -167,4 +178,32 @@ TEST_F(ProjectTest, ScreenMadeByTheReaderWhenNoIdentificationIsLeft)
     Screen screen;
     EXPECT_EQ(screen.GetScreenId(), 0);
     EXPECT_EQ(Screen::IdCounter, INT_MAX);
+}
+
+TEST_F(ProjectTest, ReplacedDiagramIsDeletedOnceAndTheHeldOneWithTheScreen)
+{
+    int first = 0;
+    int second = 0;
+    {
+        CountedManager* held = new CountedManager(first);
+        Screen screen(wxT("Start"), held, *wxWHITE);
+
+        screen.SetDiagramManager(held);
+        EXPECT_EQ(first, 0) << "giving the screen its own diagram again keeps it";
+        EXPECT_EQ(screen.GetDiagramManager(), held);
+
+        CountedManager* replacement = new CountedManager(second);
+        screen.SetDiagramManager(replacement);
+        EXPECT_EQ(first, 1) << "the replaced diagram is deleted";
+        EXPECT_EQ(second, 0);
+        EXPECT_EQ(screen.GetDiagramManager(), replacement);
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1) << "the screen deletes the diagram it holds";
+
+    int third = 0;
+    Screen screen(wxT("Start"), new CountedManager(third), *wxWHITE);
+    screen.SetDiagramManager(nullptr);
+    EXPECT_EQ(third, 1) << "taking the diagram away deletes it";
+    EXPECT_EQ(screen.GetDiagramManager(), nullptr);
 }

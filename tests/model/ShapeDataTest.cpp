@@ -33,6 +33,45 @@ TEST(ShapeDataTest, EventTypeIsTheExactClassOfTheFirstChild)
     EXPECT_EQ(bitmap.GetEventType(), ShapeEventType::BitmapChange);
 }
 
+TEST(ShapeDataTest, DataAndEventAreFoundOnlyWhereTheFirstChildrenHoldThem)
+{
+    wxSFShapeBase bare;
+
+    wxSFShapeBase eventFirst; // an event where the data belongs
+    eventFirst.AddChild(new ScreenChangeEvent());
+
+    wxSFShapeBase dataOnly;
+    auto* onlyData = new CommonShapeData("only");
+    dataOnly.AddChild(onlyData);
+
+    wxSFShapeBase full;
+    auto* fullData = new CommonShapeData("full");
+    auto* fullEvent = new BitmapChangeEvent("a.png");
+    fullData->AddChild(fullEvent);
+    fullData->AddChild(new ScreenChangeEvent());
+    full.AddChild(fullData);
+    full.AddChild(new CommonShapeData("second"));
+
+    struct Case
+    {
+        const char* name;
+        const wxSFShapeBase* shape;
+        const CommonShapeData* data;
+        const xsSerializable* event;
+    };
+    const Case cases[] = {
+        {"no shape", nullptr, nullptr, nullptr},
+        {"no children", &bare, nullptr, nullptr},
+        {"first child not data", &eventFirst, nullptr, nullptr},
+        {"data without event", &dataOnly, onlyData, nullptr},
+        {"data with events, first counts", &full, fullData, fullEvent},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CommonShapeData::Of(c.shape), c.data) << c.name;
+        EXPECT_EQ(CommonShapeData::EventOf(c.shape), c.event) << c.name;
+    }
+}
+
 TEST(ShapeDataTest, CopiesKeepTheirValuesAndCloningCanBeSwitchedOff)
 {
     CommonShapeData data("Logo");

@@ -227,7 +227,7 @@ TEST_F(CanvasPopupRealInput, ContextMenuAlignsTheSelection)
 
 TEST_F(CanvasEditTest, DeleteKeyRemovesBothSelectedShapesAndTheirItems)
 {
-    // The library deletes on both keys; neither may leave an item of a deleted shape.
+    // shapelib's canvas deletes on both keys; neither may leave an item of a deleted shape.
     for (int key : {WXK_DELETE, WXK_NUMPAD_DELETE}) {
         SCOPED_TRACE(key);
         wxSFShapeBase* logo = ShapeNamed("Logo");

@@ -8,7 +8,7 @@
 
 namespace
 {
-// The native about box is a GTK window the library does not list among its own: it is found
+// The native about box is a GTK window wxWidgets does not list among its own: it is found
 // and read through GTK itself, whose functions the running program already has loaded.
 class NativeAboutBox
 {

@@ -182,7 +182,7 @@ public:
     }
 
     // Commits a value as the user does: the grid sends wxEVT_PG_CHANGED, then the event loop
-    // runs (the library deletes the properties removed in the handler only afterwards).
+    // runs (wxWidgets deletes the properties removed in the handler only afterwards).
     bool Commit(const wxString& name, const wxVariant& value)
     {
         wxPGProperty* property = m_grid->GetPropertyByName(name);
@@ -220,7 +220,7 @@ private:
         for (unsigned i = 0; i < parent->GetChildCount(); ++i) {
             wxPGProperty* property = parent->Item(i);
             rows.push_back({Utf8(property->GetName()), Utf8(property->GetValueAsString())});
-            // The font's own parts are the library's editor, not rows of ours.
+            // The font's own parts are wxWidgets' editor, not rows of ours.
             if (!property->HasFlag(wxPG_PROP_AGGREGATE))
                 AddRows(property, rows);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins for the classes a Mirvalo screen file holds, registering the same properties as
-// the application's own classes do, so that the library's part of such files can be checked
+// the application's own classes do, so that shapelib's part of such files can be checked
 // without the model library.
 
 #include "shapelib/wxSFBitmapShape.h"
