@@ -1,6 +1,7 @@
 #include "editor/forms/MainFrameBase.h"
 #include "tests/editor/BindingProbe.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/SameImage.h"
 
 #include <gtest/gtest.h>
 
@@ -143,22 +144,6 @@ const std::vector<MenuCase>& Menus()
         {"Help", {{"About", "", wxART_TIP, true, "OnAbout", ""}}},
     };
     return menus;
-}
-
-bool SameBitmap(const wxBitmap& a, const wxBitmap& b)
-{
-    if (!a.IsOk() || !b.IsOk())
-        return a.IsOk() == b.IsOk();
-    if (a.GetSize() != b.GetSize())
-        return false;
-    const wxImage ia = a.ConvertToImage();
-    const wxImage ib = b.ConvertToImage();
-    const size_t bytes = size_t(ia.GetWidth()) * ia.GetHeight();
-    if (memcmp(ia.GetData(), ib.GetData(), bytes * 3) != 0)
-        return false;
-    if (ia.HasAlpha() != ib.HasAlpha())
-        return false;
-    return !ia.HasAlpha() || memcmp(ia.GetAlpha(), ib.GetAlpha(), bytes) == 0;
 }
 
 wxMenuItem* FindItem(wxMenuBar* bar, const wxString& menu, const wxString& text)

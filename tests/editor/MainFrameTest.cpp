@@ -11,6 +11,7 @@
 #include "tests/editor/AppFrame.h"
 #include "tests/editor/BindingProbe.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/SameImage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,11 @@
 #include <wx/propgrid/props.h>
 #include <wx/uiaction.h>
 
-#include <cstring>
 #include <memory>
 #include <set>
 
 namespace
 {
-bool SameBitmap(const wxBitmap& a, const wxBitmap& b)
-{
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return false;
-    const wxImage ia = a.ConvertToImage();
-    const wxImage ib = b.ConvertToImage();
-    const size_t pixels = size_t(ia.GetWidth()) * ia.GetHeight();
-    if (std::memcmp(ia.GetData(), ib.GetData(), pixels * 3) != 0 || ia.HasMask() != ib.HasMask() ||
-        ia.HasAlpha() != ib.HasAlpha())
-        return false;
-    return !ia.HasAlpha() || std::memcmp(ia.GetAlpha(), ib.GetAlpha(), pixels) == 0;
-}
-
 // Records the menu commands that reach the frame and lets them go on to the frame's own
 // handlers (bound later, so asked first).
 class CommandProbe : public wxEvtHandler

@@ -28,7 +28,7 @@ class SizedDemo
 public:
     SizedDemo(MainFrame* frame, int width, int height)
     {
-        const wxString source = TestDataPath("model/small");
+        const wxString source = TestDataPath("demo");
         wxArrayString paths;
         wxDir::GetAllFiles(source, &paths);
         for (const wxString& path : paths) {

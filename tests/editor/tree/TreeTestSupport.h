@@ -8,6 +8,7 @@
 #include "model/CommonShapeData.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"
+#include "tests/support/ShapeDataOf.h"
 #include "tests/editor/BindingProbe.h"
 
 #include <wx/menu.h>
@@ -109,7 +110,7 @@ inline std::vector<wxSFShapeBase*> TopShapes(Screen* screen)
 
 inline wxString NameOf(wxSFShapeBase* shape)
 {
-    auto* data = dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
+    CommonShapeData* data = ShapeDataOf(shape);
     return data ? data->GetName() : wxString("<no data>");
 }
 
