@@ -7,6 +7,7 @@
 //   history    bytes held by a full history / 25 x the size of one serialised diagram
 
 #include "BenchRow.h"
+#include "support/BenchSupport.h"
 
 #include "shapelib/wxSFCanvasHistory.h"
 #include "shapelib/wxSFDiagramManager.h"
@@ -93,12 +94,6 @@ void Pump()
     wxYield();
 }
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 void MouseEvent(wxWindow* win, wxEventType type, const wxPoint& pos, bool leftDown)
 {
     wxMouseEvent e(type);
@@ -111,11 +106,8 @@ void MouseEvent(wxWindow* win, wxEventType type, const wxPoint& pos, bool leftDo
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "bench_canvas: wxWidgets could not start (is there a display?)\n");
+    if (!StartBenchApp(argc, argv, "bench_canvas"))
         return 2;
-    }
 
     {
         auto* frame = new wxFrame(nullptr, wxID_ANY, wxT("bench"), wxPoint(0, 0),
@@ -220,7 +212,6 @@ int main(int argc, char** argv)
         Pump();
     }
 
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopBenchApp();
     return 0;
 }

@@ -12,6 +12,7 @@
 // Usage: bench_commands [rounds]   (needs a display, e.g. under xvfb-run)
 
 #include "BenchRow.h"
+#include "support/BenchSupport.h"
 
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
@@ -53,43 +54,6 @@ constexpr int ScreenCount = 50;
 constexpr int ShapesPerScreen = 200;
 constexpr int PictureCount = 20;
 const wxSize ScreenSize(800, 480);
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// What the event loop runs between two user actions: queued and toolkit events, then idle
-// processing (which also deletes the windows destroyed meanwhile) until nobody asks for more.
-void Pump()
-{
-    for (int round = 0; round < 100; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        if (!wxTheApp->ProcessIdle() && !wxTheApp->HasPendingEvents())
-            break;
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (Clock::now() > until)
-            return false;
-        Pump();
-        wxMilliSleep(1);
-    }
-    return true;
-}
 
 // Answers the frame's dialogs: the open dialog with the project file, message boxes with OK.
 class Answers : public wxModalDialogHook
@@ -222,7 +186,7 @@ void MakePages(MainFrame* frame)
             page->Destroy();
         }
     }
-    Pump();
+    PumpEvents();
 }
 
 bool Command(MainFrame* frame, const wxString& menu, const wxString& item)
@@ -230,7 +194,7 @@ bool Command(MainFrame* frame, const wxString& menu, const wxString& item)
     wxCommandEvent command(wxEVT_MENU, frame->GetMenuBar()->FindMenuItem(menu, item));
     command.SetEventObject(frame);
     const bool handled = frame->ProcessWindowEvent(command);
-    Pump();
+    PumpEvents();
     return handled;
 }
 
@@ -274,13 +238,13 @@ int Run(int rounds)
     if (!frame)
         return 1;
     frame->SetSize(1280, 900);
-    Pump();
+    PumpEvents();
     Answers answers(projectFile);
 
     std::vector<double> open, dialog, load, html, generate, images, pages, draw;
     for (int r = 0; r < rounds; ++r) {
         frame->CloseProject();
-        Pump();
+        PumpEvents();
         answers.TakeDialogTime();
         auto start = Clock::now();
         if (!Command(frame, "File", "Open") || !frame->GetProject()) {
@@ -326,7 +290,7 @@ int Run(int rounds)
         draw.push_back(Seconds(start));
     }
     frame->CloseProject();
-    Pump();
+    PumpEvents();
     if (answers.Failures()) {
         std::fprintf(stderr, "bench_commands: %d command(s) reported a failure\n",
                      answers.Failures());
@@ -378,18 +342,14 @@ int Run(int rounds)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new MainApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "bench_commands: wxWidgets could not start (is there a display?)\n");
+    if (!StartBenchApp(argc, argv, "bench_commands", new MainApp))
         return 2;
-    }
     delete wxLog::SetActiveTarget(new wxLogStderr);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int code = Run(rounds);
     if (wxWindow* frame = wxTheApp->GetTopWindow())
         frame->Destroy();
-    Pump();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    PumpEvents();
+    StopBenchApp();
     return code;
 }

@@ -11,6 +11,7 @@
 // Usage: bench_editor [rounds]   (needs a display, e.g. under xvfb-run)
 
 #include "BenchRow.h"
+#include "support/BenchSupport.h"
 
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
@@ -51,8 +52,6 @@ const wxSize kCell(40, 20);
 const wxSize kScreen(kColumns * kCell.x, (kShapes / kColumns) * kCell.y);
 const int kPictures = 10;
 
-using Clock = std::chrono::steady_clock;
-
 void Pump()
 {
     wxTheApp->ProcessPendingEvents();
@@ -60,16 +59,6 @@ void Pump()
     wxTheApp->ProcessIdle();
 }
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        Pump();
-    }
-    return true;
-}
 
 struct Operation
 {
@@ -98,12 +87,6 @@ double MeanMs(int reps, const Operation& op)
             op.between();
     }
     return total / reps;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 Comparison Compare(int rounds, int reps, const Operation& editor, const Operation& floor)
@@ -385,18 +368,14 @@ int Run(int rounds)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new MainApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "bench_editor: wxWidgets could not start (is there a display?)\n");
+    if (!StartBenchApp(argc, argv, "bench_editor", new MainApp))
         return 2;
-    }
     wxLog::SetActiveTarget(new wxLogStderr);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int code = Run(rounds);
     if (wxWindow* frame = wxTheApp->GetTopWindow())
         frame->Destroy();
     Pump();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopBenchApp();
     return code;
 }

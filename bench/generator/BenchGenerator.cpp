@@ -5,6 +5,7 @@
 // Usage: bench_generator [repetitions]
 
 #include "BenchRow.h"
+#include "support/BenchSupport.h"
 
 #include "generator/HtmlGenerator.h"
 #include "model/BitmapChangeEvent.h"
@@ -36,14 +37,6 @@ namespace
 constexpr int ScreenCount = 50;
 constexpr int ShapesPerScreen = 200;
 constexpr int PictureCount = 20;
-int ExitCode = 1;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 template <class T>
 T* Place(Screen* screen, T* shape, int index)
@@ -191,23 +184,16 @@ int Run(int repetitions)
     return 0;
 }
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        wxLog::SetActiveTarget(new wxLogStderr);
-        wxInitAllImageHandlers();
-        const int repetitions = argc > 1 ? std::max(1, atoi(wxString(argv[1]).utf8_str())) : 9;
-        ExitCode = Run(repetitions);
-        return false;
-    }
-};
 }
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    wxEntry(argc, argv);
-    return ExitCode;
+    if (!StartBenchApp(argc, argv, "bench_generator"))
+        return 2;
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+    const int code = Run(repetitions);
+    StopBenchApp();
+    return code;
 }

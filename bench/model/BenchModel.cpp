@@ -13,6 +13,7 @@
 // Usage: bench_model [repetitions [folder]]   (needs a display, e.g. under xvfb-run)
 
 #include "BenchRow.h"
+#include "support/BenchSupport.h"
 
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
@@ -52,20 +53,6 @@ namespace
 constexpr int ScreenCount = 50;
 constexpr int ShapesPerScreen = 200;
 constexpr int PictureCount = 20;
-int ExitCode = 1;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 template <class T>
 T* Place(Screen* screen, T* shape, int index)
@@ -353,23 +340,16 @@ int Run(int repetitions, const wxString& under)
     return 0;
 }
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        wxLog::SetActiveTarget(new wxLogStderr);
-        wxInitAllImageHandlers();
-        const int repetitions = argc > 1 ? std::max(1, atoi(wxString(argv[1]).utf8_str())) : 5;
-        ExitCode = Run(repetitions, argc > 2 ? wxString(argv[2]) : wxString());
-        return false;
-    }
-};
 }
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    wxEntry(argc, argv);
-    return ExitCode;
+    if (!StartBenchApp(argc, argv, "bench_model"))
+        return 2;
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int code = Run(repetitions, argc > 2 ? wxString(argv[2]) : wxString());
+    StopBenchApp();
+    return code;
 }

@@ -7,6 +7,7 @@
 // fresh process of its own beside the file's bytes, against the 256 MB a picture may take.
 
 #include "shapelib/wxSFPictureReader.h"
+#include "support/BenchSupport.h"
 
 #include <wx/app.h>
 #include <wx/image.h>
@@ -30,12 +31,6 @@ namespace
 {
 const int Side = 2048;
 const double BoundMb = 256;
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 // The best of three runs.
 double Seconds(const std::function<void()>& work)
@@ -217,8 +212,7 @@ int main(int argc, char** argv)
         wxInitializer base;
         return MeasurePeak(argv[2]);
     }
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
+    if (!StartBenchApp(argc, argv, "bench_pictures"))
         return 1;
     wxInitAllImageHandlers();
 

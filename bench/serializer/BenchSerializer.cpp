@@ -2,6 +2,7 @@
 // Run under a display (xvfb-run -a bench_serializer [rounds]).
 
 #include "BenchRow.h"
+#include "support/BenchSupport.h"
 
 #include "shapelib/wxXmlSerializer.h"
 
@@ -89,12 +90,6 @@ bool WriteOnce(const wxString& path, const std::string& bytes)
     return f.Create(path, true) && f.Write(bytes.data(), bytes.size()) == bytes.size() &&
            f.Close();
 }
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,11 +97,8 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     // "save" or "load" times only that side (for profiling).
     const std::string only = argc > 2 ? argv[2] : "";
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        fprintf(stderr, "bench_serializer: wxWidgets could not start (no display?)\n");
+    if (!StartBenchApp(argc, argv, "bench_serializer"))
         return 2;
-    }
     // Messages go to the terminal, never into a dialog that would wait for a click.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     int rc = 0;
@@ -189,7 +181,6 @@ int main(int argc, char** argv)
                 wxRemoveFile(f);
         wxFileName::Rmdir(dir);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopBenchApp();
     return rc;
 }

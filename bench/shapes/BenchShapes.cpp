@@ -9,6 +9,7 @@
 //          bitmaps drawn with the DC directly.
 
 #include "BenchRow.h"
+#include "support/BenchSupport.h"
 
 #include "shapelib/wxSFBitmapShape.h"
 #include "shapelib/wxSFDiagramManager.h"
@@ -39,12 +40,6 @@ const int ShapesPerScreen = 200;
 const int DrawnShapes = 1000;
 // Bitmap shapes use this many different picture files.
 const int Pictures = 20;
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 double Seconds(const std::function<void()>& work, int repeat = 1)
 {
@@ -213,15 +208,10 @@ int Run(bool loadOnly)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    wxEntryStart(argc, argv);
-    if (!wxTheApp || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "bench_shapes: wxWidgets could not start (is there a display?)\n");
+    if (!StartBenchApp(argc, argv, "bench_shapes"))
         return 2;
-    }
     // "load" as the argument runs only the load measurement (for profiling).
     const int result = Run(argc > 1 && wxString(argv[1]) == wxT("load"));
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopBenchApp();
     return result;
 }

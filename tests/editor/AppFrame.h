@@ -125,16 +125,7 @@ inline std::map<std::string, std::string> Snapshot(const wxString& folder)
 // and pictures) into `dir`.
 inline void CopyDemoProject(const TempDir& dir)
 {
-    const wxString source = TestDataPath("model/small");
-    wxArrayString paths;
-    wxDir::GetAllFiles(source, &paths);
-    for (const wxString& path : paths) {
-        wxFileName target(path);
-        target.MakeRelativeTo(source);
-        target = wxFileName(dir.Path(target.GetFullPath()));
-        wxFileName::Mkdir(target.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        EXPECT_TRUE(wxCopyFile(path, target.GetFullPath())) << path;
-    }
+    EXPECT_TRUE(CopyTree(TestDataPath("demo"), dir.GetPath()));
 }
 
 // A copy of the three-screen project "Demo" in a folder of its own, opened in the frame with

@@ -1,6 +1,7 @@
 #include "editor/forms/MainFrameBase.h"
-#include "tests/editor/BindingProbe.h"
+#include "tests/editor/EventsAtDestroy.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/SameImage.h"
 
 #include <gtest/gtest.h>
 
@@ -143,22 +144,6 @@ const std::vector<MenuCase>& Menus()
         {"Help", {{"About", "", wxART_TIP, true, "OnAbout", ""}}},
     };
     return menus;
-}
-
-bool SameBitmap(const wxBitmap& a, const wxBitmap& b)
-{
-    if (!a.IsOk() || !b.IsOk())
-        return a.IsOk() == b.IsOk();
-    if (a.GetSize() != b.GetSize())
-        return false;
-    const wxImage ia = a.ConvertToImage();
-    const wxImage ib = b.ConvertToImage();
-    const size_t bytes = size_t(ia.GetWidth()) * ia.GetHeight();
-    if (memcmp(ia.GetData(), ib.GetData(), bytes * 3) != 0)
-        return false;
-    if (ia.HasAlpha() != ib.HasAlpha())
-        return false;
-    return !ia.HasAlpha() || memcmp(ia.GetAlpha(), ib.GetAlpha(), bytes) == 0;
 }
 
 wxMenuItem* FindItem(wxMenuBar* bar, const wxString& menu, const wxString& text)
@@ -341,23 +326,38 @@ TEST(MainFrameBase, EveryBindingReachesItsOverriddenHandlerOnce)
     send(stray, frame->GetEventHandler(), "");
 }
 
-TEST(MainFrameBase, DestructorRemovesAllThirtyTwoBindings)
+TEST(MainFrameBase, NoHandlerRunsOnceTheFrameIsGoing)
 {
+    // Each of these reaches its handler while the frame lives (see
+    // EveryBindingReachesItsOverriddenHandlerOnce): the close, the idle time, and a command
+    // and an update of every menu item; and the notebook's page close.
     CountingFrame* frame = new CountingFrame;
-    const std::vector<wxEventType> frameTypes = {wxEVT_CLOSE_WINDOW, wxEVT_IDLE, wxEVT_MENU,
-                                                 wxEVT_UPDATE_UI};
-    const std::vector<wxEventType> notebookTypes = {wxEVT_AUINOTEBOOK_PAGE_CLOSE};
-    EXPECT_EQ(BindingProbe::Count(frame, frame, frameTypes), 31);
-    EXPECT_EQ(BindingProbe::Count(frame->m_notebook, frame, notebookTypes), 1);
-
-    BindingsAtDestroy onFrame(frame, frame, frameTypes);
-    BindingsAtDestroy onNotebook(frame->m_notebook, frame, notebookTypes);
+    // The frame's events when its notebook goes, the notebook's when the frame's own
+    // destroy event comes.
+    EventsAtDestroy onFrame(frame->m_notebook);
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+    close.SetEventObject(frame);
+    onFrame.Add(frame, close);
+    onFrame.Add(frame, wxIdleEvent());
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            onFrame.Add(frame, CommandOf(frame, wxEVT_MENU, item->GetId()));
+            wxUpdateUIEvent update(item->GetId());
+            update.SetEventObject(frame);
+            onFrame.Add(frame, update);
+        }
+    }
+    EventsAtDestroy onNotebook(frame);
+    wxAuiNotebookEvent pageClose(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->m_notebook->GetId());
+    pageClose.SetEventObject(frame->m_notebook);
+    onNotebook.Add(frame->m_notebook, pageClose);
     delete frame;
 
     EXPECT_TRUE(onFrame.Seen());
-    EXPECT_EQ(onFrame.Count(), 0);
     EXPECT_TRUE(onNotebook.Seen());
-    EXPECT_EQ(onNotebook.Count(), 0);
 }
 
 TEST(MainFrameBase, WithoutSubclassCommandsDoNothingAndClosingDestroysTheFrame)

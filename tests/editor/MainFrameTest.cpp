@@ -9,8 +9,9 @@
 #include "model/Screen.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"
-#include "tests/editor/BindingProbe.h"
+#include "tests/editor/EventsAtDestroy.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/SameImage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,11 @@
 #include <wx/propgrid/props.h>
 #include <wx/uiaction.h>
 
-#include <cstring>
 #include <memory>
 #include <set>
 
 namespace
 {
-bool SameBitmap(const wxBitmap& a, const wxBitmap& b)
-{
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return false;
-    const wxImage ia = a.ConvertToImage();
-    const wxImage ib = b.ConvertToImage();
-    const size_t pixels = size_t(ia.GetWidth()) * ia.GetHeight();
-    if (std::memcmp(ia.GetData(), ib.GetData(), pixels * 3) != 0 || ia.HasMask() != ib.HasMask() ||
-        ia.HasAlpha() != ib.HasAlpha())
-        return false;
-    return !ia.HasAlpha() || std::memcmp(ia.GetAlpha(), ib.GetAlpha(), pixels) == 0;
-}
-
 // Records the menu commands that reach the frame and lets them go on to the frame's own
 // handlers (bound later, so asked first).
 class CommandProbe : public wxEvtHandler
@@ -372,28 +359,59 @@ TEST_F(MainFrameTest, ToolPicturesAre16By16InTheirOwnColoursOnATransparentGround
     }
 }
 
-TEST_F(MainFrameTest, DestructorRemovesItsOwnBindings)
+TEST_F(MainFrameTest, ItsHandlersRunUntilTheFrameGoes)
 {
     MainFrame* frame = AppFrame();
-    const std::vector<wxEventType> types = {wxEVT_MENU, wxEVT_UPDATE_UI, wxEVT_CLOSE_WINDOW, wxEVT_IDLE};
     wxAuiToolBar* mainBar = ToolBarWith(frame, MainFrame::ID_OPEN_TOOL);
     wxAuiToolBar* toolsBar = ToolBarWith(frame, MainFrame::ID_DESIGN_TOOL);
-    // The form's 31 on the frame, then the 4 tool-mode and 5 main-tool commands.
-    EXPECT_EQ(BindingProbe::Count(frame, frame, types), 31 + 9);
-    EXPECT_EQ(BindingProbe::Count(mainBar, frame, types), 1);
-    EXPECT_EQ(BindingProbe::Count(toolsBar, frame, types), 1);
+    ASSERT_TRUE(mainBar && toolsBar);
+    // A tool command and a toolbar update reach the frame's handlers.
+    wxCommandEvent textTool = CommandOf(frame, wxEVT_MENU, MainFrame::ID_TEXT_TOOL);
+    EXPECT_TRUE(frame->ProcessWindowEvent(textTool));
+    EXPECT_EQ(frame->GetToolMode(), MainFrame::TOOL_TEXT);
+    wxUpdateUIEvent toolsUpdate(MainFrame::ID_TEXT_TOOL);
+    toolsUpdate.SetEventObject(toolsBar);
+    EXPECT_TRUE(toolsBar->ProcessWindowEvent(toolsUpdate));
+    EXPECT_TRUE(toolsUpdate.GetSetChecked() && toolsUpdate.GetChecked());
+    wxCommandEvent designTool = CommandOf(frame, wxEVT_MENU, MainFrame::ID_DESIGN_TOOL);
+    EXPECT_TRUE(frame->ProcessWindowEvent(designTool));
+    EXPECT_EQ(frame->GetToolMode(), MainFrame::TOOL_DESIGN);
 
-    BindingsAtDestroy onFrame(frame, frame, types);
-    BindingsAtDestroy onMainBar(mainBar, frame, types);
-    BindingsAtDestroy onToolsBar(toolsBar, frame, types);
+    // Once the frame is half gone, no command, update, close or idle time reaches it: of the
+    // menu items, the toolbar tools or the toolbars themselves.
+    std::vector<int> ids;
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+            if (!item->IsSeparator())
+                ids.push_back(item->GetId());
+    for (int id = MainFrame::ID_OPEN_TOOL; id <= MainFrame::ID_BUTTON_TOOL; ++id)
+        ids.push_back(id);
+    // The frame's events when its notebook goes, the toolbars' when the frame's own destroy
+    // event comes.
+    EventsAtDestroy onFrame(NotebookOf(frame));
+    for (int id : ids) {
+        onFrame.Add(frame, CommandOf(frame, wxEVT_MENU, id));
+        wxUpdateUIEvent update(id);
+        update.SetEventObject(frame);
+        onFrame.Add(frame, update);
+    }
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+    close.SetEventObject(frame);
+    onFrame.Add(frame, close);
+    onFrame.Add(frame, wxIdleEvent());
+    EventsAtDestroy onBars(frame);
+    for (wxAuiToolBar* toolBar : {mainBar, toolsBar}) {
+        for (int id = MainFrame::ID_OPEN_TOOL; id <= MainFrame::ID_BUTTON_TOOL; ++id) {
+            wxUpdateUIEvent update(id);
+            update.SetEventObject(toolBar);
+            onBars.Add(toolBar, update);
+        }
+    }
     EXPECT_TRUE(frame->Close());
     PumpEvents();
     EXPECT_TRUE(onFrame.Seen());
-    EXPECT_EQ(onFrame.Count(), 0);
-    EXPECT_TRUE(onMainBar.Seen());
-    EXPECT_EQ(onMainBar.Count(), 0);
-    EXPECT_TRUE(onToolsBar.Seen());
-    EXPECT_EQ(onToolsBar.Count(), 0);
+    EXPECT_TRUE(onBars.Seen());
 }
 
 TEST_F(MainFrameTest, ProjectItemsFollowOpenAndAFailedOpen)

@@ -1,5 +1,5 @@
 #include "editor/forms/NewProjectDialogBase.h"
-#include "tests/editor/BindingProbe.h"
+#include "tests/editor/EventsAtDestroy.h"
 #include "tests/support/EventPump.h"
 
 #include <gtest/gtest.h>
@@ -182,19 +182,26 @@ TEST(NewProjectDialogBase, WithoutSubclassTheDialogsOwnHandlingEndsIt)
     }
 }
 
-TEST(NewProjectDialogBase, DestructorRemovesBothBindings)
+TEST(NewProjectDialogBase, HandlersRunUntilTheDialogGoes)
 {
     CountingDialog* dialog = new CountingDialog;
     wxButton* button = dialog->m_createButton;
-    EXPECT_EQ(BindingProbe::Count(dialog, dialog, {wxEVT_CLOSE_WINDOW}), 1);
-    EXPECT_EQ(BindingProbe::Count(button, dialog, {wxEVT_BUTTON}), 1);
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
+    close.SetEventObject(dialog);
+    const wxCommandEvent click = CommandOf(button, wxEVT_BUTTON, button->GetId());
 
-    BindingsAtDestroy onDialog(dialog, dialog, {wxEVT_CLOSE_WINDOW});
-    BindingsAtDestroy onButton(button, dialog, {wxEVT_BUTTON});
+    EXPECT_TRUE(dialog->ProcessWindowEvent(close));
+    EXPECT_EQ(dialog->m_closeCalls, 1);
+    wxCommandEvent first(click);
+    EXPECT_TRUE(button->ProcessWindowEvent(first));
+    EXPECT_EQ(dialog->m_createCalls, 1);
+
+    // The button goes after the dialog's destroy event, the dialog's close after its own.
+    EventsAtDestroy onDialog(dialog);
+    onDialog.Add(button, click);
+    EventsAtDestroy onButton(button);
+    onButton.Add(dialog, close);
     delete dialog;
-
     EXPECT_TRUE(onDialog.Seen());
-    EXPECT_EQ(onDialog.Count(), 0);
     EXPECT_TRUE(onButton.Seen());
-    EXPECT_EQ(onButton.Count(), 0);
 }

@@ -140,8 +140,7 @@ TEST_F(ProgramRealInput, StartsShowsItsWindowAndEndsWithExitCodeZeroAfterAltX)
     const wxRect rect = WindowRect(window);
     EXPECT_EQ(rect.GetSize(), wxSize(800, 600));
     PumpFor(500);
-    const wxString shot = TestDataPath("../output/mirvalo-main-window.png");
-    wxFileName::Mkdir(wxFileName(shot).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxString shot = TestOutputPath("mirvalo-main-window.png");
     EXPECT_TRUE(SaveScreenshot(shot, rect));
     EXPECT_TRUE(wxFileName::FileExists(shot));
 

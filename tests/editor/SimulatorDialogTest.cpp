@@ -1,6 +1,6 @@
 #include "editor/SimulatorDialog.h"
 #include "model/Project.h"
-#include "tests/editor/BindingProbe.h"
+#include "tests/editor/EventsAtDestroy.h"
 #include "tests/support/EventPump.h"
 
 #include <gtest/gtest.h>
@@ -168,15 +168,22 @@ TEST(SimulatorDialog, WithoutAUsableBackendShowsAMessageOfTheScreenSize)
     EXPECT_TRUE(FindWebView(dialog.get()));
 }
 
-TEST(SimulatorDialog, DestructorRemovesTheCloseBinding)
+TEST(SimulatorDialog, CloseHidesUntilTheDialogGoes)
 {
     Project project("demo", wxGetCwd(), 272, 480);
     SimulatorDialog* dialog = new SimulatorDialog(&project, "about:blank", nullptr, wxID_ANY,
                                                   "Simulator", wxDefaultPosition, wxDefaultSize,
                                                   wxDEFAULT_DIALOG_STYLE);
-    EXPECT_EQ(BindingProbe::Count(dialog, dialog, {wxEVT_CLOSE_WINDOW}), 1);
-    BindingsAtDestroy onDialog(dialog, dialog, {wxEVT_CLOSE_WINDOW});
+    dialog->Show();
+    PumpEvents();
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
+    close.SetEventObject(dialog);
+    EXPECT_TRUE(dialog->ProcessWindowEvent(close));
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsBeingDeleted());
+
+    EventsAtDestroy gone(EventsAtDestroy::ProbeChild(dialog));
+    gone.Add(dialog, close);
     delete dialog;
-    EXPECT_TRUE(onDialog.Seen());
-    EXPECT_EQ(onDialog.Count(), 0);
+    EXPECT_TRUE(gone.Seen());
 }

@@ -12,6 +12,7 @@
 #include "ModelTestUtils.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/ShapeDataOf.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -60,11 +61,6 @@ const char* const ScreenOnlyProject = R"(<?xml version="1.0" encoding="UTF-8"?>
 const char* const EmptyChart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                "<chart owner=\"wxShapeFramework\" version=\"1.0\"/>\n";
 
-CommonShapeData* DataOf(xsSerializable* shape)
-{
-    return dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
-}
-
 // What the user sees of a diagram: per shape its class, place, size, content, name and event.
 wxString Summarize(xsSerializable* parent, int depth = 0)
 {
@@ -91,7 +87,7 @@ wxString Summarize(xsSerializable* parent, int depth = 0)
             out << " text=" << button->GetText() << " font=" << xsFontPropIO::ToString(button->GetFont())
                 << " colour=" << xsColourPropIO::ToString(button->GetColour());
         }
-        if (CommonShapeData* data = DataOf(shape)) {
+        if (CommonShapeData* data = ShapeDataOf(shape)) {
             out << " name=" << data->GetName();
             if (ScreenChangeEvent* event = dynamic_cast<ScreenChangeEvent*>(data->GetFirstChild())) {
                 out << " -> screen " << event->GetNewScreenId();
@@ -116,24 +112,6 @@ T* Add(wxSFDiagramManager* manager, T* shape, xsSerializable* parent, int x, int
     manager->AddShape(shape, parent, wxPoint(x, y), sfINITIALIZE, sfDONT_SAVE_STATE);
     shape->AddChild(new CommonShapeData(name));
     return shape;
-}
-
-bool CopyDirectory(const wxString& from, const wxString& to)
-{
-    if (!wxMkdir(to)) {
-        return false;
-    }
-    wxDir dir(from);
-    wxString name;
-    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
-        const wxString source = from + "/" + name;
-        const bool copied = wxDirExists(source) ? CopyDirectory(source, to + "/" + name)
-                                                : wxCopyFile(source, to + "/" + name);
-        if (!copied) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The alignment a 64-bit build of the original writes holds the next member in its high half;
@@ -250,7 +228,7 @@ protected:
         BitmapChangeEvent* swap = new BitmapChangeEvent(logo->GetBitmapPath());
         swap->SetNewBitmapPath(directory + "/img/pressed.png");
         swap->MakeNewPathRelative(BitmapShape::BaseDirectory);
-        DataOf(logo)->AddChild(swap);
+        ShapeDataOf(logo)->AddChild(swap);
         TextShape* caption = Add(manager, new TextShape(), logo, 4, 8, "Nested caption");
         caption->SetText("Caption");
 
@@ -260,7 +238,7 @@ protected:
         title->SetTextColour(wxColour(200, 30, 30));
         ScreenChangeEvent* toMenu = new ScreenChangeEvent();
         toMenu->SetNewScreenId(menu->GetScreenId());
-        DataOf(title)->AddChild(toMenu);
+        ShapeDataOf(title)->AddChild(toMenu);
 
         ButtonShape* button = Add(manager, new ButtonShape(), nullptr, 100, 100, wxString::FromUTF8("Zur\xC3\xBC" "ck \xE2\x9C\x93"));
         button->SetRectSize(120, 40);
@@ -268,7 +246,7 @@ protected:
         button->SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL));
         button->SetColour(wxColour(0, 0, 128));
         button->SetControlOffset(3);
-        DataOf(button)->AddChild(new ScreenChangeEvent());
+        ShapeDataOf(button)->AddChild(new ScreenChangeEvent());
 
         wxSFDiagramManager* menuManager = menu->GetDiagramManager();
         BitmapShape* shared = Add(menuManager, new BitmapShape(), nullptr, 0, 0, "Shared");
@@ -334,7 +312,7 @@ TEST_F(FileHandlerTest, SavedProjectLoadsBackObjectByObject)
 TEST_F(FileHandlerTest, ReferenceProjectLoadsIntoItsTree)
 {
     const wxString copy = m_dir.Path("elsewhere");
-    ASSERT_TRUE(CopyDirectory(TestDataPath("model/small"), copy));
+    ASSERT_TRUE(CopyTree(TestDataPath("demo"), copy));
 
     FileHandler handler;
     Project* project = handler.LoadProject(copy + "/Demo.Mirvalo");
@@ -379,7 +357,7 @@ TEST_F(FileHandlerTest, ReferenceProjectLoadsIntoItsTree)
 TEST_F(FileHandlerTest, ReferenceProjectSavesBackElementByElement)
 {
     const wxString copy = m_dir.Path("project");
-    ASSERT_TRUE(CopyDirectory(TestDataPath("model/small"), copy));
+    ASSERT_TRUE(CopyTree(TestDataPath("demo"), copy));
     FileHandler handler;
     ASSERT_NE(handler.LoadProject(copy + "/Demo.Mirvalo"), nullptr);
     ASSERT_TRUE(handler.SaveProject());
@@ -391,7 +369,7 @@ TEST_F(FileHandlerTest, ReferenceProjectSavesBackElementByElement)
         SCOPED_TRACE(name);
         wxXmlDocument original;
         wxXmlDocument saved;
-        ASSERT_TRUE(original.Load(TestDataPath("model/small/" + name)));
+        ASSERT_TRUE(original.Load(TestDataPath("demo/" + name)));
         ASSERT_TRUE(saved.Load(copy + "/" + name));
         NormalizeAlignments(original.GetRoot());
         EXPECT_EQ(CompareElements(original.GetRoot(), saved.GetRoot(), wxEmptyString), "");

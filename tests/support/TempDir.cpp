@@ -1,6 +1,7 @@
 #include "tests/support/TempDir.h"
 
 #include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <cstdlib>
@@ -71,4 +72,23 @@ std::string TempDir::ReadFile(const wxString& path) const
 {
     std::ifstream in(Path(path).utf8_string(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool CopyTree(const wxString& from, const wxString& to)
+{
+    if (!wxFileName::Mkdir(to, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        return false;
+    wxDir dir(from);
+    if (!dir.IsOpened())
+        return false;
+    wxString name;
+    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
+        const wxString source = from + wxFILE_SEP_PATH + name;
+        const wxString target = to + wxFILE_SEP_PATH + name;
+        const bool copied = wxFileName::DirExists(source) ? CopyTree(source, target)
+                                                          : wxCopyFile(source, target);
+        if (!copied)
+            return false;
+    }
+    return true;
 }

@@ -27,3 +27,8 @@ public:
 private:
     wxString m_path;
 };
+
+// Copies the folder `from` with everything in it to `to`, which is created with its parents;
+// false when a folder or a file could not be copied. Tests that write into a fixture of
+// tests/data copy it into a TempDir first.
+bool CopyTree(const wxString& from, const wxString& to);

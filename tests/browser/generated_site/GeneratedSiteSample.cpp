@@ -2,7 +2,7 @@
 // browser should find on them.
 //
 // Usage: generated_site_sample <work directory>
-// Copies the project of tests/data/generator/small into a folder of the work directory whose
+// Copies the project of tests/data/demo into a folder of the work directory whose
 // name holds characters a URL must encode, gives its pictures names that a URL and an
 // attribute must encode and its texts markup, quotes and a line break, opens it, generates its
 // pages from the template set beside this program, and writes <work directory>/site.json: the
@@ -22,6 +22,7 @@
 #include "model/ScreenChangeEvent.h"
 #include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
+#include "tests/support/TempDir.h"
 
 #include <wx/app.h>
 #include <wx/dir.h>
@@ -61,22 +62,6 @@ T* KindOf(xsSerializable* object)
 wxString Number(double value)
 {
     return TemplateFiller::FormatNumber(TemplateFiller::TruncateCoordinate(value));
-}
-
-bool CopyTree(const wxString& from, const wxString& to)
-{
-    if (!wxFileName::Mkdir(to, 0777, wxPATH_MKDIR_FULL))
-        return false;
-    wxDir dir(from);
-    wxString name;
-    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
-        const wxString source = from + "/" + name;
-        const bool copied = wxFileName::DirExists(source) ? CopyTree(source, to + "/" + name)
-                                                          : wxCopyFile(source, to + "/" + name);
-        if (!copied)
-            return false;
-    }
-    return true;
 }
 
 // Replaces `from` in the file, which must hold it.
@@ -155,7 +140,7 @@ int Run(const wxString& work)
     const wxString project = work + wxString::FromUTF8("/Demo project #1 Übersicht");
     if (wxFileName::DirExists(project))
         wxFileName::Rmdir(project, wxPATH_RMDIR_RECURSIVE);
-    if (!CopyTree(wxString(MIRVALO_TEST_DATA_DIR) + "/generator/small", project)) {
+    if (!CopyTree(wxString(MIRVALO_TEST_DATA_DIR) + "/demo", project)) {
         fprintf(stderr, "cannot copy the sample project into %s\n", (const char*)project.utf8_str());
         return 1;
     }

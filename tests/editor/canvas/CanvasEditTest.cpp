@@ -1,7 +1,7 @@
 #include "tests/editor/canvas/CanvasFixture.h"
 
 #include "editor/PropgridSelection.h"
-#include "tests/editor/BindingProbe.h"
+#include "tests/editor/EventsAtDestroy.h"
 
 namespace
 {
@@ -188,17 +188,26 @@ TEST_F(CanvasPopupRealInput, ContextMenuPasteFollowsTheClipboard)
     EXPECT_TRUE(menu.Enabled("Paste"));
 }
 
-TEST_F(CanvasPopupRealInput, ContextMenuLeavesNoBindingAndDeletesOnceAfterManyPopups)
+TEST_F(CanvasPopupRealInput, ContextMenuCommandsActOnlyWhileItIsOpenAndDeleteOnce)
 {
-    const std::vector<wxEventType> menuEvents = {wxEVT_MENU};
-    const int before = BindingProbe::Count(Canvas(), Canvas(), menuEvents);
-    ContextMenuDriver menu(Canvas());
-    for (int i = 0; i < 12; ++i)
-        menu.RightClick(At(470, 265));
-    EXPECT_EQ(BindingProbe::Count(Canvas(), Canvas(), menuEvents), before);
-
+    // A "Delete" command that reaches the canvas while no menu is open deletes nothing.
+    const auto strayDelete = [this] {
+        const size_t shapes = TopShapes().size();
+        wxCommandEvent command = CommandOf(Canvas(), wxEVT_MENU, wxID_DELETE);
+        Canvas()->ProcessWindowEvent(command);
+        return TopShapes().size() == shapes;
+    };
     wxSFShapeBase* title = ShapeNamed("Title & <name> \"x\"");
     ASSERT_TRUE(title);
+    title->Select(true);
+    EXPECT_TRUE(strayDelete());
+    ContextMenuDriver menu(Canvas());
+    for (int i = 0; i < 12; ++i) {
+        menu.RightClick(At(470, 265));
+        title->Select(true);
+        EXPECT_TRUE(strayDelete()) << i;
+    }
+
     const size_t shapes = TopShapes().size();
     const size_t states = Canvas()->GetHistoryManager().GetStateCount();
     Canvas()->DeselectAll();
@@ -208,7 +217,10 @@ TEST_F(CanvasPopupRealInput, ContextMenuLeavesNoBindingAndDeletesOnceAfterManyPo
     EXPECT_FALSE(ShapeNamed("Title & <name> \"x\""));
     EXPECT_EQ(Canvas()->GetHistoryManager().GetStateCount(), states + 1);
     EXPECT_TRUE(TreeMatchesDiagram());
-    EXPECT_EQ(BindingProbe::Count(Canvas(), Canvas(), menuEvents), before);
+    if (wxSFShapeBase* other = ShapeNamed("Button shape")) {
+        other->Select(true);
+        EXPECT_TRUE(strayDelete());
+    }
 }
 
 TEST_F(CanvasPopupRealInput, ContextMenuAlignsTheSelection)

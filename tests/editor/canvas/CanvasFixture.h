@@ -13,6 +13,8 @@
 #include "shapelib/wxSFCanvasHistory.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"
+#include "tests/support/ShapeDataOf.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -127,7 +129,7 @@ protected:
 
     static wxString NameOf(wxSFShapeBase* shape)
     {
-        auto* data = dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
+        CommonShapeData* data = ShapeDataOf(shape);
         return data ? data->GetName() : wxString("<none>");
     }
 
@@ -190,49 +192,21 @@ protected:
     static wxMouseEvent Mouse(wxEventType type, const wxPoint& pos, bool ctrl = false,
                               bool leftDown = false)
     {
-        wxMouseEvent event(type);
-        event.SetPosition(pos);
-        event.SetControlDown(ctrl);
-        event.SetLeftDown(leftDown || type == wxEVT_LEFT_DOWN);
-        return event;
+        return MouseAt(type, pos, ctrl ? inputCtrl : inputNone, leftDown);
     }
 
-    void Send(wxEvent& event) const
-    {
-        event.SetEventObject(Canvas());
-        Canvas()->ProcessWindowEvent(event);
-    }
+    void Send(wxEvent& event) const { SendInput(Canvas(), event); }
 
     // A press and a release at a window position of the canvas.
     void Click(const wxPoint& pos, bool ctrl = false) const
     {
-        wxMouseEvent down = Mouse(wxEVT_LEFT_DOWN, pos, ctrl);
-        Send(down);
-        wxMouseEvent up = Mouse(wxEVT_LEFT_UP, pos, ctrl);
-        Send(up);
+        SendClick(Canvas(), pos, ctrl ? inputCtrl : inputNone);
     }
 
     // A press at `from`, moves to `to` with the button held, a release there.
-    void Drag(const wxPoint& from, const wxPoint& to) const
-    {
-        wxMouseEvent down = Mouse(wxEVT_LEFT_DOWN, from);
-        Send(down);
-        const int steps = 4;
-        for (int i = 1; i <= steps; ++i) {
-            const wxPoint at(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-            wxMouseEvent move = Mouse(wxEVT_MOTION, at, false, true);
-            Send(move);
-        }
-        wxMouseEvent up = Mouse(wxEVT_LEFT_UP, to);
-        Send(up);
-    }
+    void Drag(const wxPoint& from, const wxPoint& to) const { SendDrag(Canvas(), from, to); }
 
-    void PressKey(int key) const
-    {
-        wxKeyEvent press(wxEVT_KEY_DOWN);
-        press.m_keyCode = key;
-        Send(press);
-    }
+    void PressKey(int key) const { SendKey(Canvas(), key); }
 
     // The window position of a diagram point on the page's canvas.
     wxPoint At(double x, double y) const

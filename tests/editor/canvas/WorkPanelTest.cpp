@@ -9,7 +9,7 @@
 #include "model/Screen.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"
-#include "tests/editor/BindingProbe.h"
+#include "tests/editor/EventsAtDestroy.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class SizedDemo
 public:
     SizedDemo(MainFrame* frame, int width, int height)
     {
-        const wxString source = TestDataPath("model/small");
+        const wxString source = TestDataPath("demo");
         wxArrayString paths;
         wxDir::GetAllFiles(source, &paths);
         for (const wxString& path : paths) {
@@ -418,28 +418,42 @@ TEST_F(WorkPanelTest, TemporaryPageLeavesTheTreeAndTheOpenPageAlone)
     EXPECT_FALSE(frame->GetPropgrid()->GetPropgridSelection().GetPanel());
 }
 
-TEST_F(WorkPanelTest, ClosingAPageRemovesItsBindings)
+TEST_F(WorkPanelTest, NoZoomReachesAClosedPage)
 {
     MainFrame* frame = AppFrame();
     SizedDemo demo(frame, 320, 240);
     WorkPanel* page = SelectedPage(frame);
     PageParts parts(page);
-    const std::vector<wxEventType> types = {
-        wxEVT_SCROLL_TOP,        wxEVT_SCROLL_BOTTOM,         wxEVT_SCROLL_LINEUP,
-        wxEVT_SCROLL_LINEDOWN,   wxEVT_SCROLL_PAGEUP,         wxEVT_SCROLL_PAGEDOWN,
-        wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE,   wxEVT_SCROLL_CHANGED,
-        wxEVT_LEFT_DCLICK};
-    EXPECT_EQ(BindingProbe::Count(parts.slider, page, types), 10);
-    EXPECT_EQ(BindingProbe::Count(parts.valueLabel, page, types), 1);
-    EXPECT_EQ(BindingProbe::Count(parts.zoomLabel, page, types), 0);
+    const wxEventType scrolls[] = {
+        wxEVT_SCROLL_TOP,        wxEVT_SCROLL_BOTTOM,       wxEVT_SCROLL_LINEUP,
+        wxEVT_SCROLL_LINEDOWN,   wxEVT_SCROLL_PAGEUP,       wxEVT_SCROLL_PAGEDOWN,
+        wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
 
-    BindingsAtDestroy slider(parts.slider, page, types);
-    BindingsAtDestroy label(parts.valueLabel, page, types);
+    // While the page lives, a double click on the value resets the zoom as on the slider.
+    parts.slider->SetValue(50);
+    wxScrollEvent scroll(wxEVT_SCROLL_CHANGED, parts.slider->GetId(), 50, wxHORIZONTAL);
+    scroll.SetEventObject(parts.slider);
+    parts.slider->ProcessWindowEvent(scroll);
+    ASSERT_EQ(page->GetCanvas()->GetScale(), 0.5);
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    dclick.SetEventObject(parts.valueLabel);
+    parts.valueLabel->ProcessWindowEvent(dclick);
+    EXPECT_EQ(page->GetCanvas()->GetScale(), 1.0);
+
+    // The slider and the value go with the page, after it is half gone: nothing of theirs
+    // reaches it then.
+    EventsAtDestroy gone(page);
+    for (wxEventType type : scrolls) {
+        wxScrollEvent event(type, parts.slider->GetId(), 50, wxHORIZONTAL);
+        event.SetEventObject(parts.slider);
+        gone.Add(parts.slider, event);
+    }
+    wxMouseEvent sliderClick(wxEVT_LEFT_DCLICK);
+    sliderClick.SetEventObject(parts.slider);
+    gone.Add(parts.slider, sliderClick);
+    gone.Add(parts.valueLabel, dclick);
     frame->CloseScreenPage(page);
     PumpEvents();
-    ASSERT_TRUE(slider.Seen());
-    ASSERT_TRUE(label.Seen());
-    EXPECT_EQ(slider.Count(), 0);
-    EXPECT_EQ(label.Count(), 0);
+    ASSERT_TRUE(gone.Seen());
 }
 }

@@ -3,6 +3,7 @@
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/commands/CommandFixture.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/SameImage.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace
@@ -39,12 +39,6 @@ wxString IndexPath(Project* project)
     if (launches[0] != path && launches[0] != "file://" + path)
         return ::testing::AssertionFailure() << "launched with " << launches[0] << ", not " << path;
     return ::testing::AssertionSuccess();
-}
-
-bool SamePixels(const wxImage& a, const wxImage& b)
-{
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
 }
 
 std::vector<wxString> HtmlFiles(const wxString& folder)

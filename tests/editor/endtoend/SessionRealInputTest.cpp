@@ -22,6 +22,7 @@
 #include "tests/support/EventPump.h"
 #include "tests/support/ModalDialogScript.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ShapeDataOf.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -80,15 +81,10 @@ Shape* FirstOf(Screen* screen)
     return nullptr;
 }
 
-CommonShapeData* DataOf(wxSFShapeBase* shape)
-{
-    return shape ? dynamic_cast<CommonShapeData*>(shape->GetFirstChild()) : nullptr;
-}
-
 template <class Event>
 Event* EventOf(wxSFShapeBase* shape)
 {
-    CommonShapeData* data = DataOf(shape);
+    CommonShapeData* data = ShapeDataOf(shape);
     return data ? dynamic_cast<Event*>(data->GetFirstChild()) : nullptr;
 }
 
@@ -107,7 +103,7 @@ std::string Describe(Project* project)
             // Not the shape's id: the diagram gives every shape a new one when it is read.
             out << "  " << wxString(shape->GetClassInfo()->GetClassName()).utf8_string() << " "
                 << box.x << "," << box.y << " " << box.width << "x" << box.height;
-            if (CommonShapeData* data = DataOf(shape))
+            if (CommonShapeData* data = ShapeDataOf(shape))
                 out << " '" << data->GetName().utf8_string() << "' event " << data->GetEventType();
             if (auto* text = dynamic_cast<TextShape*>(shape))
                 out << " text '" << text->GetText().utf8_string() << "'";

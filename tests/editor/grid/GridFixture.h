@@ -8,6 +8,7 @@
 #include "model/CommonShapeData.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"
+#include "tests/support/ShapeDataOf.h"
 
 #include <wx/propgrid/property.h>
 
@@ -140,11 +141,6 @@ public:
         if (withData)
             shape->AddChild(new CommonShapeData(wxT("added")));
         return shape;
-    }
-
-    static CommonShapeData* DataOfShape(wxSFShapeBase* shape)
-    {
-        return dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
     }
 
     std::vector<GridRow> Rows()

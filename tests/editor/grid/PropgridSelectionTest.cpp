@@ -109,7 +109,7 @@ TEST_F(GridTest, ShapeEditsReachTheModelAndTheTreeButNoTab)
     const Case cases[] = {
         {"rename a bitmap", wxCLASSINFO(BitmapShape), "Name", wxVariant("Logo 2"),
          [](GridTest& t, wxSFShapeBase* shape) {
-             EXPECT_EQ(DataOfShape(shape)->GetName(), "Logo 2");
+             EXPECT_EQ(ShapeDataOf(shape)->GetName(), "Logo 2");
              EXPECT_EQ(t.m_tree->GetItemText(t.ShapeItem(t.ScreenNo(0), shape)), "Logo 2");
          }},
         {"move a text left of the screen", wxCLASSINFO(TextShape), "Position X", wxVariant(-20L),
@@ -158,7 +158,7 @@ TEST_F(GridTest, ShapeEditsReachTheModelAndTheTreeButNoTab)
          }},
         {"target screen of a text", wxCLASSINFO(TextShape), "Events.Screens", wxVariant(3L),
          [](GridTest&, wxSFShapeBase* shape) {
-             auto* event = dynamic_cast<ScreenChangeEvent*>(DataOfShape(shape)->GetFirstChild());
+             auto* event = dynamic_cast<ScreenChangeEvent*>(ShapeDataOf(shape)->GetFirstChild());
              ASSERT_TRUE(event);
              EXPECT_EQ(event->GetNewScreenId(), 3);
          }},
@@ -264,7 +264,7 @@ TEST_F(GridTest, EventChangesKeepOneEventAndItsChildProperty)
     Screen* screen = ScreenNo(0);
     auto* bitmap = FirstShape<BitmapShape>(screen);
     ASSERT_TRUE(bitmap);
-    CommonShapeData* data = DataOfShape(bitmap);
+    CommonShapeData* data = ShapeDataOf(bitmap);
     ShowShape(screen, bitmap, true);
     const auto eventCount = [data] { return data->GetChildrenList().GetCount(); };
     const auto children = [this] {
@@ -327,7 +327,7 @@ TEST_F(GridTest, EventKindsTheClassDoesNotOfferChangeNothing)
     event.SetProperty(m_grid->GetPropertyByName("Events"));
     m_grid->ProcessWindowEvent(event);
 
-    EXPECT_EQ(DataOfShape(text)->GetEventType(), ShapeEventType::ScreenChange);
+    EXPECT_EQ(ShapeDataOf(text)->GetEventType(), ShapeEventType::ScreenChange);
     EXPECT_TRUE(m_grid->GetPropertyByName("Events.Screens"));
 }
 
@@ -348,7 +348,7 @@ TEST_F(GridTest, NullValuesApplyNothingAndLeaveTheProjectUnmodified)
     ASSERT_TRUE(text);
     const wxString screenName = screen->GetName();
     const wxColour background = screen->GetBackgroundColour();
-    const wxString textName = DataOfShape(text)->GetName();
+    const wxString textName = ShapeDataOf(text)->GetName();
     const wxRealPoint position = text->GetAbsolutePosition();
     const wxRealPoint size = text->GetRectSize();
     const wxString content = text->GetText();
@@ -376,11 +376,11 @@ TEST_F(GridTest, NullValuesApplyNothingAndLeaveTheProjectUnmodified)
         EXPECT_EQ(screen->GetName(), screenName);
         EXPECT_EQ(screen->GetBackgroundColour(), background);
         EXPECT_EQ(m_project->GetIndexScreenId(), 2);
-        EXPECT_EQ(DataOfShape(text)->GetName(), textName);
+        EXPECT_EQ(ShapeDataOf(text)->GetName(), textName);
         EXPECT_EQ(text->GetAbsolutePosition(), position);
         EXPECT_EQ(text->GetRectSize(), size);
         EXPECT_EQ(text->GetText(), content);
-        auto* target = dynamic_cast<ScreenChangeEvent*>(DataOfShape(text)->GetFirstChild());
+        auto* target = dynamic_cast<ScreenChangeEvent*>(ShapeDataOf(text)->GetFirstChild());
         ASSERT_TRUE(target);
         EXPECT_EQ(target->GetNewScreenId(), 2);
     }

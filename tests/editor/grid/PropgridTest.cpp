@@ -103,7 +103,7 @@ TEST_F(GridTest, ShapeRowsFollowTheShapesClassWithTheModelsValues)
         EXPECT_EQ(selection.GetItem(), ShapeItem(screen, shape));
         EXPECT_EQ(selection.GetPanel(), c.screen == 0 ? PageOf(screen, false) : nullptr);
 
-        EXPECT_EQ(m_grid->GetPropertyByName("Name")->GetValueAsString(), DataOfShape(shape)->GetName());
+        EXPECT_EQ(m_grid->GetPropertyByName("Name")->GetValueAsString(), ShapeDataOf(shape)->GetName());
         const wxRealPoint position = shape->GetAbsolutePosition();
         EXPECT_EQ(m_grid->GetPropertyByName("Position X")->GetValue().GetLong(), long(position.x));
         EXPECT_EQ(m_grid->GetPropertyByName("Position Y")->GetValue().GetLong(), long(position.y));
@@ -111,7 +111,7 @@ TEST_F(GridTest, ShapeRowsFollowTheShapesClassWithTheModelsValues)
         EXPECT_EQ(m_grid->GetPropertyByName("Width")->GetValue().GetLong(), long(size.x));
         EXPECT_EQ(m_grid->GetPropertyByName("Height")->GetValue().GetLong(), long(size.y));
         EXPECT_EQ(m_grid->GetPropertyByName("Events")->GetValue().GetLong(),
-                  DataOfShape(shape)->GetEventType());
+                  ShapeDataOf(shape)->GetEventType());
 
         if (auto* text = dynamic_cast<TextShape*>(shape)) {
             EXPECT_EQ(m_grid->GetPropertyByName("Text")->GetValueAsString(), text->GetText());
@@ -283,7 +283,7 @@ TEST_F(GridTest, AStoredEventTheClassDoesNotOfferIsShownWithItsTarget)
     Screen* screen = ScreenNo(1);
     auto* text = FirstShape<TextShape>(screen);
     ASSERT_TRUE(text);
-    DataOfShape(text)->AddChild(new BitmapChangeEvent(wxT("img/logo.png")));
+    ShapeDataOf(text)->AddChild(new BitmapChangeEvent(wxT("img/logo.png")));
     ShowShape(screen, text, false);
     EXPECT_EQ(ChoiceValues("Events"), (std::vector<int>{0, 1}));
     EXPECT_TRUE(m_grid->GetPropertyByName("Events.New bitmap"));

@@ -482,21 +482,21 @@ TEST_F(TreeCtrlTest, AScreenItemTakesItsOpenPageAlong)
     }
 }
 
-TEST_F(TreeCtrlTest, BindsItsHandlersOnItselfAndRemovesThemAsItGoes)
+TEST_F(TreeCtrlTest, NoTreeEventReachesATreeThatIsGoing)
 {
-    const std::vector<wxEventType> types = {wxEVT_TREE_ITEM_ACTIVATED, wxEVT_TREE_ITEM_RIGHT_CLICK,
-                                            wxEVT_TREE_SEL_CHANGED, wxEVT_TREE_DELETE_ITEM,
-                                            wxEVT_MENU};
     auto* tree = new TreeCtrl(Frame(), wxSize(150, -1));
-    EXPECT_EQ(BindingProbe::Count(tree, tree, types), 4);
-    EXPECT_EQ(BindingProbe::Count(tree, tree, {wxEVT_MENU}), 0);
     EXPECT_EQ(tree->GetWindowStyleFlag() & (wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT),
               wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT);
+    // While it lives, its handlers take the control's events.
+    wxTreeEvent rightClick(wxEVT_TREE_ITEM_RIGHT_CLICK, tree, wxTreeItemId());
+    EXPECT_TRUE(tree->ProcessWindowEvent(rightClick));
 
-    BindingsAtDestroy atDestroy(tree, tree, types);
+    EventsAtDestroy gone(EventsAtDestroy::ProbeChild(tree));
+    for (wxEventType type : {wxEVT_TREE_ITEM_ACTIVATED, wxEVT_TREE_ITEM_RIGHT_CLICK,
+                             wxEVT_TREE_SEL_CHANGED, wxEVT_TREE_DELETE_ITEM})
+        gone.Add(tree, wxTreeEvent(type, tree, wxTreeItemId()));
     delete tree;
-    EXPECT_TRUE(atDestroy.Seen());
-    EXPECT_EQ(atDestroy.Count(), 0);
+    EXPECT_TRUE(gone.Seen());
 }
 
 // The frame goes with a project open and a shape shown: its own destruction empties the tree

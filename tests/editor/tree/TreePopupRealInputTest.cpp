@@ -20,8 +20,25 @@ protected:
     // A right click on the item, its popup answered by the driver.
     void RightClick(const wxTreeItemId& item) { SendTreeEvent(Tree(), wxEVT_TREE_ITEM_RIGHT_CLICK, item); }
 
-    // The tree's own bindings of each kind.
-    int Bindings(wxEventType type) { return BindingProbe::Count(Tree(), Tree(), {type}); }
+    // Sends the command of a popup's item to the tree after the popup has closed; whether
+    // the tree kept all its items.
+    bool StrayCommandDeletesNothing(int id)
+    {
+        TreeCtrl* tree = Tree();
+        std::vector<size_t> counts;
+        const auto screens = ChildItems(tree, tree->GetRootItem());
+        for (const wxTreeItemId& screen : screens)
+            counts.push_back(ChildItems(tree, screen).size());
+        wxCommandEvent command = CommandOf(tree, wxEVT_MENU, id);
+        tree->ProcessWindowEvent(command);
+        const auto after = ChildItems(tree, tree->GetRootItem());
+        if (after.size() != screens.size())
+            return false;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (ChildItems(tree, after[i]).size() != counts[i])
+                return false;
+        return true;
+    }
 
     MainFrame* m_frame = AppFrame();
 };
@@ -159,33 +176,26 @@ TEST_F(TreePopupRealInput, APopupClosedWithoutChoosingDeletesNothing)
     EXPECT_FALSE(RightClickedItem.IsOk());
 }
 
-TEST_F(TreePopupRealInput, ThePopupsCommandIsBoundOnlyWhileItIsShown)
+TEST_F(TreePopupRealInput, ThePopupsCommandActsOnlyWhileItIsShown)
 {
     OpenedDemo demo(Frame());
     TreeCtrl* tree = Tree();
-    const int constructorBindings[] = {Bindings(wxEVT_TREE_ITEM_ACTIVATED),
-                                       Bindings(wxEVT_TREE_ITEM_RIGHT_CLICK),
-                                       Bindings(wxEVT_TREE_SEL_CHANGED)};
-    EXPECT_EQ(Bindings(wxEVT_MENU), 0);
     PopupDriver popups(tree);
 
+    // The right-clicked item stays remembered: a command still bound would delete it.
     const auto items = ChildItems(tree, ScreenItem(tree, 1));
     for (int round = 0; round < 25; ++round) {
         RightClick(round % 2 ? items[round % items.size()] : ScreenItem(tree, round % 3));
         ASSERT_EQ(popups.Opened(), round + 1);
-        EXPECT_EQ(popups.MenuBindingsWhileShown(), 1) << round;
-        EXPECT_EQ(Bindings(wxEVT_MENU), 0) << round;
+        ASSERT_NE(popups.LastDeleteId(), wxID_NONE);
+        EXPECT_TRUE(StrayCommandDeletesNothing(popups.LastDeleteId())) << round;
     }
-    EXPECT_EQ(Bindings(wxEVT_TREE_ITEM_ACTIVATED), constructorBindings[0]);
-    EXPECT_EQ(Bindings(wxEVT_TREE_ITEM_RIGHT_CLICK), constructorBindings[1]);
-    EXPECT_EQ(Bindings(wxEVT_TREE_SEL_CHANGED), constructorBindings[2]);
-    EXPECT_EQ(constructorBindings[0] + constructorBindings[1] + constructorBindings[2], 3);
 
-    // A delete after all those popups still takes one item.
+    // A delete after all those popups still takes one item, and only once.
     popups.SetChoose(true);
     RightClick(items[0]);
     EXPECT_EQ(ChildItems(tree, ScreenItem(tree, 1)).size(), 2u);
-    EXPECT_EQ(Bindings(wxEVT_MENU), 0);
+    EXPECT_TRUE(StrayCommandDeletesNothing(popups.LastDeleteId()));
 }
 }
 

@@ -67,6 +67,9 @@ TEST_F(TreeRealInput, ClickShowsDoubleClickOpensAndThePopupDeletes)
     EXPECT_EQ(popups.Forced(), 0) << "the keys did not reach the popup";
     EXPECT_EQ(ChildLabels(tree, menu), (std::vector<wxString>{"Bitmap shape", "Text shape"}));
     EXPECT_EQ(TopShapes(ScreenAt(project, 1)).size(), 2u);
-    EXPECT_EQ(BindingProbe::Count(tree, tree, {wxEVT_MENU}), 0);
+    // The popup's command does nothing once the popup is gone.
+    wxCommandEvent again = CommandOf(tree, wxEVT_MENU, popups.LastDeleteId());
+    tree->ProcessWindowEvent(again);
+    EXPECT_EQ(ChildLabels(tree, menu), (std::vector<wxString>{"Bitmap shape", "Text shape"}));
 }
 }

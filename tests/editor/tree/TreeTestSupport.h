@@ -8,7 +8,8 @@
 #include "model/CommonShapeData.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"
-#include "tests/editor/BindingProbe.h"
+#include "tests/support/ShapeDataOf.h"
+#include "tests/editor/EventsAtDestroy.h"
 
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -109,7 +110,7 @@ inline std::vector<wxSFShapeBase*> TopShapes(Screen* screen)
 
 inline wxString NameOf(wxSFShapeBase* shape)
 {
-    auto* data = dynamic_cast<CommonShapeData*>(shape->GetFirstChild());
+    CommonShapeData* data = ShapeDataOf(shape);
     return data ? data->GetName() : wxString("<no data>");
 }
 
@@ -152,8 +153,8 @@ public:
     int Forced() const { return m_forced; }
     // The labels of the last popup's items.
     const std::vector<wxString>& LastLabels() const { return m_labels; }
-    // The window's menu-command bindings while the last popup was shown.
-    int MenuBindingsWhileShown() const { return m_bindingsWhileShown; }
+    // The id of the last popup's "Delete" item; wxID_NONE when it had none.
+    int LastDeleteId() const { return m_deleteId; }
 
 private:
     void OnMenuOpen(wxMenuEvent& event)
@@ -166,9 +167,12 @@ private:
         m_keysSent = false;
         ++m_opened;
         m_labels.clear();
-        for (wxMenuItem* item : menu->GetMenuItems())
+        m_deleteId = wxID_NONE;
+        for (wxMenuItem* item : menu->GetMenuItems()) {
             m_labels.push_back(item->GetItemLabelText());
-        m_bindingsWhileShown = BindingProbe::Count(m_window, m_window, {wxEVT_MENU});
+            if (item->GetItemLabelText() == "Delete")
+                m_deleteId = item->GetId();
+        }
         m_timer.StartOnce(m_realKeys ? 100 : 1);
     }
 
@@ -223,7 +227,7 @@ private:
     int m_forced = 0;
     int m_closed = 0;
     std::vector<wxString> m_labels;
-    int m_bindingsWhileShown = -1;
+    int m_deleteId = wxID_NONE;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 
 #include "tests/support/EventPump.h"
+#include "tests/support/SyntheticInput.h"
 
 void CanvasTest::SetUp()
 {
@@ -32,39 +33,25 @@ wxSFRectShape* CanvasTest::AddRect(double x, double y, double w, double h)
 
 void CanvasTest::Mouse(wxEventType type, const wxPoint& pos, int mods, bool leftDown)
 {
-    wxMouseEvent event(type);
-    event.SetEventObject(m_canvas);
-    event.SetPosition(pos);
-    event.SetControlDown((mods & modCtrl) != 0);
-    event.SetShiftDown((mods & modShift) != 0);
-    event.SetLeftDown(leftDown || type == wxEVT_LEFT_DOWN);
-    m_canvas->GetEventHandler()->ProcessEvent(event);
+    SendMouse(m_canvas, type, pos, mods, leftDown);
 }
 
+// The pointer comes over the place first, as it does before a real press.
 void CanvasTest::Click(const wxPoint& pos, int mods)
 {
-    Mouse(wxEVT_MOTION, pos, mods);
-    Mouse(wxEVT_LEFT_DOWN, pos, mods);
-    Mouse(wxEVT_LEFT_UP, pos, mods);
+    SendMouse(m_canvas, wxEVT_MOTION, pos, mods);
+    SendClick(m_canvas, pos, mods);
 }
 
 void CanvasTest::Drag(const wxPoint& from, const wxPoint& to, int steps, int mods)
 {
-    Mouse(wxEVT_MOTION, from, mods);
-    Mouse(wxEVT_LEFT_DOWN, from, mods);
-    for (int i = 1; i <= steps; ++i) {
-        const wxPoint p(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-        Mouse(wxEVT_MOTION, p, mods, true);
-    }
-    Mouse(wxEVT_LEFT_UP, to, mods);
+    SendMouse(m_canvas, wxEVT_MOTION, from, mods);
+    SendDrag(m_canvas, from, to, steps, mods);
 }
 
 void CanvasTest::Key(int keyCode)
 {
-    wxKeyEvent event(wxEVT_KEY_DOWN);
-    event.SetEventObject(m_canvas);
-    event.m_keyCode = keyCode;
-    m_canvas->GetEventHandler()->ProcessEvent(event);
+    SendKey(m_canvas, keyCode);
 }
 
 std::vector<wxSFShapeBase*> SelectedShapes(wxSFShapeCanvas* canvas)

@@ -3,6 +3,7 @@
 #include "shapelib/wxSFDiagramManager.h"
 #include "shapelib/wxSFRectShape.h"
 #include "shapelib/wxSFShapeCanvas.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,9 @@ protected:
     // Synthetic input delivered through the canvas's event handler, as wx delivers it.
     enum Mods
     {
-        modNone = 0,
-        modCtrl = 1,
-        modShift = 2
+        modNone = inputNone,
+        modCtrl = inputCtrl,
+        modShift = inputShift
     };
     void Mouse(wxEventType type, const wxPoint& pos, int mods = modNone, bool leftDown = false);
     void Click(const wxPoint& pos, int mods = modNone);

@@ -9,7 +9,8 @@
 #include <string>
 
 // Classes that register what the editor's project and screen register, under the same class
-// names, so that a project file saved by the earlier program can be read and written again.
+// names, so that a stored project file (a "Mirvalo" root of version "0.1" holding a "Project"
+// object, its properties and its "Screen" objects) can be read and written again.
 class Project : public xsSerializable
 {
 public:
@@ -46,7 +47,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(Screen, xsSerializable);
 
 TEST(ProjectFileTest, ReadsAndRewritesAnExistingProjectFileByteForByte)
 {
-    const wxString path = TestDataPath("serializer/Demo.Mirvalo");
+    const wxString path = TestDataPath("demo/Demo.Mirvalo");
     wxXmlSerializer s;
     s.SetSerializerRootName(wxT("Mirvalo"));
     s.SetSerializerVersion(wxT("0.1"));

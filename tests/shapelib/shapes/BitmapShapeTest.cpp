@@ -49,7 +49,7 @@ TEST(BitmapShape, LoadsPicturesByContent)
     wxSFBitmapShape shape;
     EXPECT_TRUE(shape.CreateFromFile(dir.Path("green.png"), wxBITMAP_TYPE_BMP));
     // And the shape's own reference pictures.
-    EXPECT_TRUE(shape.CreateFromFile(TestDataPath(wxT("shapes/img/logo.png"))));
+    EXPECT_TRUE(shape.CreateFromFile(TestDataPath(wxT("demo/img/logo.png"))));
     EXPECT_EQ(wxRealPoint(64, 32), shape.GetRectSize());
 }
 

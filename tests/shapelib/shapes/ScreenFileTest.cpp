@@ -32,7 +32,7 @@ class InFixtureFolder
 public:
     InFixtureFolder() : m_previous(wxGetCwd())
     {
-        wxSetWorkingDirectory(TestDataPath(wxT("shapes")));
+        wxSetWorkingDirectory(TestDataPath(wxT("demo")));
     }
     ~InFixtureFolder() { wxSetWorkingDirectory(m_previous); }
 
@@ -84,9 +84,9 @@ TEST_P(ScreenFile, ReadAndWrittenAgainMatchesTheReferenceElementByElement)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, ScreenFile,
-                         ::testing::Values("shapes/Übersicht-1.screen",
-                                           "shapes/Menu_page-2.screen",
-                                           "shapes/Screen_3-3.screen"));
+                         ::testing::Values("demo/Übersicht-1.screen",
+                                           "demo/Menu_page-2.screen",
+                                           "demo/Screen_3-3.screen"));
 
 TEST(ScreenFileRead, KeepsStoredSizesOfPicturesWhetherOrNotTheyLoad)
 {
@@ -98,7 +98,7 @@ TEST(ScreenFileRead, KeepsStoredSizesOfPicturesWhetherOrNotTheyLoad)
         if (inFolder)
             folder = std::make_unique<InFixtureFolder>();
         wxSFDiagramManager manager;
-        ASSERT_TRUE(manager.DeserializeFromXml(TestDataPath(wxT("shapes/Menu_page-2.screen"))));
+        ASSERT_TRUE(manager.DeserializeFromXml(TestDataPath(wxT("demo/Menu_page-2.screen"))));
         ShapeList bitmaps;
         manager.GetShapes(CLASSINFO(BitmapShape), bitmaps);
         ASSERT_EQ(1u, bitmaps.GetCount());
@@ -112,7 +112,7 @@ TEST(ScreenFileRead, KeepsStoredSizesOfPicturesWhetherOrNotTheyLoad)
 
 TEST(ScreenFileRead, GivesFreshIdsInDocumentOrder)
 {
-    const wxString file = TestDataPath(wxT("shapes/Übersicht-1.screen"));
+    const wxString file = TestDataPath(wxT("demo/Übersicht-1.screen"));
     wxSFDiagramManager manager;
     ASSERT_TRUE(manager.DeserializeFromXml(file));
     std::vector<long> first;
@@ -181,7 +181,7 @@ TEST(ScreenFileRead, PictureThatMayNotScaleKeepsItsStyle)
     wxSFDiagramManager manager;
     auto* bitmap = static_cast<BitmapShape*>(
         manager.AddShape(new BitmapShape(), nullptr, wxPoint(0, 0), sfINITIALIZE));
-    ASSERT_TRUE(bitmap->CreateFromFile(TestDataPath(wxT("shapes/img/logo.png"))));
+    ASSERT_TRUE(bitmap->CreateFromFile(TestDataPath(wxT("demo/img/logo.png"))));
     bitmap->EnableScale(false);
     const long style = bitmap->GetStyle();
     ASSERT_TRUE(bitmap->ContainsStyle(wxSFShapeBase::sfsSIZE_CHANGE));
@@ -278,7 +278,7 @@ TEST(ScreenFileRead, ChildClassAcceptedInsideButNotAtTopLevelIsRead)
 TEST(ScreenFileRead, MissingFileFails)
 {
     wxSFDiagramManager manager;
-    EXPECT_FALSE(manager.DeserializeFromXml(TestDataPath(wxT("shapes/no-such.screen"))));
+    EXPECT_FALSE(manager.DeserializeFromXml(TestDataPath(wxT("demo/no-such.screen"))));
     EXPECT_TRUE(manager.IsEmpty());
 }
 
@@ -341,7 +341,7 @@ TEST(ScreenFileRead, ClonesCarryEverythingAndOutliveTheirSource)
     EnsureImageHandlers();
     InFixtureFolder folder;
     auto source = std::make_unique<wxSFDiagramManager>();
-    ASSERT_TRUE(source->DeserializeFromXml(TestDataPath(wxT("shapes/Übersicht-1.screen"))));
+    ASSERT_TRUE(source->DeserializeFromXml(TestDataPath(wxT("demo/Übersicht-1.screen"))));
     const std::string original = Saved(*source);
 
     // Each top-level shape cloned (children included) into a new diagram; the source goes.
