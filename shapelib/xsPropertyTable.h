@@ -33,6 +33,13 @@ public:
         bool operator==(const Entry& other) const;
     };
 
+    // A run of registrations remembered: the table before it and the table after it.
+    struct Step
+    {
+        const xsPropertyTable* before = nullptr;
+        const xsPropertyTable* after = nullptr;
+    };
+
     xsPropertyTable(const xsPropertyTable&) = delete;
     xsPropertyTable& operator=(const xsPropertyTable&) = delete;
 

@@ -27,7 +27,7 @@ xsSerializable::xsSerializable()
     : m_pParentItem(nullptr), m_pParentManager(nullptr), m_fSerialize(true), m_fClone(true),
       m_nId(-1), m_pPropertyTable(xsPropertyTable::Empty()), m_fPropertiesMade(false)
 {
-    AddProperty(new xsProperty(&m_nId, s_id));
+    RegisterId();
 }
 
 xsSerializable::xsSerializable(const xsSerializable& obj)
@@ -35,7 +35,7 @@ xsSerializable::xsSerializable(const xsSerializable& obj)
       m_fSerialize(obj.m_fSerialize), m_fClone(obj.m_fClone), m_nId(obj.m_nId),
       m_pPropertyTable(xsPropertyTable::Empty()), m_fPropertiesMade(false)
 {
-    AddProperty(new xsProperty(&m_nId, s_id));
+    RegisterId();
     for (xsSerializable* child : obj.m_lstChildItems) {
         if (!child->IsSerialized())
             continue;
@@ -54,6 +54,12 @@ xsSerializable::~xsSerializable()
         delete property;
     m_lstProperties.Clear();
     RemoveChildren();
+}
+
+void xsSerializable::RegisterId()
+{
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] { AddProperty(new xsProperty(&m_nId, s_id)); });
 }
 
 wxObject* xsSerializable::Clone()

@@ -199,6 +199,23 @@ protected:
     // gets its default value, the one the writer leaves out; the stored id is not read (an
     // object takes its id from the serializer it joins). Overrides call the base first.
     virtual bool Deserialize(wxXmlNode* node);
+    // Registers the properties that registerAll adds, which must be the same for every object
+    // that runs it (the same members, keys and defaults, as in a constructor): the first
+    // object runs it and step remembers the outcome, which every later object that has the
+    // same properties before takes without running it.
+    template <typename Register>
+    void AddPropertiesOnce(xsPropertyTable::Step& step, Register registerAll)
+    {
+        if (!m_fPropertiesMade && step.before == m_pPropertyTable) {
+            m_pPropertyTable = step.after;
+            return;
+        }
+        const xsPropertyTable* before = m_pPropertyTable;
+        registerAll();
+        if (!m_fPropertiesMade)
+            step = xsPropertyTable::Step{before, m_pPropertyTable};
+    }
+
     // Gives child (and its subtree) this object's serializer and ids.
     void InitChild(xsSerializable* child);
 
@@ -218,6 +235,8 @@ private:
 
     // The property at index of the table, made anew (a light object, for the stack).
     xsProperty MakeProperty(size_t index) const;
+    // Registers the id property.
+    void RegisterId();
     // Fills m_lstProperties from the table, once.
     void MakeProperties() const;
 

@@ -284,3 +284,55 @@ TEST(xsSerializableTest, PropertiesOverOutsideVariablesAndLastingPropertyObjects
     EXPECT_EQ(outside, "before");
     EXPECT_EQ(fresh.m_sName, "n");
 }
+
+namespace
+{
+// Registers its two properties through one remembered step, like a constructor.
+class xsTestOnce : public xsSerializable
+{
+public:
+    void Register()
+    {
+        static xsPropertyTable::Step step;
+        AddPropertiesOnce(step, [this] {
+            AddProperty(new xsProperty(&m_first, "string", "first", ""));
+            AddProperty(new xsProperty(&m_second, "int", "second", "0"));
+        });
+    }
+    wxString m_first = "one";
+    int m_second = 2;
+};
+} // namespace
+
+// A remembered run of registrations gives every object its own properties, whatever the
+// object held before it.
+TEST(xsSerializableTest, RegistrationsDoneOnceServeEveryObject)
+{
+    wxString extra;
+    struct Case
+    {
+        const char* what;
+        std::function<void(xsTestOnce&)> before;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"nothing before", [](xsTestOnce&) {}, "id first second"},
+        {"a property before",
+         [&](xsTestOnce& o) { o.AddProperty(new xsProperty(&extra, "string", "extra", "")); },
+         "id extra first second"},
+        {"property objects asked for before", [](xsTestOnce& o) { o.GetProperties(); },
+         "id first second"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            xsTestOnce object;
+            extra = "x";
+            c.before(object);
+            object.Register();
+            EXPECT_EQ(WrittenKeys(object), c.written) << c.what << ", round " << round;
+            ASSERT_NE(object.GetProperty("second"), nullptr) << c.what;
+            EXPECT_EQ(object.GetProperty("second")->m_pSourceVariable, &object.m_second)
+                << c.what;
+        }
+    }
+}
