@@ -263,6 +263,54 @@ wxString AddressText(const char* what, const void* p)
     std::snprintf(buf, sizeof(buf), "%s at address %p", what, p);
     return wxString::FromAscii(buf);
 }
+// The last values parsed from text, handed out again for the same text. A diagram uses few
+// distinct colours, pens, brushes and fonts, and the values handed out share their data
+// (which a change to any of them copies first), so a loaded diagram holds each one once.
+template <typename T>
+class RecentValues
+{
+public:
+    const T* Find(const wxString& text) const
+    {
+        for (const Entry& entry : m_entries)
+            if (entry.used && entry.text == text)
+                return &entry.value;
+        return nullptr;
+    }
+    void Add(const wxString& text, const T& value)
+    {
+        m_entries[m_next] = Entry{text, value, true};
+        m_next = (m_next + 1) % Size;
+    }
+
+private:
+    static constexpr size_t Size = 8;
+    struct Entry
+    {
+        wxString text;
+        T value;
+        bool used = false;
+    };
+    Entry m_entries[Size];
+    size_t m_next = 0;
+};
+
+// Parses text into value through parse, sharing the value of an equal text parsed before.
+template <typename T, typename Parser>
+bool ParseShared(const wxString& text, T& value, Parser parse)
+{
+    static RecentValues<T> recent;
+    if (const T* known = recent.Find(text)) {
+        value = *known;
+        return true;
+    }
+    T parsed;
+    if (!parse(text, parsed))
+        return false;
+    recent.Add(text, parsed);
+    value = parsed;
+    return true;
+}
 } // namespace
 
 wxXmlNode* xsPropertyIO::AddPropertyNode(wxXmlNode* parent, const wxString& name,
@@ -571,16 +619,18 @@ wxColour xsColourPropIO::FromString(const wxString& value)
 }
 bool xsColourPropIO::Parse(const wxString& text, wxColour& value)
 {
-    wxString parts[4];
-    size_t n = 0;
-    if (!Split(text, ',', parts, n) || n < 3)
-        return false;
-    unsigned char c[4] = {0, 0, 0, wxALPHA_OPAQUE};
-    for (size_t i = 0; i < n; ++i)
-        if (!ParseColourComponent(parts[i], c[i]))
+    return ParseShared(text, value, [](const wxString& text, wxColour& value) {
+        wxString parts[4];
+        size_t n = 0;
+        if (!Split(text, ',', parts, n) || n < 3)
             return false;
-    value = wxColour(c[0], c[1], c[2], c[3]);
-    return true;
+        unsigned char c[4] = {0, 0, 0, wxALPHA_OPAQUE};
+        for (size_t i = 0; i < n; ++i)
+            if (!ParseColourComponent(parts[i], c[i]))
+                return false;
+        value = wxColour(c[0], c[1], c[2], c[3]);
+        return true;
+    });
 }
 
 // pen: "COLOUR WIDTH STYLE"
@@ -599,20 +649,22 @@ wxPen xsPenPropIO::FromString(const wxString& value)
 }
 bool xsPenPropIO::Parse(const wxString& text, wxPen& value)
 {
-    wxString parts[3];
-    size_t n = 0;
-    wxColour colour;
-    long width = 0, style = 0;
-    if (!Split(text, ' ', parts, n) || n != 3 || !xsColourPropIO::Parse(parts[0], colour) ||
-        !ParseLong(parts[1], width) || width < 0 || width > INT_MAX ||
-        !ParseLong(parts[2], style) || !IsKnownPenStyle(style))
-        return false;
-    wxPen pen;
-    pen.SetColour(colour);
-    pen.SetWidth(static_cast<int>(width));
-    pen.SetStyle(IsStippleStyle(style) ? wxPENSTYLE_SOLID : static_cast<wxPenStyle>(style));
-    value = pen;
-    return true;
+    return ParseShared(text, value, [](const wxString& text, wxPen& value) {
+        wxString parts[3];
+        size_t n = 0;
+        wxColour colour;
+        long width = 0, style = 0;
+        if (!Split(text, ' ', parts, n) || n != 3 || !xsColourPropIO::Parse(parts[0], colour) ||
+            !ParseLong(parts[1], width) || width < 0 || width > INT_MAX ||
+            !ParseLong(parts[2], style) || !IsKnownPenStyle(style))
+            return false;
+        wxPen pen;
+        pen.SetColour(colour);
+        pen.SetWidth(static_cast<int>(width));
+        pen.SetStyle(IsStippleStyle(style) ? wxPENSTYLE_SOLID : static_cast<wxPenStyle>(style));
+        value = pen;
+        return true;
+    });
 }
 
 // brush: "COLOUR STYLE"
@@ -631,18 +683,20 @@ wxBrush xsBrushPropIO::FromString(const wxString& value)
 }
 bool xsBrushPropIO::Parse(const wxString& text, wxBrush& value)
 {
-    wxString parts[2];
-    size_t n = 0;
-    wxColour colour;
-    long style = 0;
-    if (!Split(text, ' ', parts, n) || n != 2 || !xsColourPropIO::Parse(parts[0], colour) ||
-        !ParseLong(parts[1], style) || !IsKnownBrushStyle(style))
-        return false;
-    wxBrush brush;
-    brush.SetColour(colour);
-    brush.SetStyle(IsStippleStyle(style) ? wxBRUSHSTYLE_SOLID : static_cast<wxBrushStyle>(style));
-    value = brush;
-    return true;
+    return ParseShared(text, value, [](const wxString& text, wxBrush& value) {
+        wxString parts[2];
+        size_t n = 0;
+        wxColour colour;
+        long style = 0;
+        if (!Split(text, ' ', parts, n) || n != 2 || !xsColourPropIO::Parse(parts[0], colour) ||
+            !ParseLong(parts[1], style) || !IsKnownBrushStyle(style))
+            return false;
+        wxBrush brush;
+        brush.SetColour(colour);
+        brush.SetStyle(IsStippleStyle(style) ? wxBRUSHSTYLE_SOLID : static_cast<wxBrushStyle>(style));
+        value = brush;
+        return true;
+    });
 }
 
 // font: the platform's font description text (on GTK a Pango description such as
@@ -665,28 +719,10 @@ bool xsFontPropIO::Parse(const wxString& text, wxFont& value)
 {
     if (text.empty())
         return false;
-    // Parsing a description is slow and a diagram uses few fonts. The fonts handed out share
-    // their data, which a change to any of them copies first.
-    struct CachedFont
-    {
-        wxString text;
-        wxFont font;
-    };
-    static CachedFont cache[8];
-    static size_t next = 0;
-    for (const CachedFont& entry : cache) {
-        if (entry.font.IsOk() && entry.text == text) {
-            value = entry.font;
-            return true;
-        }
-    }
-    wxFont font;
-    if (!font.SetNativeFontInfoUserDesc(text) || !font.IsOk())
-        return false;
-    cache[next] = CachedFont{text, font};
-    next = (next + 1) % (sizeof(cache) / sizeof(cache[0]));
-    value = font;
-    return true;
+    // Parsing a description is slow as well.
+    return ParseShared(text, value, [](const wxString& text, wxFont& font) {
+        return font.SetNativeFontInfoUserDesc(text) && font.IsOk();
+    });
 }
 
 // arraystring
