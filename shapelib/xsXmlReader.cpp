@@ -191,7 +191,7 @@ private:
     const wxString& NameOf(const char* s)
     {
         for (const Name& name : m_names)
-            if (name.utf8 == s)
+            if (name.utf8[0] == s[0] && std::strcmp(name.utf8.c_str(), s) == 0)
                 return name.wide;
         const size_t n = std::strlen(s);
         if (m_names.size() >= 64)
