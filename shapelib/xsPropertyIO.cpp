@@ -2,6 +2,7 @@
 
 #include "shapelib/wxXmlSerializer.h"
 #include "shapelib/xsSerializable.h"
+#include "shapelib/xsXmlNames.h"
 #include "shapelib/xsXmlText.h"
 
 #include <charconv>
@@ -12,12 +13,6 @@
 
 namespace
 {
-const wxString s_property(wxT("property"));
-const wxString s_name(wxT("name"));
-const wxString s_type(wxT("type"));
-const wxString s_item(wxT("item"));
-const wxString s_object(wxT("object"));
-
 wxString FromAsciiBuf(const char* begin, const char* end)
 {
     return wxString::FromAscii(begin, static_cast<size_t>(end - begin));
@@ -240,9 +235,10 @@ bool IsStippleStyle(long style)
 
 wxXmlNode* NewPropertyElement(xsProperty* property)
 {
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, s_property);
-    node->SetAttributes(new wxXmlAttribute(
-        s_name, property->m_sFieldName, new wxXmlAttribute(s_type, property->m_sDataType)));
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, xsXmlNames::Property());
+    node->SetAttributes(
+        new wxXmlAttribute(xsXmlNames::Name(), property->m_sFieldName,
+                           new wxXmlAttribute(xsXmlNames::Type(), property->m_sDataType)));
     return node;
 }
 
@@ -250,22 +246,14 @@ wxXmlNode* NewPropertyElement(xsProperty* property)
 wxXmlNode* FirstObjectChild(wxXmlNode* node)
 {
     for (wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == s_object)
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == xsXmlNames::Object())
             return child;
-    return nullptr;
-}
-
-const wxString* FindAttribute(const wxXmlNode* node, const wxString& name)
-{
-    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
-        if (a->GetName() == name)
-            return &a->GetValue();
     return nullptr;
 }
 
 xsSerializable* CreateFromNode(wxXmlNode* objectNode)
 {
-    const wxString* type = FindAttribute(objectNode, s_type);
+    const wxString* type = xsXmlNames::FindAttribute(objectNode, xsXmlNames::Type());
     return type ? wxXmlSerializer::CreateObject(*type) : nullptr;
 }
 
@@ -348,8 +336,8 @@ const wxString& xsPropertyIO::GetNodeText(const wxXmlNode* node)
 
 void xsPropertyIO::AppendPropertyType(xsProperty* source, wxXmlNode* target)
 {
-    target->AddAttribute(s_name, source->m_sFieldName);
-    target->AddAttribute(s_type, source->m_sDataType);
+    target->AddAttribute(xsXmlNames::Name(), source->m_sFieldName);
+    target->AddAttribute(xsXmlNames::Type(), source->m_sDataType);
 }
 
 void xsPropertyIO::WriteSimple(xsProperty* property, wxXmlNode* target, const wxString& text)
@@ -744,7 +732,7 @@ bool xsArrayStringPropIO::Read(xsProperty* property, wxXmlNode* source)
     auto& array = *static_cast<wxArrayString*>(property->m_pSourceVariable);
     array.Clear();
     for (wxXmlNode* child = source->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == s_item)
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == xsXmlNames::Item())
             array.Add(GetNodeText(child));
     return true;
 }
@@ -757,7 +745,7 @@ void xsArrayStringPropIO::Write(xsProperty* property, wxXmlNode* target)
     wxXmlNode* node = NewPropertyElement(property);
     wxXmlNode* last = nullptr;
     for (const wxString& s : array) {
-        wxXmlNode* item = AddPropertyNode(nullptr, s_item, s);
+        wxXmlNode* item = AddPropertyNode(nullptr, xsXmlNames::Item(), s);
         node->InsertChildAfter(item, last);
         last = item;
     }
@@ -808,7 +796,7 @@ bool xsListSerializablePropIO::Read(xsProperty* property, wxXmlNode* source)
         delete item;
     list.Clear();
     for (wxXmlNode* child = source->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != s_object)
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != xsXmlNames::Object())
             continue;
         xsSerializable* item = CreateFromNode(child);
         if (!item)
