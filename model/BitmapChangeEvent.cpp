@@ -27,8 +27,11 @@ BitmapChangeEvent::~BitmapChangeEvent() = default;
 
 void BitmapChangeEvent::MarkSerializableDataMembers()
 {
-    AddProperty(new xsProperty(&m_oldBitmapPath, wxT("string"), wxT("old-bitmap-path"), wxEmptyString));
-    AddProperty(new xsProperty(&m_newBitmapPath, wxT("string"), wxT("new-bitmap-path"), wxEmptyString));
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] {
+        AddProperty(new xsProperty(&m_oldBitmapPath, wxT("string"), wxT("old-bitmap-path"), wxEmptyString));
+        AddProperty(new xsProperty(&m_newBitmapPath, wxT("string"), wxT("new-bitmap-path"), wxEmptyString));
+    });
 }
 
 void BitmapChangeEvent::MakeNewPathRelative(const wxString& base)

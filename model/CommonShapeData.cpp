@@ -28,7 +28,10 @@ CommonShapeData::~CommonShapeData() = default;
 
 void CommonShapeData::MarkSerializableDataMembers()
 {
-    AddProperty(new xsProperty(&m_name, wxT("string"), wxT("shape-name"), wxEmptyString));
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] {
+        AddProperty(new xsProperty(&m_name, wxT("string"), wxT("shape-name"), wxEmptyString));
+    });
 }
 
 CommonShapeData* CommonShapeData::Of(const wxSFShapeBase* shape)

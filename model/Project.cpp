@@ -32,10 +32,13 @@ Project::~Project()
 void Project::MarkSerializableDataMembers()
 {
     m_modified = true;
-    AddProperty(new xsProperty(&m_name, wxT("string"), wxT("project-name"), wxEmptyString));
-    AddProperty(new xsProperty(&m_screenHeight, wxT("int"), wxT("screen-height"), wxEmptyString));
-    AddProperty(new xsProperty(&m_screenWidth, wxT("int"), wxT("screen-width"), wxEmptyString));
-    AddProperty(new xsProperty(&m_indexScreenId, wxT("int"), wxT("index-screen-id"), wxEmptyString));
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] {
+        AddProperty(new xsProperty(&m_name, wxT("string"), wxT("project-name"), wxEmptyString));
+        AddProperty(new xsProperty(&m_screenHeight, wxT("int"), wxT("screen-height"), wxEmptyString));
+        AddProperty(new xsProperty(&m_screenWidth, wxT("int"), wxT("screen-width"), wxEmptyString));
+        AddProperty(new xsProperty(&m_indexScreenId, wxT("int"), wxT("index-screen-id"), wxEmptyString));
+    });
 }
 
 Project* Project::SetDirectory(const wxString& directory)

@@ -50,9 +50,12 @@ void Screen::DeleteDiagramManager()
 
 void Screen::MarkSerializableDataMembers()
 {
-    AddProperty(new xsProperty(&m_screenId, wxT("int"), wxT("identification"), wxEmptyString));
-    AddProperty(new xsProperty(&m_name, wxT("string"), wxT("name"), wxEmptyString));
-    AddProperty(new xsProperty(&m_backgroundColour, wxT("colour"), wxT("background-color"), wxEmptyString));
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] {
+        AddProperty(new xsProperty(&m_screenId, wxT("int"), wxT("identification"), wxEmptyString));
+        AddProperty(new xsProperty(&m_name, wxT("string"), wxT("name"), wxEmptyString));
+        AddProperty(new xsProperty(&m_backgroundColour, wxT("colour"), wxT("background-color"), wxEmptyString));
+    });
 }
 
 int Screen::AssignNewId()

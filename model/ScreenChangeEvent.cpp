@@ -18,5 +18,8 @@ ScreenChangeEvent::~ScreenChangeEvent() = default;
 
 void ScreenChangeEvent::MarkSerializableDataMembers()
 {
-    AddProperty(new xsProperty(&m_newScreenId, wxT("int"), wxT("new-screen-id"), wxEmptyString));
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] {
+        AddProperty(new xsProperty(&m_newScreenId, wxT("int"), wxT("new-screen-id"), wxEmptyString));
+    });
 }

@@ -144,8 +144,11 @@ wxSFBitmapShape::~wxSFBitmapShape() = default;
 
 void wxSFBitmapShape::MarkSerializableDataMembers()
 {
-    XS_SERIALIZE(m_bitmapPath, wxT("path"));
-    XS_SERIALIZE_EX(m_canScale, wxT("scale_image"), sfdvBITMAPSHAPE_SCALEIMAGE);
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] {
+        XS_SERIALIZE(m_bitmapPath, wxT("path"));
+        XS_SERIALIZE_EX(m_canScale, wxT("scale_image"), sfdvBITMAPSHAPE_SCALEIMAGE);
+    });
 }
 
 bool wxSFBitmapShape::Deserialize(wxXmlNode* node)

@@ -42,12 +42,15 @@ wxSFRectShape::~wxSFRectShape() = default;
 
 void wxSFRectShape::MarkSerializableDataMembers()
 {
-    static const wxString size = xsRealPointPropIO::ToString(sfdvRECTSHAPE_SIZE);
-    static const wxString border = xsPenPropIO::ToString(sfdvRECTSHAPE_BORDER);
-    static const wxString fill = xsBrushPropIO::ToString(sfdvRECTSHAPE_FILL);
-    XS_SERIALIZE_PROPERTY_EX(m_rectSize, wxT("realpoint"), wxT("size"), size);
-    XS_SERIALIZE_PROPERTY_EX(m_border, wxT("pen"), wxT("border"), border);
-    XS_SERIALIZE_PROPERTY_EX(m_fill, wxT("brush"), wxT("fill"), fill);
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] {
+        static const wxString size = xsRealPointPropIO::ToString(sfdvRECTSHAPE_SIZE);
+        static const wxString border = xsPenPropIO::ToString(sfdvRECTSHAPE_BORDER);
+        static const wxString fill = xsBrushPropIO::ToString(sfdvRECTSHAPE_FILL);
+        XS_SERIALIZE_PROPERTY_EX(m_rectSize, wxT("realpoint"), wxT("size"), size);
+        XS_SERIALIZE_PROPERTY_EX(m_border, wxT("pen"), wxT("border"), border);
+        XS_SERIALIZE_PROPERTY_EX(m_fill, wxT("brush"), wxT("fill"), fill);
+    });
 }
 
 bool wxSFRectShape::Deserialize(wxXmlNode* node)

@@ -93,22 +93,25 @@ wxSFShapeBase::~wxSFShapeBase()
 void wxSFShapeBase::MarkSerializableDataMembers()
 {
     // Default texts are made once: every shape read from a file registers them.
-    XS_SERIALIZE_EX(m_active, wxT("active"), sfdvBASESHAPE_ACTIVITY);
-    XS_SERIALIZE_EX(m_visible, wxT("visibility"), sfdvBASESHAPE_VISIBILITY);
-    XS_SERIALIZE_EX(m_style, wxT("style"), static_cast<long>(sfdvBASESHAPE_DEFAULT_STYLE));
-    XS_SERIALIZE(m_acceptedChildren, wxT("accepted_children"));
-    XS_SERIALIZE(m_acceptedConnections, wxT("accepted_connections"));
-    XS_SERIALIZE(m_acceptedSrcNeighbours, wxT("accepted_src_neighbours"));
-    XS_SERIALIZE(m_acceptedTrgNeighbours, wxT("accepted_trg_neighbours"));
-    static const wxString hoverColour = xsColourPropIO::ToString(sfdvBASESHAPE_HOVERCOLOUR);
-    static const wxString border = xsDoublePropIO::ToString(0.0);
-    XS_SERIALIZE_PROPERTY_EX(m_hoverColour, wxT("colour"), wxT("hover_color"), hoverColour);
-    XS_SERIALIZE(m_relativePosition, wxT("relative_position"));
-    XS_SERIALIZE_ENUM_EX(m_hAlign, wxT("halign"), sfdvBASESHAPE_HALIGN);
-    XS_SERIALIZE_ENUM_EX(m_vAlign, wxT("valign"), sfdvBASESHAPE_VALIGN);
-    XS_SERIALIZE_PROPERTY_EX(m_hBorder, wxT("double"), wxT("hborder"), border);
-    XS_SERIALIZE_PROPERTY_EX(m_vBorder, wxT("double"), wxT("vborder"), border);
-    XS_SERIALIZE_EX(m_customDockPoint, wxT("custom_dock_point"), sfdvBASESHAPE_DOCK_POINT);
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] {
+        XS_SERIALIZE_EX(m_active, wxT("active"), sfdvBASESHAPE_ACTIVITY);
+        XS_SERIALIZE_EX(m_visible, wxT("visibility"), sfdvBASESHAPE_VISIBILITY);
+        XS_SERIALIZE_EX(m_style, wxT("style"), static_cast<long>(sfdvBASESHAPE_DEFAULT_STYLE));
+        XS_SERIALIZE(m_acceptedChildren, wxT("accepted_children"));
+        XS_SERIALIZE(m_acceptedConnections, wxT("accepted_connections"));
+        XS_SERIALIZE(m_acceptedSrcNeighbours, wxT("accepted_src_neighbours"));
+        XS_SERIALIZE(m_acceptedTrgNeighbours, wxT("accepted_trg_neighbours"));
+        static const wxString hoverColour = xsColourPropIO::ToString(sfdvBASESHAPE_HOVERCOLOUR);
+        static const wxString border = xsDoublePropIO::ToString(0.0);
+        XS_SERIALIZE_PROPERTY_EX(m_hoverColour, wxT("colour"), wxT("hover_color"), hoverColour);
+        XS_SERIALIZE(m_relativePosition, wxT("relative_position"));
+        XS_SERIALIZE_ENUM_EX(m_hAlign, wxT("halign"), sfdvBASESHAPE_HALIGN);
+        XS_SERIALIZE_ENUM_EX(m_vAlign, wxT("valign"), sfdvBASESHAPE_VALIGN);
+        XS_SERIALIZE_PROPERTY_EX(m_hBorder, wxT("double"), wxT("hborder"), border);
+        XS_SERIALIZE_PROPERTY_EX(m_vBorder, wxT("double"), wxT("vborder"), border);
+        XS_SERIALIZE_EX(m_customDockPoint, wxT("custom_dock_point"), sfdvBASESHAPE_DOCK_POINT);
+    });
 }
 
 bool wxSFShapeBase::Deserialize(wxXmlNode* node)

@@ -110,12 +110,15 @@ wxSFTextShape::~wxSFTextShape() = default;
 
 void wxSFTextShape::MarkSerializableDataMembers()
 {
-    static const wxString font = xsFontPropIO::ToString(sfdvTEXTSHAPE_FONT);
-    static const wxString colour = xsColourPropIO::ToString(sfdvTEXTSHAPE_TEXTCOLOR);
-    XS_SERIALIZE_PROPERTY_EX(m_font, wxT("font"), wxT("font"), font);
-    XS_SERIALIZE_PROPERTY_EX(m_textColour, wxT("colour"), wxT("color"), colour);
-    AddProperty(new xsProperty(&m_text, wxT("string"), wxT("text"), wxEmptyString,
-                               &AlwaysWrittenStringIO::Instance()));
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] {
+        static const wxString font = xsFontPropIO::ToString(sfdvTEXTSHAPE_FONT);
+        static const wxString colour = xsColourPropIO::ToString(sfdvTEXTSHAPE_TEXTCOLOR);
+        XS_SERIALIZE_PROPERTY_EX(m_font, wxT("font"), wxT("font"), font);
+        XS_SERIALIZE_PROPERTY_EX(m_textColour, wxT("colour"), wxT("color"), colour);
+        AddProperty(new xsProperty(&m_text, wxT("string"), wxT("text"), wxEmptyString,
+                                   &AlwaysWrittenStringIO::Instance()));
+    });
 }
 
 bool wxSFTextShape::Deserialize(wxXmlNode* node)

@@ -1,5 +1,7 @@
 #include "shapelib/wxXmlSerializer.h"
 
+#include "shapelib/xsXmlNames.h"
+#include "shapelib/xsXmlReader.h"
 #include "shapelib/xsXmlText.h"
 
 #include <wx/file.h>
@@ -8,10 +10,6 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
-#include <expat.h>
-
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,11 +22,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(wxXmlSerializer, wxObject);
 
 namespace
 {
-const wxString s_object(wxT("object"));
-const wxString s_type(wxT("type"));
-const wxString s_owner(wxT("owner"));
-const wxString s_version(wxT("version"));
-
 size_t s_maxInputSize = 64 * 1024 * 1024;
 // Text bytes per item in the last document written, for sizing the next one's buffer.
 size_t s_bytesPerItem = 0;
@@ -50,241 +43,6 @@ protected:
 
 private:
     std::string& m_out;
-};
-
-const wxString* FindAttribute(const wxXmlNode* node, const wxString& name)
-{
-    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
-        if (a->GetName() == name)
-            return &a->GetValue();
-    return nullptr;
-}
-
-// Finds the end of a construct that starts at p; null when it is not closed.
-const char* FindSeq(const char* p, const char* end, const char* seq)
-{
-    const size_t n = std::strlen(seq);
-    while (p + n <= end) {
-        p = static_cast<const char*>(std::memchr(p, seq[0], static_cast<size_t>(end - p)));
-        if (!p || p + n > end)
-            return nullptr;
-        if (std::memcmp(p, seq, n) == 0)
-            return p + n;
-        ++p;
-    }
-    return nullptr;
-}
-
-enum class ScanResult
-{
-    ok,
-    tooDeep,
-    declaration
-};
-
-// A pass over the raw text before it reaches the parser: counts element nesting and
-// refuses document type declarations (our files have none; entities declared there could
-// build trees of any depth or size).
-ScanResult ScanXml(const char* p, size_t size, int maxDepth)
-{
-    const char* end = p + size;
-    int depth = 0;
-    while (p < end) {
-        p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
-        if (!p)
-            break;
-        ++p;
-        if (p >= end)
-            break;
-        if (*p == '?') {
-            p = FindSeq(p, end, "?>");
-        } else if (*p == '!') {
-            if (end - p >= 3 && p[1] == '-' && p[2] == '-')
-                p = FindSeq(p + 3, end, "-->");
-            else if (end - p >= 8 && std::memcmp(p, "![CDATA[", 8) == 0)
-                p = FindSeq(p + 8, end, "]]>");
-            else
-                return ScanResult::declaration;
-        } else if (*p == '/') {
-            --depth;
-            p = static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(end - p)));
-        } else {
-            char quote = 0;
-            char last = 0;
-            for (; p < end; ++p) {
-                const char c = *p;
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-                if (!quote && c != '>')
-                    last = c;
-            }
-            if (p >= end)
-                break;
-            if (last != '/' && ++depth > maxDepth)
-                return ScanResult::tooDeep;
-        }
-        if (!p)
-            break;
-    }
-    return ScanResult::ok;
-}
-
-// Builds the node tree straight from expat's callbacks, the way wxXmlDocument::Load does with
-// white space kept, but with each text gathered in one growing buffer (the toolkit's loader
-// joins text pieces in a way that takes minutes for a text of a megabyte) and every child
-// appended in constant time.
-class TreeBuilder
-{
-public:
-    ~TreeBuilder() { delete m_root; }
-
-    // The root element of data, or null when it is not well-formed XML; then *errorLine is
-    // the line where the parser stopped when the root element had begun, else 0.
-    wxXmlNode* Parse(const char* data, size_t size, int* errorLine)
-    {
-        *errorLine = 0;
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        if (!parser)
-            return nullptr;
-        XML_SetUserData(parser, this);
-        XML_SetElementHandler(parser, &TreeBuilder::OnStart, &TreeBuilder::OnEnd);
-        XML_SetCharacterDataHandler(parser, &TreeBuilder::OnText);
-        XML_SetCdataSectionHandler(parser, &TreeBuilder::OnCdataStart, &TreeBuilder::OnCdataEnd);
-        XML_SetCommentHandler(parser, &TreeBuilder::OnComment);
-        XML_SetProcessingInstructionHandler(parser, &TreeBuilder::OnInstruction);
-        bool ok = true;
-        // expat takes lengths as int: very large input goes in pieces.
-        const size_t piece = 1u << 30;
-        do {
-            const size_t n = std::min(size, piece);
-            const bool last = n == size;
-            ok = XML_Parse(parser, data, static_cast<int>(n), last) == XML_STATUS_OK;
-            data += n;
-            size -= n;
-        } while (ok && size > 0);
-        if (!ok && m_root)
-            *errorLine = static_cast<int>(XML_GetCurrentLineNumber(parser));
-        XML_ParserFree(parser);
-        if (!ok || !m_open.empty()) {
-            delete m_root;
-            m_root = nullptr;
-        }
-        wxXmlNode* root = m_root;
-        m_root = nullptr;
-        return root;
-    }
-
-private:
-    struct Open
-    {
-        wxXmlNode* node;
-        wxXmlNode* last;
-    };
-
-    wxXmlNode* m_root = nullptr;
-    std::vector<Open> m_open;
-    std::string m_text;
-    bool m_inCdata = false;
-
-    void Append(wxXmlNode* node)
-    {
-        Open& parent = m_open.back();
-        parent.node->InsertChildAfter(node, parent.last);
-        parent.last = node;
-    }
-
-    void FlushText()
-    {
-        if (m_text.empty() || m_open.empty())
-            return;
-        Append(new wxXmlNode(wxXML_TEXT_NODE, wxT("text"),
-                             wxString::FromUTF8Unchecked(m_text.data(), m_text.size())));
-        m_text.clear();
-    }
-
-    static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attrs)
-    {
-        auto* self = static_cast<TreeBuilder*>(data);
-        self->FlushText();
-        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, wxString::FromUTF8Unchecked(name));
-        wxXmlAttribute* last = nullptr;
-        for (; attrs && attrs[0]; attrs += 2) {
-            auto* attr = new wxXmlAttribute(wxString::FromUTF8Unchecked(attrs[0]),
-                                            wxString::FromUTF8Unchecked(attrs[1]));
-            if (last)
-                last->SetNext(attr);
-            else
-                node->SetAttributes(attr);
-            last = attr;
-        }
-        if (self->m_open.empty()) {
-            delete self->m_root;
-            self->m_root = node;
-        } else {
-            self->Append(node);
-        }
-        self->m_open.push_back(Open{node, nullptr});
-    }
-
-    static void XMLCALL OnEnd(void* data, const XML_Char*)
-    {
-        auto* self = static_cast<TreeBuilder*>(data);
-        self->FlushText();
-        if (!self->m_open.empty())
-            self->m_open.pop_back();
-    }
-
-    static void XMLCALL OnText(void* data, const XML_Char* text, int len)
-    {
-        auto* self = static_cast<TreeBuilder*>(data);
-        if (!self->m_open.empty())
-            self->m_text.append(text, static_cast<size_t>(len));
-    }
-
-    static void XMLCALL OnCdataStart(void* data)
-    {
-        auto* self = static_cast<TreeBuilder*>(data);
-        self->FlushText();
-        self->m_inCdata = true;
-    }
-
-    static void XMLCALL OnCdataEnd(void* data)
-    {
-        auto* self = static_cast<TreeBuilder*>(data);
-        if (self->m_inCdata && !self->m_open.empty()) {
-            self->Append(new wxXmlNode(wxXML_CDATA_SECTION_NODE, wxT("cdata"),
-                                       wxString::FromUTF8Unchecked(self->m_text.data(),
-                                                                   self->m_text.size())));
-        }
-        self->m_text.clear();
-        self->m_inCdata = false;
-    }
-
-    static void XMLCALL OnComment(void* data, const XML_Char* text)
-    {
-        auto* self = static_cast<TreeBuilder*>(data);
-        if (self->m_open.empty())
-            return;
-        self->FlushText();
-        self->Append(
-            new wxXmlNode(wxXML_COMMENT_NODE, wxT("comment"), wxString::FromUTF8Unchecked(text)));
-    }
-
-    static void XMLCALL OnInstruction(void* data, const XML_Char* target, const XML_Char* text)
-    {
-        auto* self = static_cast<TreeBuilder*>(data);
-        if (self->m_open.empty())
-            return;
-        self->FlushText();
-        self->Append(new wxXmlNode(wxXML_PI_NODE, wxString::FromUTF8Unchecked(target),
-                                   wxString::FromUTF8Unchecked(text)));
-    }
 };
 
 PropertyIOMap& HandlerMap()
@@ -560,10 +318,12 @@ wxXmlSerializer& wxXmlSerializer::operator>>(SerializableList& dest)
 wxXmlNode* wxXmlSerializer::CreateDocumentRoot(bool withroot)
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, m_sRootName);
-    root->SetAttributes(new wxXmlAttribute(s_owner, m_sOwner,
-                                           new wxXmlAttribute(s_version, m_sVersion)));
+    root->SetAttributes(
+        new wxXmlAttribute(xsXmlNames::Owner(), m_sOwner,
+                           new wxXmlAttribute(xsXmlNames::Version(), m_sVersion)));
     if (withroot) {
-        auto* props = new wxXmlNode(wxXML_ELEMENT_NODE, m_sRootName + wxT("_properties"));
+        auto* props =
+            new wxXmlNode(wxXML_ELEMENT_NODE, xsXmlNames::RootProperties(m_sRootName));
         props->AddChild(m_pRoot->SerializeObject(nullptr));
         root->AddChild(props);
     }
@@ -613,8 +373,8 @@ void wxXmlSerializer::WriteObjectText(xsSerializable* item, int indent, bool wit
 
     // The element goes through the object's Serialize() as always, so overrides still take
     // part; only the base's property nodes are replaced by text written directly.
-    wxXmlNode node(wxXML_ELEMENT_NODE, s_object);
-    node.SetAttributes(new wxXmlAttribute(s_type, className));
+    wxXmlNode node(wxXML_ELEMENT_NODE, xsXmlNames::Object());
+    node.SetAttributes(new wxXmlAttribute(xsXmlNames::Type(), className));
     xsXmlText::Capture capture{&node, &out, indent + 2};
     xsXmlText::Capture* outer = xsXmlText::GetCapture();
     xsXmlText::SetCapture(&capture);
@@ -660,7 +420,7 @@ void wxXmlSerializer::WriteDocumentText(bool withroot, std::string& out)
     }
     out.push_back('>');
     if (withroot) {
-        const wxString props = m_sRootName + wxT("_properties");
+        const wxString props = xsXmlNames::RootProperties(m_sRootName);
         xsXmlText::AppendIndent(out, 2);
         out.push_back('<');
         xsXmlText::AppendEscaped(out, props, true);
@@ -821,25 +581,24 @@ bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocume
         SetReadError(xsReadError::format, wxT("Unknown file format."));
         return false;
     }
-    switch (ScanXml(data, size, MaxNestingDepth)) {
-    case ScanResult::tooDeep:
-        m_sErr = wxT("The file is nested too deeply.");
-        return false;
-    case ScanResult::declaration:
-        SetReadError(xsReadError::format, wxT("Unknown file format."));
-        return false;
-    case ScanResult::ok:
-        break;
-    }
     // White-space text is kept: a value made of spaces or starting with a line break must
     // come back as it was written.
-    TreeBuilder builder;
+    xsXmlReader::Result result = xsXmlReader::Result::ok;
     int errorLine = 0;
-    wxXmlNode* root = builder.Parse(data, size, &errorLine);
-    if (!root) {
+    wxXmlNode* root = xsXmlReader::Read(data, size, MaxNestingDepth, result, errorLine);
+    switch (result) {
+    case xsXmlReader::Result::tooDeep:
+        m_sErr = wxT("The file is nested too deeply.");
+        return false;
+    case xsXmlReader::Result::declaration:
+        SetReadError(xsReadError::format, wxT("Unknown file format."));
+        return false;
+    case xsXmlReader::Result::malformed:
         SetReadError(errorLine > 0 ? xsReadError::syntax : xsReadError::format,
                      wxT("Unknown file format."), errorLine);
         return false;
+    case xsXmlReader::Result::ok:
+        break;
     }
     doc.SetRoot(root);
     return true;
@@ -891,8 +650,8 @@ bool wxXmlSerializer::CheckDocumentRoot(const wxXmlNode* root)
         SetReadError(xsReadError::format, wxT("Unknown file format."));
         return false;
     }
-    const wxString* owner = FindAttribute(root, s_owner);
-    const wxString* version = FindAttribute(root, s_version);
+    const wxString* owner = xsXmlNames::FindAttribute(root, xsXmlNames::Owner());
+    const wxString* version = xsXmlNames::FindAttribute(root, xsXmlNames::Version());
     if ((owner ? *owner : wxString()) != m_sOwner ||
         (version ? *version : wxString()) != m_sVersion) {
         SetReadError(xsReadError::format, wxT("No matching file owner or version."));
@@ -910,8 +669,8 @@ bool wxXmlSerializer::CheckObjectClasses(const wxXmlNode* node)
     while (!stack.empty()) {
         const wxXmlNode* n = stack.back();
         stack.pop_back();
-        if (n->GetName() == s_object) {
-            const wxString* type = FindAttribute(n, s_type);
+        if (n->GetName() == xsXmlNames::Object()) {
+            const wxString* type = xsXmlNames::FindAttribute(n, xsXmlNames::Type());
             if (!type) {
                 SetReadError(xsReadError::unknownClass, wxT("An object without a class name."));
                 return false;
@@ -1026,8 +785,8 @@ bool wxXmlSerializer::DeserializeObjects(xsSerializable* parent, wxXmlNode* node
     for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
-        if (child->GetName() == s_object) {
-            const wxString* type = FindAttribute(child, s_type);
+        if (child->GetName() == xsXmlNames::Object()) {
+            const wxString* type = xsXmlNames::FindAttribute(child, xsXmlNames::Type());
             xsSerializable* object = type ? CreateObject(*type) : nullptr;
             if (!object) {
                 const wxString name = type ? *type : wxString();
@@ -1038,7 +797,8 @@ bool wxXmlSerializer::DeserializeObjects(xsSerializable* parent, wxXmlNode* node
             parent->AddChild(object);
             if (!object->DeserializeObject(child) || !DeserializeObjects(object, child))
                 return false;
-        } else if (parent == m_pRoot && child->GetName() == m_sRootName + wxT("_properties")) {
+        } else if (parent == m_pRoot &&
+                   child->GetName() == xsXmlNames::RootProperties(m_sRootName)) {
             if (!DeserializeRootProperties(child))
                 return false;
         }

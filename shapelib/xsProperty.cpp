@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 WX_DEFINE_LIST(PropertyList);
@@ -33,6 +34,14 @@ xsProperty::xsProperty(void* src, const wxString& type, const wxString& field,
                        const wxString& def, xsPropertyIO* handler)
     : m_pSourceVariable(src), m_sFieldName(Shared(field)), m_sDataType(Shared(type)),
       m_sDefaultValueStr(Shared(def)), m_fSerialize(true), m_pIOHandler(handler),
+      m_fExplicitHandler(handler != nullptr)
+{
+}
+
+xsProperty::xsProperty(void* src, const wxString& sharedType, const wxString& sharedField,
+                       const wxString& sharedDef, xsPropertyIO* handler, bool serialize)
+    : m_pSourceVariable(src), m_sFieldName(sharedField), m_sDataType(sharedType),
+      m_sDefaultValueStr(sharedDef), m_fSerialize(serialize), m_pIOHandler(handler),
       m_fExplicitHandler(handler != nullptr)
 {
 }
@@ -108,7 +117,7 @@ const wxString& xsProperty::Shared(const wxString& text)
     {
         size_t operator()(const wxString& s) const
         {
-            return std::hash<std::wstring>()(s.ToStdWstring());
+            return std::hash<std::wstring_view>()(std::wstring_view(s.wc_str(), s.length()));
         }
     };
     // Never freed: properties of static objects may outlive any table destroyed at exit.

@@ -106,15 +106,22 @@ public:
     xsSerializable*& AsSerializableDynamic();
 
     void* m_pSourceVariable;
-    // Every object registers its properties anew, so one project holds hundreds of
-    // thousands of them, with few distinct names, types and defaults: the texts live once,
-    // in a table shared by all properties (see Shared()), and are never changed.
+    // Every object registers its properties anew, with few distinct names, types and
+    // defaults: the texts live once, in a table shared by all properties (see Shared()), and
+    // are never changed.
     const wxString& m_sFieldName;
     const wxString& m_sDataType;
     const wxString& m_sDefaultValueStr;
     bool m_fSerialize;
 
 private:
+    friend class xsSerializable;
+
+    // A property of an object, made from the description its objects share: the texts
+    // are the shared ones already.
+    xsProperty(void* src, const wxString& sharedType, const wxString& sharedField,
+               const wxString& sharedDef, xsPropertyIO* handler, bool serialize);
+
     // The one lasting copy of text. Used, like the rest of the serializer, from one thread.
     static const wxString& Shared(const wxString& text);
 

@@ -2,6 +2,7 @@
 
 #include "shapelib/wxXmlSerializer.h"
 #include "shapelib/xsSerializable.h"
+#include "shapelib/xsXmlNames.h"
 #include "shapelib/xsXmlText.h"
 
 #include <charconv>
@@ -12,12 +13,6 @@
 
 namespace
 {
-const wxString s_property(wxT("property"));
-const wxString s_name(wxT("name"));
-const wxString s_type(wxT("type"));
-const wxString s_item(wxT("item"));
-const wxString s_object(wxT("object"));
-
 wxString FromAsciiBuf(const char* begin, const char* end)
 {
     return wxString::FromAscii(begin, static_cast<size_t>(end - begin));
@@ -240,9 +235,10 @@ bool IsStippleStyle(long style)
 
 wxXmlNode* NewPropertyElement(xsProperty* property)
 {
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, s_property);
-    node->SetAttributes(new wxXmlAttribute(
-        s_name, property->m_sFieldName, new wxXmlAttribute(s_type, property->m_sDataType)));
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, xsXmlNames::Property());
+    node->SetAttributes(
+        new wxXmlAttribute(xsXmlNames::Name(), property->m_sFieldName,
+                           new wxXmlAttribute(xsXmlNames::Type(), property->m_sDataType)));
     return node;
 }
 
@@ -250,22 +246,14 @@ wxXmlNode* NewPropertyElement(xsProperty* property)
 wxXmlNode* FirstObjectChild(wxXmlNode* node)
 {
     for (wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == s_object)
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == xsXmlNames::Object())
             return child;
-    return nullptr;
-}
-
-const wxString* FindAttribute(const wxXmlNode* node, const wxString& name)
-{
-    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
-        if (a->GetName() == name)
-            return &a->GetValue();
     return nullptr;
 }
 
 xsSerializable* CreateFromNode(wxXmlNode* objectNode)
 {
-    const wxString* type = FindAttribute(objectNode, s_type);
+    const wxString* type = xsXmlNames::FindAttribute(objectNode, xsXmlNames::Type());
     return type ? wxXmlSerializer::CreateObject(*type) : nullptr;
 }
 
@@ -274,6 +262,54 @@ wxString AddressText(const char* what, const void* p)
     char buf[96];
     std::snprintf(buf, sizeof(buf), "%s at address %p", what, p);
     return wxString::FromAscii(buf);
+}
+// The last values parsed from text, handed out again for the same text. A diagram uses few
+// distinct colours, pens, brushes and fonts, and the values handed out share their data
+// (which a change to any of them copies first), so a loaded diagram holds each one once.
+template <typename T>
+class RecentValues
+{
+public:
+    const T* Find(const wxString& text) const
+    {
+        for (const Entry& entry : m_entries)
+            if (entry.used && entry.text == text)
+                return &entry.value;
+        return nullptr;
+    }
+    void Add(const wxString& text, const T& value)
+    {
+        m_entries[m_next] = Entry{text, value, true};
+        m_next = (m_next + 1) % Size;
+    }
+
+private:
+    static constexpr size_t Size = 8;
+    struct Entry
+    {
+        wxString text;
+        T value;
+        bool used = false;
+    };
+    Entry m_entries[Size];
+    size_t m_next = 0;
+};
+
+// Parses text into value through parse, sharing the value of an equal text parsed before.
+template <typename T, typename Parser>
+bool ParseShared(const wxString& text, T& value, Parser parse)
+{
+    static RecentValues<T> recent;
+    if (const T* known = recent.Find(text)) {
+        value = *known;
+        return true;
+    }
+    T parsed;
+    if (!parse(text, parsed))
+        return false;
+    recent.Add(text, parsed);
+    value = parsed;
+    return true;
 }
 } // namespace
 
@@ -300,8 +336,8 @@ const wxString& xsPropertyIO::GetNodeText(const wxXmlNode* node)
 
 void xsPropertyIO::AppendPropertyType(xsProperty* source, wxXmlNode* target)
 {
-    target->AddAttribute(s_name, source->m_sFieldName);
-    target->AddAttribute(s_type, source->m_sDataType);
+    target->AddAttribute(xsXmlNames::Name(), source->m_sFieldName);
+    target->AddAttribute(xsXmlNames::Type(), source->m_sDataType);
 }
 
 void xsPropertyIO::WriteSimple(xsProperty* property, wxXmlNode* target, const wxString& text)
@@ -583,16 +619,18 @@ wxColour xsColourPropIO::FromString(const wxString& value)
 }
 bool xsColourPropIO::Parse(const wxString& text, wxColour& value)
 {
-    wxString parts[4];
-    size_t n = 0;
-    if (!Split(text, ',', parts, n) || n < 3)
-        return false;
-    unsigned char c[4] = {0, 0, 0, wxALPHA_OPAQUE};
-    for (size_t i = 0; i < n; ++i)
-        if (!ParseColourComponent(parts[i], c[i]))
+    return ParseShared(text, value, [](const wxString& text, wxColour& value) {
+        wxString parts[4];
+        size_t n = 0;
+        if (!Split(text, ',', parts, n) || n < 3)
             return false;
-    value = wxColour(c[0], c[1], c[2], c[3]);
-    return true;
+        unsigned char c[4] = {0, 0, 0, wxALPHA_OPAQUE};
+        for (size_t i = 0; i < n; ++i)
+            if (!ParseColourComponent(parts[i], c[i]))
+                return false;
+        value = wxColour(c[0], c[1], c[2], c[3]);
+        return true;
+    });
 }
 
 // pen: "COLOUR WIDTH STYLE"
@@ -611,20 +649,22 @@ wxPen xsPenPropIO::FromString(const wxString& value)
 }
 bool xsPenPropIO::Parse(const wxString& text, wxPen& value)
 {
-    wxString parts[3];
-    size_t n = 0;
-    wxColour colour;
-    long width = 0, style = 0;
-    if (!Split(text, ' ', parts, n) || n != 3 || !xsColourPropIO::Parse(parts[0], colour) ||
-        !ParseLong(parts[1], width) || width < 0 || width > INT_MAX ||
-        !ParseLong(parts[2], style) || !IsKnownPenStyle(style))
-        return false;
-    wxPen pen;
-    pen.SetColour(colour);
-    pen.SetWidth(static_cast<int>(width));
-    pen.SetStyle(IsStippleStyle(style) ? wxPENSTYLE_SOLID : static_cast<wxPenStyle>(style));
-    value = pen;
-    return true;
+    return ParseShared(text, value, [](const wxString& text, wxPen& value) {
+        wxString parts[3];
+        size_t n = 0;
+        wxColour colour;
+        long width = 0, style = 0;
+        if (!Split(text, ' ', parts, n) || n != 3 || !xsColourPropIO::Parse(parts[0], colour) ||
+            !ParseLong(parts[1], width) || width < 0 || width > INT_MAX ||
+            !ParseLong(parts[2], style) || !IsKnownPenStyle(style))
+            return false;
+        wxPen pen;
+        pen.SetColour(colour);
+        pen.SetWidth(static_cast<int>(width));
+        pen.SetStyle(IsStippleStyle(style) ? wxPENSTYLE_SOLID : static_cast<wxPenStyle>(style));
+        value = pen;
+        return true;
+    });
 }
 
 // brush: "COLOUR STYLE"
@@ -643,18 +683,20 @@ wxBrush xsBrushPropIO::FromString(const wxString& value)
 }
 bool xsBrushPropIO::Parse(const wxString& text, wxBrush& value)
 {
-    wxString parts[2];
-    size_t n = 0;
-    wxColour colour;
-    long style = 0;
-    if (!Split(text, ' ', parts, n) || n != 2 || !xsColourPropIO::Parse(parts[0], colour) ||
-        !ParseLong(parts[1], style) || !IsKnownBrushStyle(style))
-        return false;
-    wxBrush brush;
-    brush.SetColour(colour);
-    brush.SetStyle(IsStippleStyle(style) ? wxBRUSHSTYLE_SOLID : static_cast<wxBrushStyle>(style));
-    value = brush;
-    return true;
+    return ParseShared(text, value, [](const wxString& text, wxBrush& value) {
+        wxString parts[2];
+        size_t n = 0;
+        wxColour colour;
+        long style = 0;
+        if (!Split(text, ' ', parts, n) || n != 2 || !xsColourPropIO::Parse(parts[0], colour) ||
+            !ParseLong(parts[1], style) || !IsKnownBrushStyle(style))
+            return false;
+        wxBrush brush;
+        brush.SetColour(colour);
+        brush.SetStyle(IsStippleStyle(style) ? wxBRUSHSTYLE_SOLID : static_cast<wxBrushStyle>(style));
+        value = brush;
+        return true;
+    });
 }
 
 // font: the platform's font description text (on GTK a Pango description such as
@@ -677,28 +719,10 @@ bool xsFontPropIO::Parse(const wxString& text, wxFont& value)
 {
     if (text.empty())
         return false;
-    // Parsing a description is slow and a diagram uses few fonts. The fonts handed out share
-    // their data, which a change to any of them copies first.
-    struct CachedFont
-    {
-        wxString text;
-        wxFont font;
-    };
-    static CachedFont cache[8];
-    static size_t next = 0;
-    for (const CachedFont& entry : cache) {
-        if (entry.font.IsOk() && entry.text == text) {
-            value = entry.font;
-            return true;
-        }
-    }
-    wxFont font;
-    if (!font.SetNativeFontInfoUserDesc(text) || !font.IsOk())
-        return false;
-    cache[next] = CachedFont{text, font};
-    next = (next + 1) % (sizeof(cache) / sizeof(cache[0]));
-    value = font;
-    return true;
+    // Parsing a description is slow as well.
+    return ParseShared(text, value, [](const wxString& text, wxFont& font) {
+        return font.SetNativeFontInfoUserDesc(text) && font.IsOk();
+    });
 }
 
 // arraystring
@@ -708,7 +732,7 @@ bool xsArrayStringPropIO::Read(xsProperty* property, wxXmlNode* source)
     auto& array = *static_cast<wxArrayString*>(property->m_pSourceVariable);
     array.Clear();
     for (wxXmlNode* child = source->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == s_item)
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == xsXmlNames::Item())
             array.Add(GetNodeText(child));
     return true;
 }
@@ -721,7 +745,7 @@ void xsArrayStringPropIO::Write(xsProperty* property, wxXmlNode* target)
     wxXmlNode* node = NewPropertyElement(property);
     wxXmlNode* last = nullptr;
     for (const wxString& s : array) {
-        wxXmlNode* item = AddPropertyNode(nullptr, s_item, s);
+        wxXmlNode* item = AddPropertyNode(nullptr, xsXmlNames::Item(), s);
         node->InsertChildAfter(item, last);
         last = item;
     }
@@ -772,7 +796,7 @@ bool xsListSerializablePropIO::Read(xsProperty* property, wxXmlNode* source)
         delete item;
     list.Clear();
     for (wxXmlNode* child = source->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != s_object)
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != xsXmlNames::Object())
             continue;
         xsSerializable* item = CreateFromNode(child);
         if (!item)

@@ -25,17 +25,17 @@ bool Matches(xsSerializable* item, wxClassInfo* type)
 
 xsSerializable::xsSerializable()
     : m_pParentItem(nullptr), m_pParentManager(nullptr), m_fSerialize(true), m_fClone(true),
-      m_nId(-1), m_lastProperty()
+      m_nId(-1), m_pPropertyTable(xsPropertyTable::Empty()), m_fPropertiesMade(false)
 {
-    AddProperty(new xsProperty(&m_nId, s_id));
+    RegisterId();
 }
 
 xsSerializable::xsSerializable(const xsSerializable& obj)
     : wxObject(obj), m_pParentItem(nullptr), m_pParentManager(nullptr),
       m_fSerialize(obj.m_fSerialize), m_fClone(obj.m_fClone), m_nId(obj.m_nId),
-      m_lastProperty()
+      m_pPropertyTable(xsPropertyTable::Empty()), m_fPropertiesMade(false)
 {
-    AddProperty(new xsProperty(&m_nId, s_id));
+    RegisterId();
     for (xsSerializable* child : obj.m_lstChildItems) {
         if (!child->IsSerialized())
             continue;
@@ -54,6 +54,12 @@ xsSerializable::~xsSerializable()
         delete property;
     m_lstProperties.Clear();
     RemoveChildren();
+}
+
+void xsSerializable::RegisterId()
+{
+    static xsPropertyTable::Step step;
+    AddPropertiesOnce(step, [this] { AddProperty(new xsProperty(&m_nId, s_id)); });
 }
 
 wxObject* xsSerializable::Clone()
@@ -251,34 +257,48 @@ bool xsSerializable::DeserializeObject(wxXmlNode* node)
 wxXmlNode* xsSerializable::Serialize(wxXmlNode* node)
 {
     xsXmlText::Capture* capture = xsXmlText::GetCapture();
-    if (capture && capture->node == node) {
-        for (xsProperty* property : m_lstProperties) {
-            if (!property->m_fSerialize)
-                continue;
-            if (xsPropertyIO* io = property->GetIOHandler())
-                io->WriteText(property, *capture->out, capture->indent);
+    if (capture && capture->node != node)
+        capture = nullptr;
+    auto made = m_lstProperties.GetFirst();
+    for (size_t i = 0; i < m_pPropertyTable->GetCount(); ++i) {
+        xsProperty view = MakeProperty(i);
+        xsProperty* property = &view;
+        if (m_fPropertiesMade) {
+            property = made->GetData();
+            made = made->GetNext();
         }
-        return node;
-    }
-    for (xsProperty* property : m_lstProperties) {
         if (!property->m_fSerialize)
             continue;
-        if (xsPropertyIO* io = property->GetIOHandler())
-            io->Write(property, node);
+        if (xsPropertyIO* io = property->GetIOHandler()) {
+            if (capture)
+                io->WriteText(property, *capture->out, capture->indent);
+            else
+                io->Write(property, node);
+        }
     }
     return node;
 }
 
 bool xsSerializable::Deserialize(wxXmlNode* node)
 {
+    const size_t count = m_pPropertyTable->GetCount();
     // What the file leaves out is what the writer left out: the default value.
-    for (xsProperty* property : m_lstProperties) {
+    auto made = m_lstProperties.GetFirst();
+    for (size_t i = 0; i < count; ++i) {
+        xsProperty view = MakeProperty(i);
+        xsProperty* property = &view;
+        if (m_fPropertiesMade) {
+            property = made->GetData();
+            made = made->GetNext();
+        }
         if (!property->m_fSerialize || property->m_pSourceVariable == &m_nId)
             continue;
         if (xsPropertyIO* io = property->GetIOHandler())
             io->SetDefaultValue(property);
     }
     bool ok = true;
+    // Files hold properties in registration order: the next one is looked for first.
+    size_t next = 0;
     for (wxXmlNode* child = node->GetChildren(); child && ok; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != s_property)
             continue;
@@ -287,15 +307,39 @@ bool xsSerializable::Deserialize(wxXmlNode* node)
             attr = attr->GetNext();
         if (!attr)
             continue;
-        xsProperty* property = GetProperty(attr->GetValue());
+        const int index = m_pPropertyTable->Find(attr->GetValue(), next);
+        if (index < 0)
+            continue;
+        next = static_cast<size_t>(index) + 1;
+        xsProperty view = MakeProperty(static_cast<size_t>(index));
+        xsProperty* property = m_fPropertiesMade
+                                   ? m_lstProperties.Item(static_cast<size_t>(index))->GetData()
+                                   : &view;
         // The id an object has comes from the serializer it joins, never from the file: a
         // file may hold one id twice, or ids another object has.
-        if (!property || property->m_pSourceVariable == &m_nId)
+        if (property->m_pSourceVariable == &m_nId)
             continue;
         if (xsPropertyIO* io = property->GetIOHandler())
             ok = io->Read(property, child);
     }
     return ok;
+}
+
+xsProperty xsSerializable::MakeProperty(size_t index) const
+{
+    const xsPropertyTable::Entry& entry = m_pPropertyTable->GetEntry(index);
+    void* source = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(this) + entry.offset);
+    return xsProperty(source, *entry.type, *entry.field, *entry.defaultValue, entry.handler,
+                      entry.serialize);
+}
+
+void xsSerializable::MakeProperties() const
+{
+    if (m_fPropertiesMade)
+        return;
+    for (size_t i = 0; i < m_pPropertyTable->GetCount(); ++i)
+        m_lstProperties.Append(new xsProperty(MakeProperty(i)));
+    m_fPropertiesMade = true;
 }
 
 void xsSerializable::AddProperty(xsProperty* property)
@@ -304,51 +348,68 @@ void xsSerializable::AddProperty(xsProperty* property)
         return;
     // Properties keep each text once, so two equal names are the same string: comparing
     // where they are finds a name registered twice without comparing the texts.
-    for (const xsProperty* existing : m_lstProperties) {
-        if (&existing->m_sFieldName == &property->m_sFieldName) {
-            delete property;
-            return;
-        }
+    if (m_pPropertyTable->FindShared(&property->m_sFieldName) >= 0) {
+        delete property;
+        return;
     }
-    m_lstProperties.Append(property);
+    const xsPropertyTable::Entry entry = {
+        reinterpret_cast<std::uintptr_t>(property->m_pSourceVariable) -
+            reinterpret_cast<std::uintptr_t>(this),
+        &property->m_sFieldName,
+        &property->m_sDataType,
+        &property->m_sDefaultValueStr,
+        property->m_fExplicitHandler ? property->m_pIOHandler : nullptr,
+        property->m_fSerialize};
+    m_pPropertyTable = m_pPropertyTable->With(entry);
+    if (m_fPropertiesMade)
+        m_lstProperties.Append(property);
+    else
+        delete property;
 }
 
 void xsSerializable::RemoveProperty(xsProperty* property)
 {
-    if (property && m_lstProperties.DeleteObject(property)) {
-        m_lastProperty = PropertyList::compatibility_iterator();
-        delete property;
-    }
+    const int index = property && m_fPropertiesMade ? m_lstProperties.IndexOf(property) : -1;
+    if (index == wxNOT_FOUND)
+        return;
+    m_pPropertyTable = m_pPropertyTable->Without(static_cast<size_t>(index));
+    m_lstProperties.DeleteObject(property);
+    delete property;
 }
 
 xsProperty* xsSerializable::GetProperty(const wxString& field) const
 {
-    auto start = m_lastProperty ? m_lastProperty->GetNext() : m_lstProperties.GetFirst();
-    for (auto node = start; node; node = node->GetNext()) {
-        if (node->GetData()->m_sFieldName == field) {
-            m_lastProperty = node;
-            return node->GetData();
-        }
-    }
-    for (auto node = m_lstProperties.GetFirst(); node && node != start; node = node->GetNext()) {
-        if (node->GetData()->m_sFieldName == field) {
-            m_lastProperty = node;
-            return node->GetData();
-        }
-    }
-    return nullptr;
+    const int index = m_pPropertyTable->Find(field);
+    if (index < 0)
+        return nullptr;
+    MakeProperties();
+    return m_lstProperties.Item(static_cast<size_t>(index))->GetData();
+}
+
+PropertyList& xsSerializable::GetProperties()
+{
+    MakeProperties();
+    return m_lstProperties;
 }
 
 void xsSerializable::EnablePropertySerialization(const wxString& field, bool enab)
 {
-    if (xsProperty* property = GetProperty(field))
-        property->m_fSerialize = enab;
+    const int index = m_pPropertyTable->Find(field);
+    if (index < 0)
+        return;
+    m_pPropertyTable = m_pPropertyTable->WithSerialized(static_cast<size_t>(index), enab);
+    if (m_fPropertiesMade)
+        m_lstProperties.Item(static_cast<size_t>(index))->GetData()->m_fSerialize = enab;
 }
 
 bool xsSerializable::IsPropertySerialized(const wxString& field) const
 {
-    xsProperty* property = GetProperty(field);
-    return property && property->m_fSerialize;
+    const int index = m_pPropertyTable->Find(field);
+    if (index < 0)
+        return false;
+    if (m_fPropertiesMade)
+        return m_lstProperties.Item(static_cast<size_t>(index))->GetData()->m_fSerialize;
+    return m_pPropertyTable->GetEntry(static_cast<size_t>(index)).serialize;
 }
 
 xsSerializable& xsSerializable::operator<<(xsSerializable* child)

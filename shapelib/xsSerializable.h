@@ -2,6 +2,7 @@
 #define MIRVALO_SHAPELIB_XSSERIALIZABLE_H
 
 #include "shapelib/xsProperty.h"
+#include "shapelib/xsPropertyTable.h"
 
 #include <wx/hashmap.h>
 #include <wx/list.h>
@@ -167,10 +168,16 @@ public:
     bool DeserializeObject(wxXmlNode* node);
 
     // Takes ownership; a property whose key is already registered is deleted and ignored.
+    // Objects built alike share the description of their properties (see xsPropertyTable):
+    // the object keeps what property says, and property itself only once GetProperty or
+    // GetProperties has been asked for; else it is deleted here.
     void AddProperty(xsProperty* property);
+    // Deletes property, one of those GetProperty and GetProperties give.
     void RemoveProperty(xsProperty* property);
+    // GetProperty and GetProperties give properties that last as long as the object (or
+    // until RemoveProperty); the object makes them when first asked.
     xsProperty* GetProperty(const wxString& field) const;
-    PropertyList& GetProperties() { return m_lstProperties; }
+    PropertyList& GetProperties();
 
     void EnablePropertySerialization(const wxString& field, bool enab);
     bool IsPropertySerialized(const wxString& field) const;
@@ -192,10 +199,28 @@ protected:
     // gets its default value, the one the writer leaves out; the stored id is not read (an
     // object takes its id from the serializer it joins). Overrides call the base first.
     virtual bool Deserialize(wxXmlNode* node);
+    // Registers the properties that registerAll adds, which must be the same for every object
+    // that runs it (the same members, keys and defaults, as in a constructor): the first
+    // object runs it and step remembers the outcome, which every later object that has the
+    // same properties before takes without running it.
+    template <typename Register>
+    void AddPropertiesOnce(xsPropertyTable::Step& step, Register registerAll)
+    {
+        if (!m_fPropertiesMade && step.before == m_pPropertyTable) {
+            m_pPropertyTable = step.after;
+            return;
+        }
+        const xsPropertyTable* before = m_pPropertyTable;
+        registerAll();
+        if (!m_fPropertiesMade)
+            step = xsPropertyTable::Step{before, m_pPropertyTable};
+    }
+
     // Gives child (and its subtree) this object's serializer and ids.
     void InitChild(xsSerializable* child);
 
-    PropertyList m_lstProperties;
+    // The properties as objects: empty until GetProperty or GetProperties is first asked for.
+    mutable PropertyList m_lstProperties;
     SerializableList m_lstChildItems;
     xsSerializable* m_pParentItem;
     wxXmlSerializer* m_pParentManager;
@@ -208,10 +233,16 @@ private:
     void AssignManager(wxXmlSerializer* manager);
     void Unlink();
 
+    // The property at index of the table, made anew (a light object, for the stack).
+    xsProperty MakeProperty(size_t index) const;
+    // Registers the id property.
+    void RegisterId();
+    // Fills m_lstProperties from the table, once.
+    void MakeProperties() const;
+
     long m_nId;
-    // Where the next property lookup by name starts: files hold properties in registration
-    // order, so the next one asked for is usually the one after the last found.
-    mutable PropertyList::compatibility_iterator m_lastProperty;
+    const xsPropertyTable* m_pPropertyTable;
+    mutable bool m_fPropertiesMade;
 
     wxDECLARE_DYNAMIC_CLASS(xsSerializable);
 };

@@ -228,3 +228,50 @@ TEST(xsPropertyIOTest, EveryStoredPenAndBrushStyleDraws)
     EXPECT_EQ(accepted, 16 + 11);
     dc.SelectObject(wxNullBitmap);
 }
+
+// Values parsed from the same text share their data; changing one of them leaves the others
+// and the next value parsed from that text as they were.
+TEST(xsPropertyIOTest, ValuesFromOneTextStayApartWhenChanged)
+{
+    const wxColour changedColour(1, 2, 3);
+    {
+        wxColour a, b;
+        ASSERT_TRUE(xsColourPropIO::Parse("10,20,30,255", a));
+        ASSERT_TRUE(xsColourPropIO::Parse("10,20,30,255", b));
+        a.Set(1, 2, 3);
+        EXPECT_EQ(b, wxColour(10, 20, 30));
+        EXPECT_EQ(xsColourPropIO::FromString("10,20,30,255"), wxColour(10, 20, 30));
+    }
+    {
+        wxPen a, b;
+        ASSERT_TRUE(xsPenPropIO::Parse("10,20,30,255 2 100", a));
+        ASSERT_TRUE(xsPenPropIO::Parse("10,20,30,255 2 100", b));
+        a.SetColour(changedColour);
+        a.SetWidth(5);
+        EXPECT_EQ(xsPenPropIO::ToString(b), "10,20,30,255 2 100");
+        EXPECT_EQ(xsPenPropIO::ToString(xsPenPropIO::FromString("10,20,30,255 2 100")),
+                  "10,20,30,255 2 100");
+    }
+    {
+        wxBrush a, b;
+        ASSERT_TRUE(xsBrushPropIO::Parse("10,20,30,255 100", a));
+        ASSERT_TRUE(xsBrushPropIO::Parse("10,20,30,255 100", b));
+        a.SetColour(changedColour);
+        EXPECT_EQ(xsBrushPropIO::ToString(b), "10,20,30,255 100");
+        EXPECT_EQ(xsBrushPropIO::ToString(xsBrushPropIO::FromString("10,20,30,255 100")),
+                  "10,20,30,255 100");
+    }
+    {
+        wxFont a, b;
+        ASSERT_TRUE(xsFontPropIO::Parse("Sans 12", a));
+        ASSERT_TRUE(xsFontPropIO::Parse("Sans 12", b));
+        a.SetPointSize(30);
+        EXPECT_EQ(b.GetPointSize(), 12);
+        EXPECT_EQ(xsFontPropIO::FromString("Sans 12").GetPointSize(), 12);
+    }
+    // A text that does not parse is not remembered as a value.
+    wxColour kept(4, 5, 6);
+    EXPECT_FALSE(xsColourPropIO::Parse("4,5", kept));
+    EXPECT_FALSE(xsColourPropIO::Parse("4,5", kept));
+    EXPECT_EQ(kept, wxColour(4, 5, 6));
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace
@@ -194,4 +196,143 @@ TEST(xsSerializableTest, Properties)
     node.RemoveProperty(node.GetProperty("name"));
     EXPECT_EQ(node.GetProperty("name"), nullptr);
     EXPECT_NE(node.GetProperty("id"), nullptr);
+}
+
+namespace
+{
+// The keys of the properties obj writes, in order.
+std::string WrittenKeys(xsSerializable& obj)
+{
+    std::unique_ptr<wxXmlNode> node(obj.SerializeObject(nullptr));
+    std::string out;
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (!out.empty())
+            out += ' ';
+        out += child->GetAttribute("name").ToStdString();
+    }
+    return out;
+}
+} // namespace
+
+// Objects of one class describe their properties together: what one of them changes about
+// its properties must stay its own, whether or not its property objects were asked for.
+TEST(xsSerializableTest, PropertyChangesStayWithTheirObject)
+{
+    wxString outside = "kept";
+    struct Case
+    {
+        const char* what;
+        std::function<void(xsTestNode&)> change;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"serialization turned off by key",
+         [](xsTestNode& n) { n.EnablePropertySerialization("name", false); }, "id"},
+        {"serialization turned off on the property",
+         [](xsTestNode& n) { n.GetProperty("name")->m_fSerialize = false; }, "id"},
+        {"turned off and on again",
+         [](xsTestNode& n) {
+             n.EnablePropertySerialization("name", false);
+             n.EnablePropertySerialization("name", true);
+         },
+         "id name"},
+        {"property added", [&](xsTestNode& n) {
+             n.AddProperty(new xsProperty(&outside, "string", "outside", ""));
+         },
+         "id name outside"},
+        {"property added after the properties were asked for",
+         [&](xsTestNode& n) {
+             n.GetProperties();
+             n.AddProperty(new xsProperty(&outside, "string", "outside", ""));
+         },
+         "id name outside"},
+        {"property removed", [](xsTestNode& n) { n.RemoveProperty(n.GetProperty("name")); },
+         "id"},
+    };
+    for (const Case& c : cases) {
+        xsTestNode changed("a"), other("b");
+        c.change(changed);
+        EXPECT_EQ(WrittenKeys(changed), c.written) << c.what;
+        EXPECT_EQ(WrittenKeys(other), "id name") << c.what;
+        xsTestNode later("c");
+        EXPECT_EQ(WrittenKeys(later), "id name") << c.what;
+        EXPECT_TRUE(later.IsPropertySerialized("name")) << c.what;
+        EXPECT_EQ(changed.IsPropertySerialized("name"),
+                  std::string(c.written).find("name") != std::string::npos)
+            << c.what;
+    }
+}
+
+// A property over a variable outside the object is read and written there, and the
+// property objects handed out stay the same while the object gains properties.
+TEST(xsSerializableTest, PropertiesOverOutsideVariablesAndLastingPropertyObjects)
+{
+    wxString outside = "before";
+    xsTestNode node("n");
+    xsProperty* name = node.GetProperty("name");
+    node.AddProperty(new xsProperty(&outside, "string", "outside", ""));
+    EXPECT_EQ(node.GetProperty("name"), name);
+    ASSERT_NE(node.GetProperty("outside"), nullptr);
+    EXPECT_EQ(node.GetProperty("outside")->m_pSourceVariable, &outside);
+
+    xsTestNode fresh("f");
+    fresh.AddProperty(new xsProperty(&outside, "string", "outside", ""));
+    std::unique_ptr<wxXmlNode> xml(node.SerializeObject(nullptr));
+    outside = "changed";
+    fresh.m_sName = "";
+    ASSERT_TRUE(fresh.DeserializeObject(xml.get()));
+    EXPECT_EQ(outside, "before");
+    EXPECT_EQ(fresh.m_sName, "n");
+}
+
+namespace
+{
+// Registers its two properties through one remembered step, like a constructor.
+class xsTestOnce : public xsSerializable
+{
+public:
+    void Register()
+    {
+        static xsPropertyTable::Step step;
+        AddPropertiesOnce(step, [this] {
+            AddProperty(new xsProperty(&m_first, "string", "first", ""));
+            AddProperty(new xsProperty(&m_second, "int", "second", "0"));
+        });
+    }
+    wxString m_first = "one";
+    int m_second = 2;
+};
+} // namespace
+
+// A remembered run of registrations gives every object its own properties, whatever the
+// object held before it.
+TEST(xsSerializableTest, RegistrationsDoneOnceServeEveryObject)
+{
+    wxString extra;
+    struct Case
+    {
+        const char* what;
+        std::function<void(xsTestOnce&)> before;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"nothing before", [](xsTestOnce&) {}, "id first second"},
+        {"a property before",
+         [&](xsTestOnce& o) { o.AddProperty(new xsProperty(&extra, "string", "extra", "")); },
+         "id extra first second"},
+        {"property objects asked for before", [](xsTestOnce& o) { o.GetProperties(); },
+         "id first second"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            xsTestOnce object;
+            extra = "x";
+            c.before(object);
+            object.Register();
+            EXPECT_EQ(WrittenKeys(object), c.written) << c.what << ", round " << round;
+            ASSERT_NE(object.GetProperty("second"), nullptr) << c.what;
+            EXPECT_EQ(object.GetProperty("second")->m_pSourceVariable, &object.m_second)
+                << c.what;
+        }
+    }
 }
