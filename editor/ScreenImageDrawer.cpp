@@ -15,6 +15,12 @@
 
 namespace
 {
+// PNG written fast: zlib level 3 and the "sub" row filter (libpng's PNG_FILTER_SUB) instead of
+// trying every filter on every row, which took most of an image's time. Still lossless; the
+// files are somewhat larger.
+const int PngCompressionLevel = 3;
+const int PngRowFilter = 0x10;
+
 // A shape's editing state, taken away while the image is drawn and given back afterwards.
 struct Look
 {
@@ -53,8 +59,13 @@ bool ScreenImageDrawer::Encode(wxBitmapType type, wxMemoryBuffer& data) const
     wxBitmap bitmap;
     if (!bitmap.Create(m_size.x, m_size.y, -1) || !Draw(bitmap))
         return false;
+    wxImage image = bitmap.ConvertToImage();
+    if (type == wxBITMAP_TYPE_PNG) {
+        image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, PngCompressionLevel);
+        image.SetOption(wxIMAGE_OPTION_PNG_FILTER, PngRowFilter);
+    }
     wxMemoryOutputStream stream;
-    if (!bitmap.ConvertToImage().SaveFile(stream, type))
+    if (!image.SaveFile(stream, type))
         return false;
     data.Clear();
     const size_t length = stream.GetLength();

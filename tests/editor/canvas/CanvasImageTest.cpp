@@ -324,6 +324,10 @@ TEST_F(CanvasImageTest, ImageDrawnWithoutAPageIsThePagesImage)
         const ScreenImageDrawer drawer(manager, screen->GetBackgroundColour(), size, 1.0, m_frame);
         wxMemoryBuffer data;
         ASSERT_TRUE(drawer.Encode(wxBITMAP_TYPE_PNG, data));
+        // The file holds the drawn pixels, whatever its compression.
+        wxBitmap drawn(size.x, size.y);
+        ASSERT_TRUE(drawer.Draw(drawn));
+        EXPECT_EQ(DifferingPixels(Decoded(data), drawn.ConvertToImage()), 0);
         EXPECT_EQ(manager->GetShapeCanvas(), canvas);
         EXPECT_TRUE(logo->IsSelected());
         EXPECT_FALSE(Manager()->IsModified());
