@@ -4,6 +4,7 @@
 #include "editor/MessageBox.h"
 #include "editor/NewProjectDialog.h"
 #include "editor/ScreenCanvas.h"
+#include "editor/ScreenImageDrawer.h"
 #include "editor/TreeCtrl.h"
 #include "editor/TreeItem.h"
 #include "editor/WorkPanel.h"
@@ -181,26 +182,19 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
     for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
          node = node->GetNext()) {
         Screen* screen = static_cast<Screen*>(node->GetData());
-        // Building a canvas over the diagram reloads its shapes, which counts as a change:
-        // the export must leave the unsaved state as it found it.
-        wxSFDiagramManager* manager = screen->GetDiagramManager();
-        const bool modified = manager && manager->IsModified();
-        // Never in the notebook: the page exists only to draw the screen at 100 %.
-        WorkPanel* page = new WorkPanel(wxTreeItemId(), screen, m_project, this, wxID_ANY,
-                                        wxDefaultPosition, wxDefaultSize);
-
         wxFileName image(m_project->GetDirectory(), screen->GetFileName(), wxT("png"));
         image.AppendDir(wxT("screenshots"));
         errno = 0;
         const bool folder = image.DirExists() || MakeFolder(image.GetPath());
         const int folderError = errno;
+        // The screen as its page shows it at 100 %, drawn without making a page: the image
+        // never shows the native buttons, and the open page keeps its own.
+        const wxSize size = WorkPanel::ShownCanvasSize(
+            wxSize(m_project->GetScreenWidth(), m_project->GetScreenHeight()));
+        const ScreenImageDrawer drawer(screen->GetDiagramManager(),
+                                       screen->GetBackgroundColour(), size, 1.0, this);
         wxMemoryBuffer data;
-        const bool drawn =
-            folder && page->GetCanvas() && page->GetCanvas()->EncodeImage(wxBITMAP_TYPE_PNG, data);
-        page->Destroy();
-        if (manager) {
-            manager->SetModified(modified);
-        }
+        const bool drawn = folder && drawer.Encode(wxBITMAP_TYPE_PNG, data);
         if (!folder) {
             ShowMessage(this,
                         wxT("Could not create directory: ") + image.GetPath() + wxT(": ") +

@@ -4,6 +4,7 @@
 #include "editor/MainFrame.h"
 #include "editor/Propgrid.h"
 #include "editor/PropgridSelection.h"
+#include "editor/ScreenImageDrawer.h"
 #include "editor/TreeCtrl.h"
 #include "editor/TreeItem.h"
 #include "model/BitmapShape.h"
@@ -17,16 +18,11 @@
 #include "shapelib/wxSFCanvasHistory.h"
 #include "shapelib/wxSFDiagramManager.h"
 
-#include <wx/bitmap.h>
 #include <wx/button.h>
-#include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
-#include <wx/mstream.h>
-#include <wx/renderer.h>
-#include <wx/settings.h>
 #include <wx/textdlg.h>
 
 #include <vector>
@@ -66,7 +62,7 @@ ScreenCanvas::ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* sc
     , m_project(project)
     , m_lastClickedShape(nullptr)
 {
-    // A second canvas over the same diagram (the image export's page) takes the manager
+    // A second canvas over the same diagram (a page outside the notebook) takes the manager
     // over for its lifetime and hands it back when it goes; the native buttons can live on
     // one canvas only.
     if (manager) {
@@ -265,93 +261,8 @@ bool ScreenCanvas::SaveImage(const wxString& path, wxBitmapType type)
 
 bool ScreenCanvas::EncodeImage(wxBitmapType type, wxMemoryBuffer& data)
 {
-    const wxSize size = GetSize();
-    if (size.x <= 0 || size.y <= 0)
-        return false;
-    wxBitmap bitmap;
-    if (!bitmap.Create(size.x, size.y, -1) || !DrawImage(bitmap))
-        return false;
-    wxMemoryOutputStream stream;
-    if (!bitmap.ConvertToImage().SaveFile(stream, type))
-        return false;
-    data.Clear();
-    const size_t length = stream.GetLength();
-    stream.CopyTo(data.GetAppendBuf(length), length);
-    data.UngetAppendBuf(length);
-    return true;
-}
-
-bool ScreenCanvas::DrawImage(wxBitmap& bitmap)
-{
-    wxMemoryDC dc(bitmap);
-    if (!dc.IsOk())
-        return false;
-
-    // The image is the screen, not the editing state of whichever page shows the diagram:
-    // no selection, hover or highlight, and buttons drawn by hand in the native look, since
-    // the native buttons are windows of their own and no part of a drawing.
-    struct Look
-    {
-        wxSFShapeBase* shape;
-        bool selected;
-        bool visible;
-        long style;
-    };
-    std::vector<Look> looks;
-    ShapeList shapes;
-    if (m_manager)
-        m_manager->GetShapes(wxCLASSINFO(wxSFShapeBase), shapes, xsSerializable::searchBFS);
-    std::vector<ButtonShape*> buttons;
-    for (wxSFShapeBase* shape : shapes) {
-        looks.push_back({shape, shape->IsSelected(), shape->IsVisible(), shape->GetStyle()});
-        if (shape->IsSelected())
-            shape->Select(false);
-        shape->RemoveStyle(wxSFShapeBase::sfsHOVERING);
-        shape->SetHighlightParent(false);
-        if (auto* button = dynamic_cast<ButtonShape*>(shape)) {
-            if (shape->IsVisible())
-                buttons.push_back(button);
-            shape->Show(false);
-        }
-    }
-
-    DrawBackground(dc, sfNOT_FROM_PAINT);
-    DrawContent(dc, sfNOT_FROM_PAINT);
-    // On the canvas the native buttons lie above every drawn shape.
-    for (ButtonShape* button : buttons)
-        DrawButton(dc, button);
-    DrawForeground(dc, sfNOT_FROM_PAINT);
-
-    for (const Look& look : looks) {
-        look.shape->SetStyle(look.style);
-        look.shape->Show(look.visible);
-        if (look.selected)
-            look.shape->Select(true);
-    }
-    return true;
-}
-
-void ScreenCanvas::DrawButton(wxDC& dc, ButtonShape* shape)
-{
-    // Where the native button lies: the rectangle less the control offset, in window pixels.
-    const double scale = GetScale();
-    wxRect inner = shape->GetBoundingBox();
-    inner.Deflate(shape->GetControlOffset());
-    const wxRect rect(static_cast<int>(inner.x * scale), static_cast<int>(inner.y * scale),
-                      static_cast<int>(inner.width * scale), static_cast<int>(inner.height * scale));
-    if (rect.width <= 0 || rect.height <= 0)
-        return;
-
-    wxRendererNative::Get().DrawPushButton(this, dc, rect, 0);
-    const wxFont& font =
-        shape->GetFont().IsOk() ? shape->GetFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    const wxColour& colour = shape->GetColour().IsOk()
-                                 ? shape->GetColour()
-                                 : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
-    wxDCFontChanger fontChanger(dc, font);
-    wxDCTextColourChanger colourChanger(dc, colour);
-    wxDCClipper clip(dc, rect);
-    dc.DrawLabel(shape->GetText(), rect, wxALIGN_CENTRE);
+    const ScreenImageDrawer drawer(m_manager, GetCanvasColour(), GetSize(), GetScale(), this);
+    return drawer.Encode(type, data);
 }
 
 void ScreenCanvas::OnLeftDown(wxMouseEvent& event)

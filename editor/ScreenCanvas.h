@@ -21,7 +21,7 @@ class wxSFShapeMouseEvent;
 class ScreenCanvas : public wxSFShapeCanvas
 {
 public:
-    // `screenItem` is the screen's tree item, or invalid for the image export's page.
+    // `screenItem` is the screen's tree item, or invalid for a page outside the notebook.
     ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* screen, Project* project,
                  wxSFDiagramManager* manager, wxWindow* parent, wxWindowID id,
                  const wxPoint& pos, const wxSize& size);
@@ -67,7 +67,7 @@ private:
     wxSFShapeBase* AddToolShape(wxClassInfo* type, const wxPoint& pos);
     // The shape's name data and its tree item.
     void FinishToolShape(wxSFShapeBase* shape, const wxString& name);
-    // Null for the image export's page, which has no tree item.
+    // Null for a page outside the notebook, which has no tree item.
     TreeCtrl* GetTree() const;
     Propgrid* GetGrid() const;
     // m_lastClickedShape while its shape is still in the diagram, else null (and cleared).
@@ -80,9 +80,6 @@ private:
     // Button shapes show the modification fill, not a native button, when zoomed.
     void UpdateControlLooks();
     static bool ShowsNativeControls(const wxSFShapeCanvas* canvas);
-    // The screen drawn into `bitmap`, which must have the window's size.
-    bool DrawImage(wxBitmap& bitmap);
-    void DrawButton(wxDC& dc, ButtonShape* shape);
     void GiveBackManager(wxSFDiagramManager* manager);
 
     MainFrame* m_mainFrame;

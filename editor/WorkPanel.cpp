@@ -139,11 +139,16 @@ void WorkPanel::SetCanvasColour(const wxColour& colour)
     m_canvas->SetBackgroundColour(colour);
 }
 
-void WorkPanel::SetCanvasSize(const wxSize& size)
+wxSize WorkPanel::ShownCanvasSize(const wxSize& size)
 {
     // A screen size from a file may be far larger than a window can be: the canvas window is
     // held to the largest side the display makes and shows the screen's top left part.
-    const wxSize shown(std::clamp(size.x, 0, MaxCanvasSide), std::clamp(size.y, 0, MaxCanvasSide));
+    return wxSize(std::clamp(size.x, 0, MaxCanvasSide), std::clamp(size.y, 0, MaxCanvasSide));
+}
+
+void WorkPanel::SetCanvasSize(const wxSize& size)
+{
+    const wxSize shown = ShownCanvasSize(size);
     m_canvas->SetSize(shown);
     m_canvas->SetMinSize(shown);
     m_canvas->SetMaxSize(shown);

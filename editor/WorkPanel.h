@@ -28,6 +28,8 @@ public:
 
     void SetCanvasColour(const wxColour& colour);
     void SetCanvasSize(const wxSize& size);
+    // The canvas window's size for a screen of `size` pixels at 100 %.
+    static wxSize ShownCanvasSize(const wxSize& size);
     void Zoom(int percent);
 
 private:

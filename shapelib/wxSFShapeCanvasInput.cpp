@@ -7,6 +7,8 @@
 #include "shapelib/wxSFShapeBase.h"
 #include "shapelib/wxSFShapeHandle.h"
 
+#include <wx/utils.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -90,9 +92,12 @@ void wxSFShapeCanvas::HandleMouseWheel(wxMouseEvent& event)
 
 void wxSFShapeCanvas::HandleEnterWindow(wxMouseEvent& event)
 {
-    // The button was released outside: finish what the drag started.
+    // The button was released outside: finish what the drag started. A child window hidden
+    // under the pointer (a control shape's native control, when a drag through it begins)
+    // makes GTK send an enter whose state lacks the button that is still held, so the
+    // pointer itself is asked before the drag is given up.
     if (!event.LeftIsDown() && m_workingMode != modeREADY &&
-        m_workingMode != modeCREATECONNECTION)
+        m_workingMode != modeCREATECONNECTION && !wxGetMouseState().LeftIsDown())
         FinishInteraction(DP2LP(event.GetPosition()));
     event.Skip();
 }

@@ -5,8 +5,9 @@
 //   FileHandler::LoadProject of the same file; the time the file dialog takes to report its
 //   path is measured apart and left out;
 // - "Generate HTML" against an HtmlGenerator made and run on the same open project;
-// - "Generate Images" (a page per screen drawn into a PNG file) against drawing each screen's
-//   shapes straight into a bitmap of the screen's size and saving it as PNG.
+// - "Generate Images" (each screen's image with its native-looking buttons, written whole or
+//   not at all) against drawing each screen's shapes straight into a bitmap of the screen's
+//   size and saving it as PNG.
 // The commands' closing message boxes are answered at once.
 //
 // Usage: bench_commands [rounds]   (needs a display, e.g. under xvfb-run)
@@ -17,7 +18,6 @@
 #include "editor/MainApp.h"
 #include "editor/MainFrame.h"
 #include "editor/ScreenCanvas.h"
-#include "editor/WorkPanel.h"
 #include "generator/HtmlGenerator.h"
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
@@ -175,20 +175,6 @@ bool MakeProject(const wxString& directory)
     return handler.SaveProject();
 }
 
-// The images command's own pages, made and destroyed as it makes them, without drawing.
-void MakePages(MainFrame* frame)
-{
-    Project* project = frame->GetProject();
-    for (auto node = project->GetFirstChildNode(); node; node = node->GetNext()) {
-        if (auto* screen = dynamic_cast<Screen*>(node->GetData())) {
-            auto* page = new WorkPanel(wxTreeItemId(), screen, project, frame, wxID_ANY,
-                                       wxDefaultPosition, wxDefaultSize);
-            page->Destroy();
-        }
-    }
-    PumpEvents();
-}
-
 bool Command(MainFrame* frame, const wxString& menu, const wxString& item)
 {
     wxCommandEvent command(wxEVT_MENU, frame->GetMenuBar()->FindMenuItem(menu, item));
@@ -241,7 +227,7 @@ int Run(int rounds)
     PumpEvents();
     Answers answers(projectFile);
 
-    std::vector<double> open, dialog, load, html, generate, images, pages, draw;
+    std::vector<double> open, dialog, load, html, generate, images, draw;
     for (int r = 0; r < rounds; ++r) {
         frame->CloseProject();
         PumpEvents();
@@ -281,10 +267,6 @@ int Run(int rounds)
         images.push_back(Seconds(start));
 
         start = Clock::now();
-        MakePages(frame);
-        pages.push_back(Seconds(start));
-
-        start = Clock::now();
         if (!DrawImages(loaded, floorImages))
             return 1;
         draw.push_back(Seconds(start));
@@ -307,7 +289,6 @@ int Run(int rounds)
     std::printf("generate HTML:   %.3f s   HtmlGenerator:    %.3f s   ratio %.2f\n", h, g, h / g);
     const double i = Median(images), d = Median(draw);
     std::printf("generate images: %.3f s   bare image draw:  %.3f s   ratio %.2f\n", i, d, i / d);
-    std::printf("                 of which its pages made and destroyed: %.3f s\n", Median(pages));
     BenchRow("Open command, against FileHandler load", o * 1e3, l * 1e3);
     BenchRow("Generate HTML command, against HtmlGenerator", h * 1e3, g * 1e3);
     BenchRow("Generate Images command, against a bare draw", i * 1e3, d * 1e3);

@@ -1,6 +1,7 @@
 #include "tests/editor/canvas/CanvasFixture.h"
 
 #include "editor/PropgridSelection.h"
+#include "editor/ScreenImageDrawer.h"
 #include "model/Project.h"
 
 #include "tests/support/Screenshot.h"
@@ -8,6 +9,7 @@
 
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -24,6 +26,24 @@ protected:
         page->Destroy();
         PumpEvents();
         return saved;
+    }
+
+    static wxImage Decoded(const wxMemoryBuffer& data)
+    {
+        wxMemoryInputStream stream(data.GetData(), data.GetDataLen());
+        return wxImage(stream, wxBITMAP_TYPE_PNG);
+    }
+
+    // Pixels of two images of the same size that differ in any channel; -1 for other sizes.
+    static long DifferingPixels(const wxImage& a, const wxImage& b)
+    {
+        if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+            return -1;
+        const long pixels = static_cast<long>(a.GetWidth()) * a.GetHeight();
+        long count = 0;
+        for (long p = 0; p < 3 * pixels; p += 3)
+            count += !std::equal(a.GetData() + p, a.GetData() + p + 3, b.GetData() + p);
+        return count;
     }
 
     // The open page still works: its canvas is the manager's, the grid still links it, a
@@ -261,4 +281,71 @@ TEST_F(CanvasImageTest, ImageShowsTheScreenAsThePageDoesRealInput)
         << "of " << buttonBox.width * buttonBox.height << " pixels of the button";
     EXPECT_EQ(differing(wxRect(0, 0, image.GetWidth(), image.GetHeight())), inButton)
         << "pixels off outside the button";
+}
+
+// The screen's image drawn without a page is the one a page of its own draws at 100 %, to
+// the pixel: with the screen's page open and selected, with that page zoomed, and for the
+// screens that have no page. The drawing leaves the diagram, its selection, the open page's
+// zoomed pictures and the unsaved state as they were.
+TEST_F(CanvasImageTest, ImageDrawnWithoutAPageIsThePagesImage)
+{
+    wxSFShapeBase* logo = ShapeNamed("Logo");
+    ASSERT_TRUE(logo);
+    logo->Select(true);
+    Buttons().front()->Select(true);
+    Manager()->SetModified(false);
+
+    Project* project = m_frame->GetProject();
+    const wxSize size(project->GetScreenWidth(), project->GetScreenHeight());
+    struct Case
+    {
+        const char* what;
+        size_t screen;
+        int zoom;
+    };
+    const Case cases[] = {{"the open page's screen", 0, 100},
+                          {"the open page's screen, zoomed", 0, 150},
+                          {"the open page's screen, zoomed out", 0, 50},
+                          {"a screen without page", 1, 100},
+                          {"another screen without page", 2, 100}};
+    TempDir out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zoom(c.zoom);
+        Screen* screen = ScreenAt(project, c.screen);
+        ASSERT_TRUE(screen);
+        wxSFDiagramManager* manager = screen->GetDiagramManager();
+        wxSFShapeCanvas* canvas = manager->GetShapeCanvas();
+        wxMemoryBuffer shown;
+        if (canvas) {
+            ASSERT_TRUE(Canvas()->EncodeImage(wxBITMAP_TYPE_PNG, shown));
+        }
+
+        const ScreenImageDrawer drawer(manager, screen->GetBackgroundColour(), size, 1.0, m_frame);
+        wxMemoryBuffer data;
+        ASSERT_TRUE(drawer.Encode(wxBITMAP_TYPE_PNG, data));
+        // The file holds the drawn pixels, whatever its compression.
+        wxBitmap drawn(size.x, size.y);
+        ASSERT_TRUE(drawer.Draw(drawn));
+        EXPECT_EQ(DifferingPixels(Decoded(data), drawn.ConvertToImage()), 0);
+        EXPECT_EQ(manager->GetShapeCanvas(), canvas);
+        EXPECT_TRUE(logo->IsSelected());
+        EXPECT_FALSE(Manager()->IsModified());
+        if (canvas) {
+            // The zoomed page draws what it drew before.
+            wxMemoryBuffer again;
+            ASSERT_TRUE(Canvas()->EncodeImage(wxBITMAP_TYPE_PNG, again));
+            EXPECT_EQ(DifferingPixels(Decoded(again), Decoded(shown)), 0);
+        }
+
+        const wxString path = out.Path(wxString::Format("page-%zu-%d.png", c.screen, c.zoom));
+        ASSERT_TRUE(ExportScreen(screen, path));
+        const wxImage page(path, wxBITMAP_TYPE_PNG);
+        const wxImage image = Decoded(data);
+        ASSERT_TRUE(page.IsOk() && image.IsOk());
+        EXPECT_EQ(image.GetSize(), size);
+        EXPECT_EQ(DifferingPixels(image, page), 0);
+    }
+    Zoom(100);
+    EXPECT_TRUE(NativeButtons(true));
 }
