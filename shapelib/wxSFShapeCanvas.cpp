@@ -12,6 +12,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
 #include <wx/mstream.h>
+#include <wx/utils.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -1094,9 +1095,12 @@ void wxSFShapeCanvas::HandleMouseWheel(wxMouseEvent& event)
 
 void wxSFShapeCanvas::HandleEnterWindow(wxMouseEvent& event)
 {
-    // The button was released outside: finish what the drag started.
+    // The button was released outside: finish what the drag started. A child window hidden
+    // under the pointer (a control shape's native control, when a drag through it begins)
+    // makes GTK send an enter whose state lacks the button that is still held, so the
+    // pointer itself is asked before the drag is given up.
     if (!event.LeftIsDown() && m_workingMode != modeREADY &&
-        m_workingMode != modeCREATECONNECTION)
+        m_workingMode != modeCREATECONNECTION && !wxGetMouseState().LeftIsDown())
         FinishInteraction(DP2LP(event.GetPosition()));
     event.Skip();
 }

@@ -59,12 +59,35 @@ protected:
     void Drag(const wxPoint& from, const wxPoint& by)
     {
         MoveTo(from);
+        DragFromHere(from, by);
+    }
+
+    void DragFromHere(const wxPoint& from, const wxPoint& by)
+    {
         m_input.MouseDown();
         PumpFor(80);
         for (int step = 1; step <= 6; ++step)
             MoveTo(from + wxPoint(by.x * step / 6, by.y * step / 6));
         m_input.MouseUp();
         PumpFor(300);
+    }
+
+    // A point of the canvas off every shape.
+    wxPoint Away() const { return wxPoint(m_canvas->GetSize().x - 5, m_canvas->GetSize().y - 5); }
+
+    // A hand that comes onto a button and presses at once finds the native button still
+    // shown (the canvas hides it only once the pointer stays over the shape): the press lands
+    // on the native window, which GTK then keeps the pointer for, not on the canvas.
+    ::testing::AssertionResult ComeOntoNativeButton(ButtonShape* shape, const wxPoint& at)
+    {
+        MoveTo(Away());
+        MoveTo(at);
+        wxWindow* native = shape->GetControl();
+        if (!native || !native->IsShown())
+            return ::testing::AssertionFailure() << "the native button is not shown at the press";
+        if (!native->GetScreenRect().Contains(wxGetMousePosition()))
+            return ::testing::AssertionFailure() << "the pointer is not on the native button";
+        return ::testing::AssertionSuccess();
     }
 
     void Click(const wxPoint& at)
@@ -91,7 +114,7 @@ protected:
     // The native button once the pointer has left the shape: shown, over the rectangle.
     void ExpectNativeButtonOver(ButtonShape* shape)
     {
-        MoveTo(wxPoint(m_canvas->GetSize().x - 5, m_canvas->GetSize().y - 5));
+        MoveTo(Away());
         wxWindow* native = shape->GetControl();
         ASSERT_TRUE(native);
         EXPECT_TRUE(PumpUntil([&] { return native->IsShown(); }, 2000));
@@ -116,7 +139,8 @@ TEST_F(MouseRealInput, AButtonIsClickedDraggedAndResizedAt100Percent)
     EXPECT_TRUE(m_button->IsSelected());
     EXPECT_FALSE(m_project->IsModified()) << "a click without movement marked the project";
 
-    Drag(Centre(m_button), wxPoint(60, 30));
+    ASSERT_TRUE(ComeOntoNativeButton(m_button, Centre(m_button)));
+    DragFromHere(Centre(m_button), wxPoint(60, 30));
     ASSERT_TRUE(PumpUntil([&] { return m_button->GetBoundingBox().GetPosition() != before.GetPosition(); }, 2000))
         << "the drag did not move the button";
     EXPECT_EQ(m_button->GetBoundingBox().GetPosition(), before.GetPosition() + wxPoint(60, 30));
@@ -136,6 +160,36 @@ TEST_F(MouseRealInput, AButtonIsClickedDraggedAndResizedAt100Percent)
     EXPECT_NEAR(m_button->GetBoundingBox().height, moved.height + 24, 2);
     ExpectNativeButtonOver(m_button);
     EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/button-dragged-and-resized.png"), *m_frame));
+}
+
+// A selected picture has handles under a native button that lies over it: a press on the
+// button is the button's, and drags it alone.
+TEST_F(MouseRealInput, APressOnANativeButtonOverASelectedPictureDragsTheButton)
+{
+    auto* picture = First<BitmapShape>();
+    ASSERT_TRUE(picture);
+    const wxRect pictureBox = picture->GetBoundingBox();
+    // The button over the picture's right half, its top below the picture's top edge.
+    m_button->MoveTo(pictureBox.x + pictureBox.width / 2, pictureBox.y + 10);
+    m_canvas->Refresh();
+    PumpEvents();
+    const wxRect buttonBox = m_button->GetBoundingBox();
+    const wxPoint rightHandle(pictureBox.GetRight(), pictureBox.y + pictureBox.height / 2);
+    ASSERT_TRUE(buttonBox.Contains(rightHandle));
+    ASSERT_FALSE(buttonBox.Contains(OwnPoint(picture)));
+
+    Click(OwnPoint(picture));
+    ASSERT_TRUE(picture->IsSelected());
+    ASSERT_FALSE(m_button->IsSelected());
+
+    ASSERT_TRUE(ComeOntoNativeButton(m_button, rightHandle));
+    DragFromHere(rightHandle, wxPoint(80, 60));
+    EXPECT_TRUE(m_button->IsSelected());
+    EXPECT_FALSE(picture->IsSelected());
+    EXPECT_EQ(picture->GetBoundingBox(), pictureBox) << "the picture moved or was resized";
+    EXPECT_EQ(m_button->GetBoundingBox().GetPosition(), buttonBox.GetPosition() + wxPoint(80, 60));
+    EXPECT_EQ(m_button->GetBoundingBox().GetSize(), buttonBox.GetSize());
+    ExpectNativeButtonOver(m_button);
 }
 
 TEST_F(MouseRealInput, AClickWithoutMovementLeavesTheProjectUnmodified)
