@@ -1,6 +1,7 @@
 #include "editor/ScreenCanvas.h"
 
 #include "editor/MainApp.h"
+#include "editor/KeptButtons.h"
 #include "editor/MainFrame.h"
 #include "editor/Propgrid.h"
 #include "editor/PropgridSelection.h"
@@ -209,19 +210,23 @@ void ScreenCanvas::UndoChange()
     // At the oldest state nothing is rebuilt, and nothing must be reloaded either.
     if (!CanUndo())
         return;
+    KeptButtons buttons;
+    buttons.Keep(m_manager);
     Undo();
-    AfterRestore();
+    AfterRestore(buttons);
 }
 
 void ScreenCanvas::RedoChange()
 {
     if (!CanRedo())
         return;
+    KeptButtons buttons;
+    buttons.Keep(m_manager);
     Redo();
-    AfterRestore();
+    AfterRestore(buttons);
 }
 
-void ScreenCanvas::AfterRestore()
+void ScreenCanvas::AfterRestore(KeptButtons& buttons)
 {
     // Every shape object is new now.
     m_lastClickedShape = nullptr;
@@ -229,13 +234,11 @@ void ScreenCanvas::AfterRestore()
         tree->SyncScreenItems(m_screenItem, m_screen);
     if (Propgrid* grid = GetGrid())
         grid->Clear();
-    // A button shape makes a new button whether or not it holds one.
-    ShapeList buttons;
-    GetButtonShapes(m_manager, buttons);
-    for (wxSFShapeBase* shape : buttons)
-        DropControl(static_cast<ControlShape*>(shape));
+    // Pictures first, then the native buttons, as when the page was opened; the whole
+    // canvas is repainted below.
     if (m_screen)
-        m_screen->ReloadShapes();
+        m_screen->ReloadPictures();
+    buttons.GiveBack(m_manager, ShowsNativeControls(this));
     UpdateControlLooks();
     Refresh(false);
 }

@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 class ButtonShape;
+class KeptButtons;
 class MainFrame;
 class Project;
 class Propgrid;
@@ -76,7 +77,8 @@ private:
     // After shapes left the diagram: neither the last click nor the grid keeps one of them.
     void ForgetRemovedShapes();
     void RestoreItemsOfKeptShapes(const ShapeList& selection);
-    void AfterRestore();
+    // After a restore: tree, grid, pictures, and the kept native buttons for the new shapes.
+    void AfterRestore(KeptButtons& buttons);
     // Button shapes show the modification fill, not a native button, when zoomed.
     void UpdateControlLooks();
     static bool ShowsNativeControls(const wxSFShapeCanvas* canvas);

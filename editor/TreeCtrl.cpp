@@ -10,9 +10,10 @@
 #include "model/Screen.h"
 #include "shapelib/wxSFDiagramManager.h"
 
+#include <wx/hashmap.h>
 #include <wx/menu.h>
 
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 wxTreeItemId RightClickedItem;
@@ -139,50 +140,134 @@ void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
         return;
     }
 
-    // The diagram's top-level shapes, looked up by identity alone: an item's shape may be an
-    // object the diagram has already destroyed, so it is never touched. Nested shapes do not
-    // count: after a rebuild one of them can live where a destroyed top-level shape lived.
-    SerializableList shapes;
-    TopLevelShapes(screen, shapes);
-    std::unordered_set<const xsSerializable*> inDiagram;
-    for (SerializableList::compatibility_iterator node = shapes.GetFirst(); node;
-         node = node->GetNext()) {
-        inDiagram.insert(node->GetData());
-    }
-
-    std::unordered_set<const wxSFShapeBase*> itemised;
-    const std::vector<wxTreeItemId> children = ChildrenOf(screenItem);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        const TreeItem* data = GetTreeItem(*child);
-        if (data && data->GetShape() && inDiagram.count(data->GetShape())) {
-            itemised.insert(data->GetShape());
-            // A new shape can live where a destroyed one lived: the kept item then names it.
-            const wxString label = ShapeLabel(data->GetShape());
-            if (GetItemText(*child) != label) {
-                SetItemText(*child, label);
-            }
-        } else {
-            Delete(*child);
-        }
-    }
-
-    for (SerializableList::compatibility_iterator node = shapes.GetFirst(); node;
+    // The diagram's top-level shapes, looked up by identity: an item's shape may be an object
+    // the diagram has already destroyed, so it is never touched. Nested shapes do not count:
+    // after a rebuild one of them can live where a destroyed top-level shape lived.
+    SerializableList list;
+    TopLevelShapes(screen, list);
+    std::vector<wxSFShapeBase*> shapes;
+    shapes.reserve(list.GetCount());
+    std::unordered_map<const xsSerializable*, size_t> placeOf(2 * list.GetCount());
+    std::unordered_map<long, size_t> placeOfId(2 * list.GetCount());
+    for (SerializableList::compatibility_iterator node = list.GetFirst(); node;
          node = node->GetNext()) {
         auto* shape = static_cast<wxSFShapeBase*>(node->GetData());
-        if (itemised.insert(shape).second) {
-            AppendShapeItem(screenItem, shape, screen);
+        placeOf.emplace(shape, shapes.size());
+        placeOfId.emplace(shape->GetId(), shapes.size());
+        shapes.push_back(shape);
+    }
+
+    // A restore rebuilds every shape object and numbers them anew. An item whose object is
+    // still there keeps it; any other takes the rebuilt shape of its id and name, else the
+    // next one of its name (a shape that came or went before others shifts their ids), else
+    // the one of its id, so that the tree changes only where the diagram did.
+    std::vector<TreeItem*> itemOf(shapes.size(), nullptr);
+    struct Unmatched
+    {
+        wxTreeItemId item;
+        TreeItem* data;
+        wxString label;
+    };
+    std::vector<Unmatched> unmatched;
+    for (const wxTreeItemId& child : ChildrenOf(screenItem)) {
+        TreeItem* data = GetTreeItem(child);
+        const auto place = data ? placeOf.find(data->GetShape()) : placeOf.end();
+        if (place != placeOf.end() && !itemOf[place->second] &&
+            shapes[place->second]->GetId() == data->GetShapeId()) {
+            itemOf[place->second] = data;
+        } else {
+            unmatched.push_back({child, data, GetItemText(child)});
+        }
+    }
+    if (!unmatched.empty()) {
+        std::vector<wxString> labels(shapes.size());
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            if (!itemOf[i]) {
+                labels[i] = ShapeLabel(shapes[i]);
+            }
+        }
+        // An item that takes a shape leaves the list of those still to place.
+        const auto claim = [&](Unmatched& entry, size_t place) {
+            entry.data->SetShape(shapes[place]);
+            itemOf[place] = entry.data;
+            entry.data = nullptr;
+        };
+        for (Unmatched& entry : unmatched) {
+            const auto place = entry.data ? placeOfId.find(entry.data->GetShapeId())
+                                          : placeOfId.end();
+            if (place != placeOfId.end() && !itemOf[place->second] &&
+                labels[place->second] == entry.label) {
+                claim(entry, place->second);
+            }
+        }
+        std::unordered_map<wxString, std::vector<size_t>, wxStringHash, wxStringEqual>
+            placesOfLabel;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            if (!itemOf[i]) {
+                placesOfLabel[labels[i]].push_back(i);
+            }
+        }
+        for (Unmatched& entry : unmatched) {
+            const auto named = entry.data ? placesOfLabel.find(entry.label) : placesOfLabel.end();
+            if (named == placesOfLabel.end()) {
+                continue;
+            }
+            for (size_t place : named->second) {
+                if (!itemOf[place]) {
+                    claim(entry, place);
+                    break;
+                }
+            }
+        }
+        for (auto entry = unmatched.rbegin(); entry != unmatched.rend(); ++entry) {
+            const auto place = entry->data ? placeOfId.find(entry->data->GetShapeId())
+                                           : placeOfId.end();
+            if (place != placeOfId.end() && !itemOf[place->second]) {
+                claim(*entry, place->second);
+            } else if (entry->data || !GetTreeItem(entry->item)) {
+                Delete(entry->item);
+            }
         }
     }
 
-    // Kept items stay where they were and new ones come last; the diagram's order is the
-    // one the user sees on the canvas and in the pages.
-    size_t place = 0;
-    for (SerializableList::compatibility_iterator node = shapes.GetFirst(); node;
-         node = node->GetNext()) {
-        m_diagramOrder[static_cast<wxSFShapeBase*>(node->GetData())] = place++;
+    // Kept items show their shape's name, and shapes without an item get one at the end.
+    for (wxTreeItemId child : ChildrenOf(screenItem)) {
+        const TreeItem* data = GetTreeItem(child);
+        if (data && data->GetShape()) {
+            const wxString label = ShapeLabel(data->GetShape());
+            if (GetItemText(child) != label) {
+                SetItemText(child, label);
+            }
+        }
     }
-    SortChildren(screenItem);
-    m_diagramOrder.clear();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (!itemOf[i]) {
+            AppendShapeItem(screenItem, shapes[i], screen);
+        }
+    }
+
+    // The items listed in the diagram's order, the one the user sees on the canvas and in the
+    // pages; sorted only when they are not so already.
+    bool ordered = true;
+    size_t last = 0;
+    for (wxTreeItemId child : ChildrenOf(screenItem)) {
+        const TreeItem* data = GetTreeItem(child);
+        const auto found = data ? placeOf.find(data->GetShape()) : placeOf.end();
+        if (found != placeOf.end()) {
+            if (found->second < last) {
+                ordered = false;
+                break;
+            }
+            last = found->second;
+        }
+    }
+    if (!ordered) {
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            m_diagramOrder[shapes[i]] = i;
+        }
+        SortChildren(screenItem);
+        m_diagramOrder.clear();
+    }
 }
 
 int TreeCtrl::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second)

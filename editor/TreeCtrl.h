@@ -36,7 +36,8 @@ public:
 
     // After the canvas restored a state or a drag moved shapes into or out of others: drops
     // the items of shapes that are no longer at the diagram's top level, appends items for the
-    // top-level shapes that have none, and lists them all in the diagram's order.
+    // top-level shapes that have none, and lists them all in the diagram's order. A shape that
+    // a restore rebuilt keeps the item of the shape with its id.
     void SyncScreenItems(wxTreeItemId screenItem, Screen* screen);
 
 protected:

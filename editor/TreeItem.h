@@ -20,13 +20,17 @@ public:
 
     // A screen item; `panel` is the screen's open page or null.
     TreeItem(Screen* screen, WorkPanel* panel);
-    // A shape item.
+    // A shape item; it remembers the shape's id, which the shape's rebuilt copy carries
+    // after the canvas restored a state.
     TreeItem(wxSFShapeBase* shape, Screen* screen);
     ~TreeItem() override;
 
     int GetKind() const { return m_kind; }
     Screen* GetScreen() const { return m_screen; }
     wxSFShapeBase* GetShape() const { return m_shape; }
+    long GetShapeId() const { return m_shapeId; }
+    // The item then names `shape` in place of the one it named.
+    void SetShape(wxSFShapeBase* shape);
     WorkPanel* GetPanel() const { return m_panel; }
     void SetPanel(WorkPanel* panel) { m_panel = panel; }
 
@@ -34,6 +38,7 @@ private:
     int m_kind;
     Screen* m_screen;
     wxSFShapeBase* m_shape;
+    long m_shapeId;
     WorkPanel* m_panel;
 };
 

@@ -83,20 +83,28 @@ void Screen::ReloadShapes()
     if (!m_diagramManager) {
         return;
     }
-    SerializableList bitmaps;
-    m_diagramManager->GetItems(wxCLASSINFO(BitmapShape), bitmaps, xsSerializable::searchBFS);
-    for (SerializableList::compatibility_iterator node = bitmaps.GetFirst(); node; node = node->GetNext()) {
-        BitmapShape* shape = static_cast<BitmapShape*>(node->GetData());
-        const wxString path = shape->GetBitmapPath();
-        shape->ReloadBitmap(path);
-        shape->Refresh(false);
-    }
+    ReloadPictures();
 
     SerializableList controls;
     m_diagramManager->GetItems(wxCLASSINFO(ControlShape), controls, xsSerializable::searchBFS);
     for (SerializableList::compatibility_iterator node = controls.GetFirst(); node; node = node->GetNext()) {
         ControlShape* shape = static_cast<ControlShape*>(node->GetData());
         shape->CreateControl();
+        shape->Refresh(false);
+    }
+}
+
+void Screen::ReloadPictures()
+{
+    if (!m_diagramManager) {
+        return;
+    }
+    SerializableList bitmaps;
+    m_diagramManager->GetItems(wxCLASSINFO(BitmapShape), bitmaps, xsSerializable::searchBFS);
+    for (SerializableList::compatibility_iterator node = bitmaps.GetFirst(); node; node = node->GetNext()) {
+        BitmapShape* shape = static_cast<BitmapShape*>(node->GetData());
+        const wxString path = shape->GetBitmapPath();
+        shape->ReloadBitmap(path);
         shape->Refresh(false);
     }
 }

@@ -36,6 +36,8 @@ public:
     // Reloads every picture at its stored size, then lets every control shape create its
     // native control.
     void ReloadShapes();
+    // The first half of that: every picture read again and shown at its stored size.
+    void ReloadPictures();
 
     int GetScreenId() const { return m_screenId; }
     const wxString& GetName() const { return m_name; }

@@ -331,6 +331,126 @@ TEST_F(CanvasEditTest, UndoAndRedoKeepTreeGridAndNativeButtonsInStep)
     }
 }
 
+TEST_F(CanvasEditTest, RestoredButtonsShowTheirRestoredTextFontPlaceAndSize)
+{
+    // Three states: as opened; the button changed in every way it can be; the button
+    // deleted, with a picture deleted before it so that the shapes after it are numbered
+    // anew by the next restore.
+    auto* button = static_cast<ButtonShape*>(ShapeNamed("Button shape"));
+    ASSERT_TRUE(button && button->GetControl());
+    const wxString openedText = button->GetText();
+    const wxRect openedBox = button->GetBoundingBox();
+    button->SetText("Changed & moved");
+    button->SetFont(wxFont(wxFontInfo(15).Bold().Underlined()));
+    button->SetColour(wxColour(200, 0, 0));
+    button->MoveTo(200, 150);
+    button->SetRectSize(140, 60);
+    button->Update();
+    Canvas()->SaveCanvasState();
+    Canvas()->DeselectAll();
+    ShapeNamed("Logo")->Select(true);
+    button->Select(true);
+    PressKey(WXK_DELETE);
+    ASSERT_FALSE(ShapeNamed("Button shape"));
+
+    struct Step
+    {
+        const char* name;
+        bool undo;
+        bool present; // the button shape is in the diagram
+        bool changed;
+    };
+    const Step steps[] = {
+        {"undo the delete", true, true, true},
+        {"undo the change", true, true, false},
+        {"redo the change", false, true, true},
+        {"redo the delete", false, false, false},
+        {"undo the delete again", true, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // A button under the pointer is hidden; the rebuilt shape is not hovered.
+        for (ButtonShape* shape : Buttons())
+            shape->OnMouseOver(CentreOf(shape));
+        if (step.undo)
+            Canvas()->UndoChange();
+        else
+            Canvas()->RedoChange();
+        EXPECT_TRUE(NativeButtons(true));
+        EXPECT_TRUE(TreeMatchesDiagram());
+        auto* restored = static_cast<ButtonShape*>(ShapeNamed("Button shape"));
+        if (!step.present) {
+            EXPECT_FALSE(restored);
+            continue;
+        }
+        ASSERT_TRUE(restored);
+        auto* native = dynamic_cast<wxButton*>(restored->GetControl());
+        ASSERT_TRUE(native);
+        EXPECT_TRUE(native->IsShown());
+        const wxString text = step.changed ? wxString("Changed & moved") : openedText;
+        EXPECT_EQ(restored->GetText(), text);
+        EXPECT_EQ(native->GetLabelText(), text);
+        const wxRect box = restored->GetBoundingBox();
+        EXPECT_EQ(wxRect(native->GetPosition(), native->GetSize()), box);
+        if (step.changed) {
+            EXPECT_EQ(box, wxRect(200, 150, 140, 60));
+            EXPECT_EQ(native->GetFont().GetPointSize(), 15);
+            EXPECT_TRUE(native->GetFont().GetUnderlined());
+            EXPECT_EQ(native->GetForegroundColour(), wxColour(200, 0, 0));
+        } else {
+            EXPECT_EQ(box, openedBox);
+            EXPECT_NE(native->GetFont().GetPointSize(), 15);
+            EXPECT_FALSE(native->GetFont().GetUnderlined());
+        }
+        // The model holds what the button shows.
+        EXPECT_EQ(restored->GetFont().GetNativeFontInfoDesc(), native->GetFont().GetNativeFontInfoDesc());
+        EXPECT_EQ(restored->GetColour(), native->GetForegroundColour());
+    }
+}
+
+TEST_F(CanvasEditTest, RestoreKeepsTheNativeButtonsAndTreeItemsOfUnchangedShapes)
+{
+    // A move of one shape undone and redone: every other shape's button window and tree item
+    // stay the ones the user had, naming the rebuilt shapes.
+    m_frame->SetToolMode(MainFrame::TOOL_BUTTON);
+    Click(At(300, 200));
+    TextShape* text = DrawText("moved", wxPoint(100, 200));
+    ASSERT_TRUE(text);
+    const auto windowsOf = [this] {
+        std::map<wxString, wxWindow*> windows;
+        for (ButtonShape* shape : Buttons())
+            windows[wxString::Format("%s %d", shape->GetText(), shape->GetBoundingBox().x)] =
+                shape->GetControl();
+        return windows;
+    };
+    const auto itemsOf = [this] {
+        std::vector<wxTreeItemId> items;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = Tree()->GetFirstChild(m_screenItem, cookie); item.IsOk();
+             item = Tree()->GetNextChild(m_screenItem, cookie))
+            items.push_back(item);
+        return items;
+    };
+    const auto windows = windowsOf();
+    const auto items = itemsOf();
+    const auto labels = ItemLabels();
+    ASSERT_EQ(windows.size(), 2u);
+    DragBy(text, 30, 0);
+
+    for (bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        if (undo)
+            Canvas()->UndoChange();
+        else
+            Canvas()->RedoChange();
+        EXPECT_EQ(windowsOf(), windows);
+        EXPECT_EQ(itemsOf(), items);
+        EXPECT_EQ(ItemLabels(), labels);
+        EXPECT_TRUE(TreeMatchesDiagram());
+        EXPECT_TRUE(NativeButtons(true));
+    }
+}
+
 TEST_F(CanvasEditTest, UndoWhileZoomedShowsButtonsHatchedAndBackAtFullSize)
 {
     m_frame->SetToolMode(MainFrame::TOOL_BUTTON);
