@@ -10,6 +10,7 @@
 #include "model/ButtonShape.h"
 #include "model/CommonShapeData.h"
 #include "model/ControlShape.h"
+#include "model/DragEndPosition.h"
 #include "model/FileTransaction.h"
 #include "model/Screen.h"
 #include "model/TextShape.h"
@@ -135,7 +136,7 @@ void ScreenCanvas::GiveBackManager(wxSFDiagramManager* manager)
 
     ShapeList buttons;
     GetButtonShapes(manager, buttons);
-    const bool native = ShowsNativeControls(canvas);
+    const bool native = ControlShape::ShowsControls(canvas);
     for (wxSFShapeBase* shape : buttons) {
         auto* button = static_cast<ControlShape*>(shape);
         if (native)
@@ -146,16 +147,9 @@ void ScreenCanvas::GiveBackManager(wxSFDiagramManager* manager)
     canvas->Refresh(false);
 }
 
-bool ScreenCanvas::ShowsNativeControls(const wxSFShapeCanvas* canvas)
-{
-    // The library keeps a scale of 1 for a zoom of 0 %, where the canvas has no area.
-    const wxSize size = canvas->GetSize();
-    return canvas->GetScale() == 1.0 && canvas->IsShown() && size.x > 0 && size.y > 0;
-}
-
 void ScreenCanvas::UpdateControlLooks()
 {
-    if (ShowsNativeControls(this))
+    if (ControlShape::ShowsControls(this))
         return;
     // Shapes made by a restore or a paste while zoomed: drawn with their modification fill
     // instead of a native control, as after a zoom.
@@ -511,22 +505,9 @@ void ScreenCanvas::OnShapeDragEnd(wxSFShapeMouseEvent& event)
     if (!shape || !m_manager || !m_manager->Contains(shape))
         return;
 
-    const double scale = GetScale();
-    const wxSize size = GetSize();
-    // A canvas without area (zoom 0 %) gives no limits to keep a shape inside.
-    if (scale > 0 && size.x > 0 && size.y > 0) {
-        const int maxX = static_cast<int>(size.x / scale);
-        const int maxY = static_cast<int>(size.y / scale);
-        const wxRect box = shape->GetBoundingBox();
-        const wxRealPoint pos = shape->GetAbsolutePosition();
-        double x = pos.x < 0 ? 0 : pos.x;
-        double y = pos.y < 0 ? 0 : pos.y;
-        // The right and bottom edges win for a shape larger than the screen.
-        if (pos.x + box.width > maxX)
-            x = maxX - box.width;
-        if (pos.y + box.height > maxY)
-            y = maxY - box.height;
-        shape->MoveTo(x, y);
+    wxRealPoint position;
+    if (DragEndPosition(*this, *shape, position)) {
+        shape->MoveTo(position.x, position.y);
         shape->Refresh(false);
     }
     ShowLastClickedInGrid();
@@ -605,7 +586,7 @@ void ScreenCanvas::OnRightDown(wxMouseEvent& event)
 
 void ScreenCanvas::OnPaste(const ShapeList& pasted)
 {
-    const bool native = ShowsNativeControls(this);
+    const bool native = ControlShape::ShowsControls(this);
     for (wxSFShapeBase* shape : pasted) {
         wxClassInfo* type = shape->GetClassInfo();
         if (type == wxCLASSINFO(BitmapShape)) {

@@ -79,7 +79,6 @@ private:
     void AfterRestore();
     // Button shapes show the modification fill, not a native button, when zoomed.
     void UpdateControlLooks();
-    static bool ShowsNativeControls(const wxSFShapeCanvas* canvas);
     // The screen drawn into `bitmap`, which must have the window's size.
     bool DrawImage(wxBitmap& bitmap);
     void DrawButton(wxDC& dc, ButtonShape* shape);

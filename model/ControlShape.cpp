@@ -1,5 +1,6 @@
 #include "model/ControlShape.h"
 
+#include "model/DragEndPosition.h"
 #include "model/mvEventSink.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "shapelib/wxSFShapeCanvas.h"
@@ -376,26 +377,9 @@ void ControlShape::OnEndDrag(const wxPoint& pos)
     UpdateLook();
     if (wxSFShapeCanvas* canvas = GetParentCanvas()) {
         RestoreCanvasStyle();
-
-        // Keep the shape on the screen; the right and bottom edges win for a shape larger
-        // than the canvas.
-        const double scale = canvas->GetScale();
-        const wxSize canvasSize = canvas->GetSize();
-        // A canvas without area (zoom 0 %) or scale gives no limits.
-        if (scale > 0 && canvasSize.x > 0 && canvasSize.y > 0) {
-            const int maxX = static_cast<int>(canvasSize.x / scale);
-            const int maxY = static_cast<int>(canvasSize.y / scale);
-            const wxRect box = GetBoundingBox();
-            const wxRealPoint position = GetAbsolutePosition();
-            double x = position.x < 0 ? 0 : position.x;
-            double y = position.y < 0 ? 0 : position.y;
-            if (box.width + position.x > maxX) {
-                x = maxX - box.width;
-            }
-            if (box.height + position.y > maxY) {
-                y = maxY - box.height;
-            }
-            MoveTo(x, y);
+        wxRealPoint position;
+        if (DragEndPosition(*canvas, *this, position)) {
+            MoveTo(position.x, position.y);
         }
     }
     UpdateControl();
@@ -425,7 +409,7 @@ void ControlShape::OnEndHandle(wxSFShapeHandle& handle)
 {
     m_resizing = false;
     // A resize while zoomed ends without control: the hatch shows the shape instead.
-    if (!m_control && GetParentCanvas() && GetCanvasScale() != 1.0) {
+    if (!m_control && GetParentCanvas() && !ShowsControls(GetParentCanvas())) {
         m_zoomHatch = true;
     }
     UpdateLook();
@@ -471,4 +455,14 @@ void ControlShape::OnScaleChanged(double)
 
 void ControlShape::CreateControl()
 {
+}
+
+bool ControlShape::ShowsControls(const wxSFShapeCanvas* canvas)
+{
+    // The library keeps a scale of 1 for a zoom of 0 %, where the page hides the canvas.
+    if (!canvas) {
+        return false;
+    }
+    const wxSize size = canvas->GetSize();
+    return canvas->GetScale() == 1.0 && canvas->IsShown() && size.x > 0 && size.y > 0;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class mvEventSink;
+class wxSFShapeCanvas;
 
 // A rectangle that hosts a native control on the canvas showing its diagram. The control lies
 // over the rectangle less the offset, scaled with the canvas; the rectangle itself is kept in
@@ -79,6 +80,10 @@ public:
     virtual void OnScaleChanged(double scale);
     // Creates the control when the shape is on a canvas; nothing here.
     virtual void CreateControl();
+
+    // Native controls show only on a canvas at 100 %: at scale exactly 1.0, shown and with an
+    // area. At any other zoom a control shape is drawn with its modification fill.
+    static bool ShowsControls(const wxSFShapeCanvas* canvas);
 
 protected:
     // Weak, so that a control destroyed with its canvas is never touched again.
