@@ -12,11 +12,16 @@
 #include "model/ShapeEventType.h"
 #include "model/TextShape.h"
 
+#include <wx/dcclient.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/props.h>
 
 namespace
 {
+// The smallest label font, in points, and the steps by which a long label's font shrinks.
+const double SmallestLabelFont = 6.0;
+const double LabelFontStep = 0.5;
+
 // The label of an event kind in the "Events" choice; false for a kind without one.
 bool EventLabel(int kind, wxString& label)
 {
@@ -77,6 +82,37 @@ void Propgrid::FitLabels()
     // The labels keep their whole width ("Position X" and "Position Y" both read "Position"
     // when cut); the values have the rest of the pane.
     SetSplitterLeft(true);
+    for (wxPropertyGridIterator it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+        FitLabel(*it);
+    }
+}
+
+void Propgrid::FitLabel(wxPGProperty* property)
+{
+    // wxPropertyGrid keeps a minimum width for the value column, so in a narrow pane the
+    // label column cannot widen to the longest labels ("Background color" in the default
+    // 150 pixels). Such a label gets a font just small enough to be read whole; the others
+    // keep the grid's font. The label starts after the margin and the indent of its depth.
+    if (!property) {
+        return;
+    }
+    const int indent = GetMarginWidth() +
+                       static_cast<int>(property->GetDepth() - 1) * m_subgroup_extramargin +
+                       wxPG_XBEFORETEXT;
+    const int room = GetSplitterPosition() - indent - wxPG_XBEFORETEXT;
+    wxClientDC dc(this);
+    wxFont font = GetFont();
+    dc.SetFont(font);
+    while (dc.GetTextExtent(property->GetLabel()).x > room &&
+           font.GetFractionalPointSize() - LabelFontStep >= SmallestLabelFont) {
+        font.SetFractionalPointSize(font.GetFractionalPointSize() - LabelFontStep);
+        dc.SetFont(font);
+    }
+    // A label fitted before the splitter found its place may have to grow back.
+    const wxFont& shown = static_cast<const wxPGProperty*>(property)->GetCell(0).GetFont();
+    if (font != GetFont() || (shown.IsOk() && shown != font)) {
+        property->GetCell(0).SetFont(font);
+    }
 }
 
 void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen,
@@ -114,12 +150,12 @@ void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen
 
 void Propgrid::AppendScreensProperty(wxPGProperty* events)
 {
-    AppendIn(events, m_selection.CreateScreensProperty());
+    FitLabel(AppendIn(events, m_selection.CreateScreensProperty()));
 }
 
 void Propgrid::AppendNewBitmapProperty(wxPGProperty* events)
 {
-    AppendIn(events, m_selection.CreateNewBitmapProperty());
+    FitLabel(AppendIn(events, m_selection.CreateNewBitmapProperty()));
 }
 
 void Propgrid::AppendEventTargetProperty(int kind, wxPGProperty* events)

@@ -43,7 +43,10 @@ public:
 
 private:
     void OnPropertyChanged(wxPropertyGridEvent& event);
+    // The splitter as far right as the labels need, and a smaller font for a label that
+    // still does not fit.
     void FitLabels();
+    void FitLabel(wxPGProperty* property);
 
     PropgridSelection m_selection;
     MainFrame* m_mainFrame;

@@ -12,6 +12,7 @@
 #include "model/ButtonShape.h"
 #include "model/CommonShapeData.h"
 #include "model/ControlShape.h"
+#include "model/DragEndPosition.h"
 #include "model/FileTransaction.h"
 #include "model/Screen.h"
 #include "model/TextShape.h"
@@ -132,7 +133,7 @@ void ScreenCanvas::GiveBackManager(wxSFDiagramManager* manager)
 
     ShapeList buttons;
     GetButtonShapes(manager, buttons);
-    const bool native = ShowsNativeControls(canvas);
+    const bool native = ControlShape::ShowsControls(canvas);
     for (wxSFShapeBase* shape : buttons) {
         auto* button = static_cast<ControlShape*>(shape);
         if (native)
@@ -143,16 +144,9 @@ void ScreenCanvas::GiveBackManager(wxSFDiagramManager* manager)
     canvas->Refresh(false);
 }
 
-bool ScreenCanvas::ShowsNativeControls(const wxSFShapeCanvas* canvas)
-{
-    // shapelib's canvas keeps a scale of 1 for a zoom of 0 %, where the canvas has no area.
-    const wxSize size = canvas->GetSize();
-    return canvas->GetScale() == 1.0 && canvas->IsShown() && size.x > 0 && size.y > 0;
-}
-
 void ScreenCanvas::UpdateControlLooks()
 {
-    if (ShowsNativeControls(this))
+    if (ControlShape::ShowsControls(this))
         return;
     // Shapes made by a restore or a paste while zoomed: drawn with their modification fill
     // instead of a native control, as after a zoom.
@@ -238,7 +232,7 @@ void ScreenCanvas::AfterRestore(KeptButtons& buttons)
     // canvas is repainted below.
     if (m_screen)
         m_screen->ReloadPictures();
-    buttons.GiveBack(m_manager, ShowsNativeControls(this));
+    buttons.GiveBack(m_manager, ControlShape::ShowsControls(this));
     UpdateControlLooks();
     Refresh(false);
 }
@@ -425,22 +419,9 @@ void ScreenCanvas::OnShapeDragEnd(wxSFShapeMouseEvent& event)
     if (!shape || !m_manager || !m_manager->Contains(shape))
         return;
 
-    const double scale = GetScale();
-    const wxSize size = GetSize();
-    // A canvas without area (zoom 0 %) gives no limits to keep a shape inside.
-    if (scale > 0 && size.x > 0 && size.y > 0) {
-        const int maxX = static_cast<int>(size.x / scale);
-        const int maxY = static_cast<int>(size.y / scale);
-        const wxRect box = shape->GetBoundingBox();
-        const wxRealPoint pos = shape->GetAbsolutePosition();
-        double x = pos.x < 0 ? 0 : pos.x;
-        double y = pos.y < 0 ? 0 : pos.y;
-        // The right and bottom edges win for a shape larger than the screen.
-        if (pos.x + box.width > maxX)
-            x = maxX - box.width;
-        if (pos.y + box.height > maxY)
-            y = maxY - box.height;
-        shape->MoveTo(x, y);
+    wxRealPoint position;
+    if (DragEndPosition(*this, *shape, position)) {
+        shape->MoveTo(position.x, position.y);
         shape->Refresh(false);
     }
     ShowLastClickedInGrid();
@@ -519,7 +500,7 @@ void ScreenCanvas::OnRightDown(wxMouseEvent& event)
 
 void ScreenCanvas::OnPaste(const ShapeList& pasted)
 {
-    const bool native = ShowsNativeControls(this);
+    const bool native = ControlShape::ShowsControls(this);
     for (wxSFShapeBase* shape : pasted) {
         wxClassInfo* type = shape->GetClassInfo();
         if (type == wxCLASSINFO(BitmapShape)) {

@@ -81,7 +81,6 @@ private:
     void AfterRestore(KeptButtons& buttons);
     // Button shapes show the modification fill, not a native button, when zoomed.
     void UpdateControlLooks();
-    static bool ShowsNativeControls(const wxSFShapeCanvas* canvas);
     void GiveBackManager(wxSFDiagramManager* manager);
 
     MainFrame* m_mainFrame;

@@ -101,8 +101,7 @@ void ButtonShape::SetColour(const wxColour& colour)
 
 void ButtonShape::CreateControl()
 {
-    wxSFShapeCanvas* canvas = GetParentCanvas();
-    if (!canvas || canvas->GetScale() != 1.0) {
+    if (!ShowsControls(GetParentCanvas())) {
         return;
     }
     CreateButton();
@@ -133,8 +132,7 @@ void ButtonShape::OnScaleChanged(double scale)
 
 void ButtonShape::OnEndHandle(wxSFShapeHandle& handle)
 {
-    wxSFShapeCanvas* canvas = GetParentCanvas();
-    if (canvas && canvas->GetScale() == 1.0) {
+    if (ShowsControls(GetParentCanvas())) {
         CreateButton();
     }
     ControlShape::OnEndHandle(handle);

@@ -1,5 +1,7 @@
 #include "model/ControlShape.h"
 
+#include "model/DragEndPosition.h"
+#include "model/mvEventSink.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "shapelib/wxSFShapeCanvas.h"
 #include "shapelib/xsPropertyIO.h"
@@ -40,93 +42,6 @@ wxRect InnerRect(const wxRect& box, int offset)
 }
 }
 
-mvEventSink::mvEventSink()
-    : m_parentShape(nullptr)
-{
-}
-
-mvEventSink::mvEventSink(ControlShape* parent)
-    : m_parentShape(parent)
-{
-    wxASSERT_MSG(parent, wxT("an event sink needs its control shape"));
-}
-
-mvEventSink::~mvEventSink() = default;
-
-void mvEventSink::OnMouseButton(wxMouseEvent& event)
-{
-    ForwardMouse(event);
-}
-
-void mvEventSink::OnMouseMove(wxMouseEvent& event)
-{
-    ForwardMouse(event);
-}
-
-void mvEventSink::ForwardMouse(wxMouseEvent& event)
-{
-    if (!m_parentShape) {
-        event.Skip();
-        return;
-    }
-    if (m_parentShape->GetProcessEvents() & ControlShape::MouseToCanvas) {
-        wxMouseEvent copy(event);
-        UpdateMouseEvent(copy);
-        SendToCanvas(copy);
-    }
-    if (m_parentShape->GetProcessEvents() & ControlShape::MouseToControl) {
-        event.Skip();
-    }
-}
-
-void mvEventSink::OnKeyDown(wxKeyEvent& event)
-{
-    if (!m_parentShape) {
-        event.Skip();
-        return;
-    }
-    if (m_parentShape->GetProcessEvents() & ControlShape::KeyToCanvas) {
-        SendToCanvas(event);
-    }
-    if (m_parentShape->GetProcessEvents() & ControlShape::KeyToControl) {
-        event.Skip();
-    }
-}
-
-void mvEventSink::OnSize(wxSizeEvent& event)
-{
-    event.Skip();
-    if (m_parentShape) {
-        m_parentShape->UpdateShape();
-    }
-}
-
-void mvEventSink::SendToCanvas(wxEvent& event)
-{
-    if (!m_parentShape) {
-        return;
-    }
-    wxSFDiagramManager* manager = m_parentShape->GetShapeManager();
-    if (!manager) {
-        return;
-    }
-    wxSFShapeCanvas* canvas = manager->GetShapeCanvas();
-    if (!canvas) {
-        return;
-    }
-    canvas->GetEventHandler()->AddPendingEvent(event);
-}
-
-void mvEventSink::UpdateMouseEvent(wxMouseEvent& event)
-{
-    // The control lies where UpdateControl put it: the rectangle less the offset, scaled. The
-    // canvas takes the moved position as its own input and turns it into diagram units.
-    const wxRect inner = InnerRect(m_parentShape->GetBoundingBox(), m_parentShape->GetControlOffset());
-    const double scale = m_parentShape->GetCanvasScale();
-    event.m_x += static_cast<int>(inner.x * scale);
-    event.m_y += static_cast<int>(inner.y * scale);
-}
-
 ControlShape::ControlShape()
 {
     Init();
@@ -163,7 +78,6 @@ ControlShape::ControlShape(const ControlShape& source)
 ControlShape::~ControlShape()
 {
     DestroyControl();
-    delete m_eventSink;
 }
 
 void ControlShape::Init()
@@ -174,7 +88,7 @@ void ControlShape::Init()
     m_modificationBorder = InitialModificationBorder();
     m_controlOffset = 0;
     m_previousParent = nullptr;
-    m_eventSink = new mvEventSink(this);
+    m_eventSink = std::make_unique<mvEventSink>(this);
     m_savedCanvasStyle = 0;
 }
 
@@ -250,40 +164,40 @@ double ControlShape::GetCanvasScale() const
 
 void ControlShape::BindControl()
 {
-    m_control->Bind(wxEVT_LEFT_DOWN, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Bind(wxEVT_RIGHT_DOWN, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Bind(wxEVT_LEFT_UP, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Bind(wxEVT_RIGHT_UP, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Bind(wxEVT_LEFT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Bind(wxEVT_RIGHT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Bind(wxEVT_MOTION, &mvEventSink::OnMouseMove, m_eventSink);
-    m_control->Bind(wxEVT_KEY_DOWN, &mvEventSink::OnKeyDown, m_eventSink);
+    m_control->Bind(wxEVT_LEFT_DOWN, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Bind(wxEVT_RIGHT_DOWN, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Bind(wxEVT_LEFT_UP, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Bind(wxEVT_RIGHT_UP, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Bind(wxEVT_LEFT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Bind(wxEVT_RIGHT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Bind(wxEVT_MOTION, &mvEventSink::OnMouseMove, m_eventSink.get());
+    m_control->Bind(wxEVT_KEY_DOWN, &mvEventSink::OnKeyDown, m_eventSink.get());
     BindSize();
 }
 
 void ControlShape::UnbindControl()
 {
-    m_control->Unbind(wxEVT_LEFT_DOWN, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Unbind(wxEVT_RIGHT_DOWN, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Unbind(wxEVT_LEFT_UP, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Unbind(wxEVT_RIGHT_UP, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Unbind(wxEVT_LEFT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Unbind(wxEVT_RIGHT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink);
-    m_control->Unbind(wxEVT_MOTION, &mvEventSink::OnMouseMove, m_eventSink);
-    m_control->Unbind(wxEVT_KEY_DOWN, &mvEventSink::OnKeyDown, m_eventSink);
+    m_control->Unbind(wxEVT_LEFT_DOWN, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Unbind(wxEVT_RIGHT_DOWN, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Unbind(wxEVT_LEFT_UP, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Unbind(wxEVT_RIGHT_UP, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Unbind(wxEVT_LEFT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Unbind(wxEVT_RIGHT_DCLICK, &mvEventSink::OnMouseButton, m_eventSink.get());
+    m_control->Unbind(wxEVT_MOTION, &mvEventSink::OnMouseMove, m_eventSink.get());
+    m_control->Unbind(wxEVT_KEY_DOWN, &mvEventSink::OnKeyDown, m_eventSink.get());
     UnbindSize();
 }
 
 void ControlShape::BindSize()
 {
     // Unbinding first keeps a second end of a drag from binding the size twice.
-    m_control->Unbind(wxEVT_SIZE, &mvEventSink::OnSize, m_eventSink);
-    m_control->Bind(wxEVT_SIZE, &mvEventSink::OnSize, m_eventSink);
+    m_control->Unbind(wxEVT_SIZE, &mvEventSink::OnSize, m_eventSink.get());
+    m_control->Bind(wxEVT_SIZE, &mvEventSink::OnSize, m_eventSink.get());
 }
 
 void ControlShape::UnbindSize()
 {
-    m_control->Unbind(wxEVT_SIZE, &mvEventSink::OnSize, m_eventSink);
+    m_control->Unbind(wxEVT_SIZE, &mvEventSink::OnSize, m_eventSink.get());
 }
 
 void ControlShape::DestroyControl()
@@ -359,7 +273,15 @@ void ControlShape::UpdateControl()
     m_control->SetMinSize(wxDefaultSize);
     m_control->SetMaxSize(wxDefaultSize);
     m_control->SetSize(width, height);
-    m_control->Move(static_cast<int>(inner.x * scale), static_cast<int>(inner.y * scale));
+    m_control->Move(GetControlPosition());
+}
+
+wxPoint ControlShape::GetControlPosition()
+{
+    // The rectangle less the offset, scaled, in the canvas window's client pixels.
+    const wxRect inner = InnerRect(GetBoundingBox(), m_controlOffset);
+    const double scale = GetCanvasScale();
+    return wxPoint(static_cast<int>(inner.x * scale), static_cast<int>(inner.y * scale));
 }
 
 void ControlShape::UpdateShape()
@@ -455,26 +377,9 @@ void ControlShape::OnEndDrag(const wxPoint& pos)
     UpdateLook();
     if (wxSFShapeCanvas* canvas = GetParentCanvas()) {
         RestoreCanvasStyle();
-
-        // Keep the shape on the screen; the right and bottom edges win for a shape larger
-        // than the canvas.
-        const double scale = canvas->GetScale();
-        const wxSize canvasSize = canvas->GetSize();
-        // A canvas without area (zoom 0 %) or scale gives no limits.
-        if (scale > 0 && canvasSize.x > 0 && canvasSize.y > 0) {
-            const int maxX = static_cast<int>(canvasSize.x / scale);
-            const int maxY = static_cast<int>(canvasSize.y / scale);
-            const wxRect box = GetBoundingBox();
-            const wxRealPoint position = GetAbsolutePosition();
-            double x = position.x < 0 ? 0 : position.x;
-            double y = position.y < 0 ? 0 : position.y;
-            if (box.width + position.x > maxX) {
-                x = maxX - box.width;
-            }
-            if (box.height + position.y > maxY) {
-                y = maxY - box.height;
-            }
-            MoveTo(x, y);
+        wxRealPoint position;
+        if (DragEndPosition(*canvas, *this, position)) {
+            MoveTo(position.x, position.y);
         }
     }
     UpdateControl();
@@ -504,7 +409,7 @@ void ControlShape::OnEndHandle(wxSFShapeHandle& handle)
 {
     m_resizing = false;
     // A resize while zoomed ends without control: the hatch shows the shape instead.
-    if (!m_control && GetParentCanvas() && GetCanvasScale() != 1.0) {
+    if (!m_control && GetParentCanvas() && !ShowsControls(GetParentCanvas())) {
         m_zoomHatch = true;
     }
     UpdateLook();
@@ -550,4 +455,14 @@ void ControlShape::OnScaleChanged(double)
 
 void ControlShape::CreateControl()
 {
+}
+
+bool ControlShape::ShowsControls(const wxSFShapeCanvas* canvas)
+{
+    // The library keeps a scale of 1 for a zoom of 0 %, where the page hides the canvas.
+    if (!canvas) {
+        return false;
+    }
+    const wxSize size = canvas->GetSize();
+    return canvas->GetScale() == 1.0 && canvas->IsShown() && size.x > 0 && size.y > 0;
 }

@@ -9,32 +9,10 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
-class ControlShape;
+#include <memory>
 
-// Handler object of the bindings on a hosted control: forwards the control's mouse and key
-// events to the canvas as the shape's flags say, and follows the control's size.
-class mvEventSink : public wxEvtHandler
-{
-public:
-    mvEventSink();
-    explicit mvEventSink(ControlShape* parent);
-    ~mvEventSink() override;
-
-    void OnMouseButton(wxMouseEvent& event);
-    void OnMouseMove(wxMouseEvent& event);
-    void OnKeyDown(wxKeyEvent& event);
-    void OnSize(wxSizeEvent& event);
-
-protected:
-    ControlShape* m_parentShape;
-
-    void SendToCanvas(wxEvent& event);
-    // Moves a position on the control to the same point in the canvas's client pixels.
-    void UpdateMouseEvent(wxMouseEvent& event);
-
-private:
-    void ForwardMouse(wxMouseEvent& event);
-};
+class mvEventSink;
+class wxSFShapeCanvas;
 
 // A rectangle that hosts a native control on the canvas showing its diagram. The control lies
 // over the rectangle less the offset, scaled with the canvas; the rectangle itself is kept in
@@ -103,6 +81,10 @@ public:
     // Creates the control when the shape is on a canvas; nothing here.
     virtual void CreateControl();
 
+    // Native controls show only on a canvas at 100 %: at scale exactly 1.0, shown and with an
+    // area. At any other zoom a control shape is drawn with its modification fill.
+    static bool ShowsControls(const wxSFShapeCanvas* canvas);
+
 protected:
     // Weak, so that a control destroyed with its canvas is never touched again.
     wxWeakRef<wxWindow> m_control;
@@ -111,7 +93,7 @@ protected:
     wxPen m_modificationBorder;
     int m_controlOffset;
     wxWeakRef<wxWindow> m_previousParent;
-    mvEventSink* m_eventSink;
+    std::unique_ptr<mvEventSink> m_eventSink;
     long m_savedCanvasStyle;
     wxBrush m_savedFill;
     wxPen m_savedBorder;
@@ -143,6 +125,8 @@ private:
     void SaveCanvasStyle();
     void RestoreCanvasStyle();
     double GetCanvasScale() const;
+    // Where UpdateControl puts the control, in the canvas window's client pixels.
+    wxPoint GetControlPosition();
 
     friend class mvEventSink;
 };

@@ -7,11 +7,16 @@
 #include "model/ShapeEventType.h"
 #include "model/TextShape.h"
 #include "tests/editor/grid/GridFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/propgrid/advprops.h>
+
+#include <functional>
 
 namespace
 {
@@ -287,4 +292,92 @@ TEST_F(GridTest, AStoredEventTheClassDoesNotOfferIsShownWithItsTarget)
     ShowShape(screen, text, false);
     EXPECT_EQ(ChoiceValues("Events"), (std::vector<int>{0, 1}));
     EXPECT_TRUE(m_grid->GetPropertyByName("Events.New bitmap"));
+}
+
+// Reads the grid off the screen, so no other window may lie over it.
+class GridLabelsRealInput : public GridTest
+{
+protected:
+    // The grid as it is drawn, saved for people to look at as well.
+    wxImage Shot(const wxString& name)
+    {
+        const wxString path = TestOutputPath("grid/labels-" + name + ".png");
+        const wxRect area(m_grid->ClientToScreen(wxPoint(0, 0)), m_grid->GetClientSize());
+        wxImage image;
+        if (!SaveScreenshot(path, area) || !image.LoadFile(path, wxBITMAP_TYPE_PNG))
+            ADD_FAILURE() << "no picture of the grid";
+        return image;
+    }
+
+    // The first and the last column of dark pixels in `row` from `left` to `right`: where the
+    // label's text was drawn. False when nothing dark is there.
+    static bool DarkSpan(const wxImage& image, const wxRect& row, int left, int right, int& first, int& last)
+    {
+        first = -1;
+        last = -1;
+        for (int x = left; x < right && x < image.GetWidth(); ++x)
+            for (int y = row.y + 1; y < row.GetBottom() && y < image.GetHeight(); ++y) {
+                const int grey = (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3;
+                if (grey < 110) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+            }
+        return first >= 0;
+    }
+};
+
+// "Background color" was cut to "Background col" in the 150 pixels the pane has at first:
+// every label the grid shows, children and the font's own rows included, is drawn whole
+// inside the label column.
+TEST_F(GridLabelsRealInput, EveryLabelIsDrawnWholeAtTheDefaultPaneWidth)
+{
+    // Tall enough for every row of a shape with its font opened.
+    m_frame->SetSize(m_frame->GetSize().x, 1100);
+    ASSERT_TRUE(ShowOnScreen(m_frame));
+    ASSERT_EQ(m_grid->GetSize().x, 150) << "the pane is not at its default width";
+
+    Screen* screen = ScreenNo(0);
+    auto* picture = FirstShape<BitmapShape>(screen);
+    auto* text = FirstShape<TextShape>(screen);
+    auto* button = FirstShape<ButtonShape>(screen);
+    ASSERT_TRUE(picture && text && button);
+    const std::pair<const char*, std::function<void()>> subjects[] = {
+        {"screen", [&] { ShowScreen(screen, false); }},
+        {"picture", [&] { ShowShape(screen, picture, false); }},
+        {"text", [&] { ShowShape(screen, text, false); }},
+        {"button", [&] { ShowShape(screen, button, false); }},
+    };
+    for (const auto& subject : subjects) {
+        SCOPED_TRACE(subject.first);
+        subject.second();
+        m_grid->ExpandAll();
+        m_grid->Refresh();
+        PumpFor(300);
+        const wxImage shot = Shot(subject.first);
+        ASSERT_TRUE(shot.IsOk());
+        const int splitter = m_grid->GetSplitterPosition();
+        size_t labels = 0;
+        for (wxPropertyGridIterator it = m_grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+            wxPGProperty* property = *it;
+            SCOPED_TRACE(Utf8(property->GetLabel()));
+            const wxFont& cellFont = static_cast<const wxPGProperty*>(property)->GetCell(0).GetFont();
+            wxClientDC dc(m_grid);
+            dc.SetFont(cellFont.IsOk() ? cellFont : m_grid->GetFont());
+            const int extent = dc.GetTextExtent(property->GetLabel()).x;
+
+            const wxRect row = wxRect(m_grid->CalcScrolledPosition(m_grid->GetPropertyRect(property, property).GetPosition()),
+                                      m_grid->GetPropertyRect(property, property).GetSize());
+            int first = 0;
+            int last = 0;
+            ASSERT_TRUE(DarkSpan(shot, row, m_grid->GetMarginWidth(), splitter, first, last));
+            // A cut label is drawn narrower than its text and reaches the splitter.
+            EXPECT_GE(last - first + 1, extent - 4) << "drawn from " << first << " to " << last;
+            EXPECT_LT(last, splitter - 1);
+            ++labels;
+        }
+        EXPECT_GT(labels, 2u);
+    }
 }
