@@ -1,6 +1,8 @@
 // Generates the HTML of a project of 50 screens with 200 shapes each (bitmaps, texts and
 // buttons, a quarter of them with events) and compares the time with the floor: writing the
-// same output files and copying the same pictures directly, without any template work.
+// same output files and copying the same pictures and script library directly, without any
+// template work, the way the generator writes them (each to a temporary that is flushed to
+// disk, then all renamed into place and their folder flushed).
 //
 // Usage: bench_generator [repetitions]
 
@@ -11,6 +13,7 @@
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
 #include "model/CommonShapeData.h"
+#include "model/FileTransaction.h"
 #include "model/Project.h"
 #include "model/Screen.h"
 #include "model/ScreenChangeEvent.h"
@@ -161,13 +164,16 @@ int Run(int repetitions)
             files = ReadOutput(projectDir + "/html", copies);
 
         const auto direct = Clock::now();
-        for (const OutputFile& file : files) {
-            wxFile out;
-            out.Create(floorDir + "/" + file.name, true);
-            out.Write(file.bytes.data(), file.bytes.size());
-        }
+        FileTransaction out;
+        bool written = true;
+        for (const OutputFile& file : files)
+            written = written && out.Add(floorDir + "/" + file.name, file.bytes.data(), file.bytes.size());
         for (const wxString& copy : copies)
-            wxCopyFile(projectDir + "/html/" + copy, floorDir + "/" + copy, true);
+            written = written && out.AddCopy(floorDir + "/" + copy, projectDir + "/html/" + copy);
+        if (!written || !out.Commit()) {
+            fprintf(stderr, "direct write failed: %s\n", static_cast<const char*>(out.GetError().utf8_str()));
+            return 1;
+        }
         floor.push_back(Seconds(direct));
     }
 
