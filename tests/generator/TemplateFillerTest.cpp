@@ -3,12 +3,14 @@
 #include "generator/TemplateFiller.h"
 #include "tests/generator/GeneratorTestSupport.h"
 
+#include <wx/regex.h>
 #include <wx/settings.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace
 {
@@ -241,6 +243,92 @@ TEST_F(TemplateFillerTest, FragmentInsideTheScreenChangeTemplate)
         m_filler.FillScreen(text, m_screen);
         m_filler.FillScreenChangeEvent(text, event);
         EXPECT_EQ(text, wxString::FromUTF8(c.expected)) << c.text << " with " << c.fragment;
+    }
+}
+
+// The keys replaced one after another by regular expressions, as the reference for the scan.
+class PatternReference
+{
+public:
+    PatternReference()
+    {
+        for (int key = 0; key < TemplateFiller::KeyCount; ++key)
+            m_patterns[key].Compile(wxString("({{[[:space:]]*?") + TemplateFiller::KeyNames[key] +
+                                        "[[:space:]]*?}})",
+                                    wxRE_ADVANCED | wxRE_ICASE);
+    }
+
+    wxString Filled(wxString text, const TemplateFiller::Values& values) const
+    {
+        for (size_t index = 0; index < values.GetCount(); ++index) {
+            wxString literal = values.GetValue(index);
+            literal.Replace("\\", "\\\\");
+            literal.Replace("&", "\\&");
+            m_patterns[values.GetKey(index)].Replace(&text, literal);
+        }
+        return text;
+    }
+
+private:
+    wxRegEx m_patterns[TemplateFiller::KeyCount];
+};
+
+// Texts and values put together at random from the pieces that make placeholders, against the
+// patterns replacing key after key.
+TEST_F(TemplateFillerTest, OneScanGivesWhatThePatternsGive)
+{
+    const PatternReference reference;
+    const TemplateFiller::Key keys[] = {
+        TemplateFiller::ProjectName, TemplateFiller::ScreenId,   TemplateFiller::ScreenName,
+        TemplateFiller::ShapeFragment, TemplateFiller::ShapeId,  TemplateFiller::ShapeTop,
+        TemplateFiller::ShapeLeft, TemplateFiller::EventNewScreenId,
+    };
+    const char* const pieces[] = {
+        "{{", "{{", "{", "}}", "}}", "}", " ", "\n", "\t", "\xc2\xa0", "x", ".", "_", "&", "\\1",
+        "\xc5\xbf", "\xe2\x84\xaa", "shape", "screen", "name", "id", "top",
+    };
+    const char* const values[] = {
+        "", " ", "7", "a&b\\1", "shape", "screen.name", "project.name", "{{", "}}", "{{shape.top}}",
+        "{{ screen.id", "}}{{", ".", "{", "x", "shape.left", "shape.top}}",
+    };
+    std::mt19937 random(20261216);
+    auto pick = [&random](size_t count) {
+        return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+    };
+    int differences = 0;
+    for (int round = 0; round < 20000 && differences < 5; ++round) {
+        wxString text;
+        for (size_t piece = pick(14); piece > 0; --piece) {
+            if (pick(3) == 0) {
+                // A key with its letters in either case and, at times, another dot; at times
+                // whole, between braces.
+                wxString key = TemplateFiller::KeyNames[keys[pick(WXSIZEOF(keys))]];
+                for (size_t i = 0; i < key.length(); ++i) {
+                    if (pick(4) == 0)
+                        key[i] = wxToupper(key[i]);
+                    if (key[i] == '.' && pick(4) == 0)
+                        key[i] = "_{} "[pick(4)];
+                }
+                text += pick(2) == 0 ? key : "{{" + key + (pick(2) == 0 ? " }}" : "}}");
+            }
+            else {
+                text += wxString::FromUTF8(pieces[pick(WXSIZEOF(pieces))]);
+            }
+        }
+        TemplateFiller::Values fill;
+        for (size_t count = 1 + pick(5); count > 0; --count)
+            fill.Add(keys[pick(WXSIZEOF(keys))], wxString::FromUTF8(values[pick(WXSIZEOF(values))]));
+
+        const wxString expected = reference.Filled(text, fill);
+        const wxString filled = m_filler.Filled(text, fill);
+        if (filled != expected) {
+            ++differences;
+            wxString list;
+            for (size_t index = 0; index < fill.GetCount(); ++index)
+                list << TemplateFiller::KeyNames[fill.GetKey(index)] << "=\"" << fill.GetValue(index) << "\" ";
+            ADD_FAILURE() << "text \"" << text << "\" with " << list << ": \"" << filled
+                          << "\", the patterns give \"" << expected << "\"";
+        }
     }
 }
 
