@@ -279,9 +279,9 @@ void TemplateFiller::SetPictureNames(PictureNames* names)
 wxString TemplateFiller::Filled(const wxString& text, const Values& values) const
 {
     wxString result;
-    if (ScanOnce(text, values, result))
-        return result;
-    return ReplaceKeys(text, values);
+    if (!ScanOnce(text, values, result))
+        result = ReplaceKeys(text, values);
+    return result;
 }
 
 void TemplateFiller::Replace(wxString& text, Key key, const wxString& value) const
