@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 wxString HtmlGenerator::ExecutablePath;
 const wxString HtmlGenerator::FontStyleNames[3] = {"normal", "italic", "oblique"};
@@ -65,6 +66,47 @@ template <class T>
 T* ExactlyOf(xsSerializable* object)
 {
     return object && object->GetClassInfo() == CLASSINFO(T) ? static_cast<T*>(object) : nullptr;
+}
+
+// The UTF-8 bytes of `text` into `bytes`, much faster than the toolkit's conversion for the
+// large pages of a project; false when the text holds a value that is no character, which is
+// left to the toolkit.
+bool EncodeUtf8(const wxString& text, std::string& bytes)
+{
+    const wchar_t* chars = text.wx_str();
+    const size_t length = text.length();
+    bytes.clear();
+    bytes.reserve(length + length / 8);
+    for (size_t i = 0; i < length; ++i) {
+        unsigned long code = static_cast<unsigned long>(chars[i]);
+        if (code < 0x80) {
+            bytes += static_cast<char>(code);
+            continue;
+        }
+        if (sizeof(wchar_t) == 2 && code >= 0xD800 && code < 0xDC00 && i + 1 < length &&
+            chars[i + 1] >= 0xDC00 && chars[i + 1] < 0xE000) {
+            const unsigned long low = static_cast<unsigned long>(chars[++i]);
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        else if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) {
+            return false;
+        }
+        if (code < 0x800) {
+            bytes += static_cast<char>(0xC0 | (code >> 6));
+        }
+        else {
+            if (code < 0x10000) {
+                bytes += static_cast<char>(0xE0 | (code >> 12));
+            }
+            else {
+                bytes += static_cast<char>(0xF0 | (code >> 18));
+                bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            }
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        bytes += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return true;
 }
 
 // "path: reason" for the failure that `code` (an errno value) stands for.
@@ -200,15 +242,9 @@ bool HtmlGenerator::GenerateScreen(Screen* screen)
         m_files = own.get();
     }
 
-    m_filler.SetSyntax(TemplateFiller::Markup);
-    wxString page = m_templates[PageHtml];
-    m_filler.FillProject(page);
-    m_filler.FillScreen(page, screen);
-    m_filler.SetSyntax(TemplateFiller::StyleSheet);
-    wxString style = m_templates[PageCss];
-    m_filler.FillProject(style);
-    m_filler.FillScreen(style, screen);
-
+    ScreenValues values;
+    BuildScreenValues(values, screen);
+    m_screenValues = &values;
     wxString pageFragments;
     wxString styleFragments;
     wxString script;
@@ -231,8 +267,19 @@ bool HtmlGenerator::GenerateScreen(Screen* screen)
             }
         }
     }
-    m_filler.FillShapes(page, pageFragments);
-    m_filler.FillShapes(style, styleFragments);
+    m_screenValues = nullptr;
+
+    // The fragments go in last, so that what they hold is not searched again.
+    TemplateFiller::Values pageValues;
+    pageValues.Append(values.project[TemplateFiller::Markup]);
+    pageValues.Append(values.screenOnly[TemplateFiller::Markup]);
+    pageValues.AddRef(TemplateFiller::ScreenDiagramManager, pageFragments);
+    const wxString page = m_filler.Filled(m_templates[PageHtml], pageValues);
+    TemplateFiller::Values styleValues;
+    styleValues.Append(values.project[TemplateFiller::StyleSheet]);
+    styleValues.Append(values.screenOnly[TemplateFiller::StyleSheet]);
+    styleValues.AddRef(TemplateFiller::ScreenDiagramManager, styleFragments);
+    const wxString style = m_filler.Filled(m_templates[PageCss], styleValues);
 
     // A picture that could not be copied fails the screen.
     const wxString id = TemplateFiller::FormatNumber(screen->GetScreenId());
@@ -250,7 +297,10 @@ bool HtmlGenerator::GenerateScreen(Screen* screen)
 
 bool HtmlGenerator::AddOutput(const wxString& path, const wxString& text)
 {
-    if (!m_files->Add(path, text)) {
+    std::string bytes;
+    const bool added = EncodeUtf8(text, bytes) ? m_files->Add(path, bytes.data(), bytes.size())
+                                               : m_files->Add(path, text);
+    if (!added) {
         Fail(m_files->GetError());
         return false;
     }
@@ -289,12 +339,48 @@ wxString HtmlGenerator::FileUrl(const wxString& path)
     return "file://" + PercentEncode(native, "/:");
 }
 
+void HtmlGenerator::BuildScreenValues(ScreenValues& values, Screen* screen)
+{
+    values.screen = screen;
+    for (TemplateFiller::Syntax syntax :
+         {TemplateFiller::Markup, TemplateFiller::StyleSheet, TemplateFiller::Script}) {
+        m_filler.SetSyntax(syntax);
+        m_filler.AddProject(values.project[syntax]);
+        m_filler.AddScreen(values.screenOnly[syntax], screen);
+    }
+}
+
+const HtmlGenerator::ScreenValues& HtmlGenerator::ValuesOf(Screen* screen, ScreenValues& scratch)
+{
+    if (m_screenValues && m_screenValues->screen == screen)
+        return *m_screenValues;
+    BuildScreenValues(scratch, screen);
+    return scratch;
+}
+
+wxString HtmlGenerator::FillShapeTemplate(Template index, TemplateFiller::Syntax syntax,
+                                          wxSFShapeBase* shape, Screen* screen,
+                                          TemplateFiller::Values& values)
+{
+    ScreenValues scratch;
+    const ScreenValues& screenValues = ValuesOf(screen, scratch);
+    m_filler.SetSyntax(syntax);
+    TemplateFiller::Values all;
+    all.Append(screenValues.project[syntax]);
+    all.Append(screenValues.screenOnly[syntax]);
+    m_filler.AddShape(all, shape);
+    if (wxSFRectShape* rect = KindOf<wxSFRectShape>(shape))
+        m_filler.AddSize(all, rect);
+    all.Append(values);
+    return m_filler.Filled(m_templates[index], all);
+}
+
 wxString HtmlGenerator::GenerateBitmapHtml(BitmapShape* shape, Screen* screen)
 {
-    m_filler.SetSyntax(TemplateFiller::Markup);
-    wxString html = m_templates[BitmapHtml];
-    FillShapeText(html, shape, screen);
-    m_filler.FillBitmapPath(html, shape);
+    TemplateFiller::Values values;
+    m_filler.AddBitmapPath(values, shape);
+    const wxString html =
+        FillShapeTemplate(BitmapHtml, TemplateFiller::Markup, shape, screen, values);
     CopyPicture(shape->GetBitmapPath());
     return WrapEventHtml(shape, screen, html);
 }
@@ -302,46 +388,58 @@ wxString HtmlGenerator::GenerateBitmapHtml(BitmapShape* shape, Screen* screen)
 wxString HtmlGenerator::GenerateTextHtml(TextShape* shape, Screen* screen)
 {
     m_filler.SetSyntax(TemplateFiller::Markup);
-    wxString html = m_templates[TextHtml];
-    FillShapeText(html, shape, screen);
-    m_filler.FillText(html, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
-    return WrapEventHtml(shape, screen, html);
+    TemplateFiller::Values values;
+    m_filler.AddText(values, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
+    return WrapEventHtml(shape, screen,
+                         FillShapeTemplate(TextHtml, TemplateFiller::Markup, shape, screen, values));
 }
 
 wxString HtmlGenerator::GenerateButtonHtml(ButtonShape* shape, Screen* screen)
 {
     m_filler.SetSyntax(TemplateFiller::Markup);
-    wxString html = m_templates[ButtonHtml];
-    FillShapeText(html, shape, screen);
-    m_filler.FillButton(html, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
-    return WrapEventHtml(shape, screen, html);
+    TemplateFiller::Values values;
+    m_filler.AddButton(values, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
+    return WrapEventHtml(
+        shape, screen, FillShapeTemplate(ButtonHtml, TemplateFiller::Markup, shape, screen, values));
 }
 
 wxString HtmlGenerator::GenerateBitmapCss(BitmapShape* shape, Screen* screen)
 {
-    m_filler.SetSyntax(TemplateFiller::StyleSheet);
-    wxString css = m_templates[BitmapCss];
-    FillShapeText(css, shape, screen);
-    m_filler.FillBitmapPath(css, shape);
+    TemplateFiller::Values values;
+    m_filler.AddBitmapPath(values, shape);
+    wxString css = FillShapeTemplate(BitmapCss, TemplateFiller::StyleSheet, shape, screen, values);
     return AppendBitmapChangeCss(shape, screen, css);
 }
 
 wxString HtmlGenerator::GenerateTextCss(TextShape* shape, Screen* screen)
 {
     m_filler.SetSyntax(TemplateFiller::StyleSheet);
-    wxString css = m_templates[TextCss];
-    FillShapeText(css, shape, screen);
-    m_filler.FillText(css, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
-    return css;
+    TemplateFiller::Values values;
+    m_filler.AddText(values, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
+    return FillShapeTemplate(TextCss, TemplateFiller::StyleSheet, shape, screen, values);
 }
 
 wxString HtmlGenerator::GenerateButtonCss(ButtonShape* shape, Screen* screen)
 {
     m_filler.SetSyntax(TemplateFiller::StyleSheet);
-    wxString css = m_templates[ButtonCss];
-    FillShapeText(css, shape, screen);
-    m_filler.FillButton(css, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
-    return css;
+    TemplateFiller::Values values;
+    m_filler.AddButton(values, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
+    return FillShapeTemplate(ButtonCss, TemplateFiller::StyleSheet, shape, screen, values);
+}
+
+wxString HtmlGenerator::FillEventTemplate(Template index, TemplateFiller::Syntax syntax,
+                                          wxSFShapeBase* shape, Screen* screen,
+                                          const wxString* fragment,
+                                          const TemplateFiller::Values& values)
+{
+    ScreenValues scratch;
+    const ScreenValues& screenValues = ValuesOf(screen, scratch);
+    m_filler.SetSyntax(syntax);
+    TemplateFiller::Values all;
+    m_filler.AddShape(all, shape, fragment);
+    all.Append(screenValues.screenOnly[syntax]);
+    all.Append(values);
+    return m_filler.Filled(m_templates[index], all);
 }
 
 wxString HtmlGenerator::WrapEventHtml(wxSFShapeBase* shape, Screen* screen,
@@ -350,21 +448,19 @@ wxString HtmlGenerator::WrapEventHtml(wxSFShapeBase* shape, Screen* screen,
     m_filler.SetSyntax(TemplateFiller::Markup);
     xsSerializable* event = CommonShapeData::EventOf(shape);
     if (ScreenChangeEvent* change = ExactlyOf<ScreenChangeEvent>(event)) {
-        wxString html = m_templates[ScreenChangeHtml];
-        m_filler.FillShape(html, shape, &fragment);
-        m_filler.FillScreen(html, screen);
-        m_filler.FillScreenChangeEvent(html, change);
-        return html;
+        TemplateFiller::Values values;
+        m_filler.AddScreenChangeEvent(values, change);
+        return FillEventTemplate(ScreenChangeHtml, TemplateFiller::Markup, shape, screen,
+                                 &fragment, values);
     }
     if (BitmapChangeEvent* change = ExactlyOf<BitmapChangeEvent>(event)) {
         CopyPicture(change->GetNewBitmapPath());
         // The page starts with the old picture, which need not be the shape's current one.
         CopyPicture(change->GetOldBitmapPath());
-        wxString html = m_templates[BitmapChangeHtml];
-        m_filler.FillShape(html, shape);
-        m_filler.FillScreen(html, screen);
-        m_filler.FillBitmapChangeEvent(html, change);
-        return html;
+        TemplateFiller::Values values;
+        m_filler.AddBitmapChangeEvent(values, change);
+        return FillEventTemplate(BitmapChangeHtml, TemplateFiller::Markup, shape, screen,
+                                 nullptr, values);
     }
     return fragment;
 }
@@ -372,13 +468,12 @@ wxString HtmlGenerator::WrapEventHtml(wxSFShapeBase* shape, Screen* screen,
 wxString& HtmlGenerator::AppendBitmapChangeCss(wxSFShapeBase* shape, Screen* screen, wxString& css)
 {
     if (ExactlyOf<BitmapChangeEvent>(CommonShapeData::EventOf(shape))) {
-        m_filler.SetSyntax(TemplateFiller::StyleSheet);
-        wxString change = m_templates[BitmapChangeCss];
-        m_filler.FillShape(change, shape);
-        m_filler.FillScreen(change, screen);
+        TemplateFiller::Values values;
         if (wxSFRectShape* rect = KindOf<wxSFRectShape>(shape))
-            m_filler.FillSize(change, rect);
-        css << change << m_lineEnd;
+            m_filler.AddSize(values, rect);
+        css << FillEventTemplate(BitmapChangeCss, TemplateFiller::StyleSheet, shape, screen,
+                                 nullptr, values)
+            << m_lineEnd;
     }
     return css;
 }
@@ -386,11 +481,10 @@ wxString& HtmlGenerator::AppendBitmapChangeCss(wxSFShapeBase* shape, Screen* scr
 void HtmlGenerator::AppendBitmapChangeJs(wxSFShapeBase* shape, Screen* screen, wxString& js)
 {
     if (ExactlyOf<BitmapChangeEvent>(CommonShapeData::EventOf(shape))) {
-        m_filler.SetSyntax(TemplateFiller::Script);
-        wxString change = m_templates[BitmapChangeJs];
-        m_filler.FillShape(change, shape);
-        m_filler.FillScreen(change, screen);
-        js << change << m_lineEnd;
+        const TemplateFiller::Values none;
+        js << FillEventTemplate(BitmapChangeJs, TemplateFiller::Script, shape, screen, nullptr,
+                                none)
+           << m_lineEnd;
     }
 }
 
@@ -403,7 +497,7 @@ wxString HtmlGenerator::OutputPath(const wxString& name, const wxString& ext)
 
 void HtmlGenerator::CopyPicture(const wxString& path)
 {
-    const wxString source = TemplateFiller::NormalisePicturePath(path);
+    const wxString& source = m_filler.PictureSource(path);
     if (source.empty() || !m_copiedPictures.insert(source).second)
         return;
     const wxString target = OutputPath(m_pictureNames.GetName(source), wxString());
@@ -453,13 +547,4 @@ void HtmlGenerator::Fail(const wxString& error)
 {
     if (m_error.empty())
         m_error = error;
-}
-
-void HtmlGenerator::FillShapeText(wxString& text, wxSFShapeBase* shape, Screen* screen) const
-{
-    m_filler.FillProject(text);
-    m_filler.FillScreen(text, screen);
-    m_filler.FillShape(text, shape);
-    if (wxSFRectShape* rect = KindOf<wxSFRectShape>(shape))
-        m_filler.FillSize(text, rect);
 }

@@ -96,14 +96,34 @@ private:
         TemplateCount
     };
 
+    // The project's and a screen's values in each syntax, made once for all the fragments of
+    // the screen.
+    struct ScreenValues
+    {
+        Screen* screen = nullptr;
+        TemplateFiller::Values project[3];
+        TemplateFiller::Values screenOnly[3];
+    };
+
     void Prepare();
+    void BuildScreenValues(ScreenValues& values, Screen* screen);
+    // The values of `screen`: those of the screen being generated, or else made in `scratch`.
+    const ScreenValues& ValuesOf(Screen* screen, ScreenValues& scratch);
+    // The template filled with the project's and the screen's values, then `shape`'s.
+    wxString FillShapeTemplate(Template index, TemplateFiller::Syntax syntax,
+                               wxSFShapeBase* shape, Screen* screen,
+                               TemplateFiller::Values& shapeValues);
+    // An event's template filled with `shape`'s values (and `fragment` for the bare "shape"
+    // key), the screen's, then `eventValues`.
+    wxString FillEventTemplate(Template index, TemplateFiller::Syntax syntax,
+                               wxSFShapeBase* shape, Screen* screen, const wxString* fragment,
+                               const TemplateFiller::Values& eventValues);
     // The output path of `name`.`ext` in the html folder.
     wxString OutputPath(const wxString& name, const wxString& ext);
     // The page's name without extension: "index" for the index screen, else its id.
     wxString PageName(Screen* screen) const;
     // Copies the picture stored as `path` into the html folder under its output name.
     void CopyPicture(const wxString& path);
-    void FillShapeText(wxString& text, wxSFShapeBase* shape, Screen* screen) const;
     // Writes `text` to `path` through the run's transaction.
     bool AddOutput(const wxString& path, const wxString& text);
     // Removes the pages, style sheets and scripts of the html folder (the files named as this
@@ -129,6 +149,8 @@ private:
     // Names of the files the running generation writes.
     std::set<wxString> m_written;
     wxString m_lineEnd;
+    // The values of the screen that GenerateScreen generates; null outside it.
+    const ScreenValues* m_screenValues = nullptr;
 };
 
 #endif

@@ -14,7 +14,9 @@
 #include <wx/settings.h>
 
 #include <cmath>
+#include <cwchar>
 #include <limits>
+#include <utility>
 
 const char* const TemplateFiller::KeyNames[KeyCount] = {
     "project.name",
@@ -43,130 +45,443 @@ const char* const TemplateFiller::KeyNames[KeyCount] = {
     "event.oldPath",
 };
 
+namespace
+{
+// The blanks that may stand between the braces and the key: the ASCII white space.
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+
+// A character as the key letters compare it: ASCII letters in lower case, and the two other
+// characters whose case folds to an ASCII letter, the Kelvin sign and the long s.
+wchar_t FoldCase(wchar_t c)
+{
+    if (c >= L'A' && c <= L'Z')
+        return static_cast<wchar_t>(c - L'A' + L'a');
+    if (c == 0x212A)
+        return L'k';
+    if (c == 0x17F)
+        return L's';
+    return c;
+}
+
+// The key texts folded to lower case, with their lengths.
+struct FoldedKey
+{
+    wchar_t text[32];
+    size_t length;
+};
+
+const FoldedKey* FoldedKeys()
+{
+    static const struct Table
+    {
+        FoldedKey keys[TemplateFiller::KeyCount];
+        Table()
+        {
+            for (int key = 0; key < TemplateFiller::KeyCount; ++key) {
+                const char* name = TemplateFiller::KeyNames[key];
+                size_t length = 0;
+                for (; name[length]; ++length)
+                    keys[key].text[length] = FoldCase(static_cast<wchar_t>(name[length]));
+                keys[key].length = length;
+            }
+        }
+    } table;
+    return table.keys;
+}
+
+// Whether the placeholder of `key` starts at the opening braces whose key would start at
+// `keyStart` (KeyStart); then `end` is the index after its closing braces. Between the braces: any blanks, the key, any blanks;
+// letters of the key match in either case, and the key's dot matches any one character.
+bool MatchesAt(const wchar_t* text, size_t length, TemplateFiller::Key key, size_t keyStart,
+               size_t& end)
+{
+    const FoldedKey& folded = FoldedKeys()[key];
+    if (keyStart + folded.length > length)
+        return false;
+    for (size_t i = 0; i < folded.length; ++i) {
+        const wchar_t expected = folded.text[i];
+        if (expected != L'.' && FoldCase(text[keyStart + i]) != expected)
+            return false;
+    }
+    size_t close = keyStart + folded.length;
+    while (close < length && IsBlank(text[close]))
+        ++close;
+    if (close + 1 >= length || text[close] != L'}' || text[close + 1] != L'}')
+        return false;
+    end = close + 2;
+    return true;
+}
+
+// The index after the blanks that follow the opening braces at `at`.
+size_t KeyStart(const wchar_t* text, size_t length, size_t at)
+{
+    size_t start = at + 2;
+    while (start < length && IsBlank(text[start]))
+        ++start;
+    return start;
+}
+
+// The next "{{" at or after `from`, or `length`.
+size_t FindOpening(const wchar_t* text, size_t length, size_t from)
+{
+    while (from + 1 < length) {
+        const wchar_t* brace =
+            static_cast<const wchar_t*>(wmemchr(text + from, L'{', length - from - 1));
+        if (!brace)
+            break;
+        const size_t at = static_cast<size_t>(brace - text);
+        if (text[at + 1] == L'{')
+            return at;
+        from = at + 2;
+    }
+    return length;
+}
+
+// Whether the text from `from` up to a placeholder at `at` holds an opening "{{" that no "}}"
+// closes: the start of a placeholder that the value put in at `at` could complete.
+bool OpensBefore(const wchar_t* text, size_t from, size_t at)
+{
+    for (size_t i = at; i >= from + 2; --i) {
+        const wchar_t last = text[i - 1];
+        if (last == L'{' && text[i - 2] == L'{')
+            return true;
+        if (last == L'}' && text[i - 2] == L'}')
+            return false;
+    }
+    return false;
+}
+
+// `text` with every placeholder of a key of `values` replaced by the value of the first entry of
+// that key, in one scan from left to right, into `result`. False, leaving `result` unset, when
+// that may differ from replacing the keys one after another: when a value may complete the text
+// around it into a placeholder of a later key.
+bool ScanOnce(const wxString& text, const TemplateFiller::Values& values, wxString& result)
+{
+    const size_t count = values.GetCount();
+    // A value with a brace may hold or start a placeholder of a later key.
+    for (size_t index = 0; index + 1 < count; ++index) {
+        if (values.GetValue(index).find(L'{') != wxString::npos)
+            return false;
+    }
+
+    const FoldedKey* keys = FoldedKeys();
+    const wchar_t* chars = text.wx_str();
+    const size_t length = text.length();
+    size_t copied = 0;
+    for (size_t at = FindOpening(chars, length, 0); at < length;) {
+        // The first entry whose key's placeholder this is.
+        const size_t keyStart = KeyStart(chars, length, at);
+        const wchar_t first = keyStart < length ? FoldCase(chars[keyStart]) : 0;
+        size_t end = 0;
+        size_t index = 0;
+        for (; index < count; ++index) {
+            const TemplateFiller::Key key = values.GetKey(index);
+            const FoldedKey& folded = keys[key];
+            if (folded.text[0] == first && keyStart + folded.length <= length &&
+                FoldCase(chars[keyStart + folded.length - 1]) == folded.text[folded.length - 1] &&
+                MatchesAt(chars, length, key, keyStart, end))
+                break;
+        }
+        if (index == count) {
+            at = FindOpening(chars, length, at + 1);
+            continue;
+        }
+        // An unclosed "{{" before a placeholder: the value may complete a placeholder of a
+        // later key around it.
+        if (index + 1 < count && OpensBefore(chars, copied, at))
+            return false;
+        const wxString& value = values.GetValue(index);
+        if (copied == 0) {
+            result.clear();
+            result.reserve(length + 4 * value.length());
+        }
+        result.append(chars + copied, at - copied);
+        result.append(value);
+        copied = end;
+        at = FindOpening(chars, length, end);
+    }
+    if (copied == 0)
+        result = text;
+    else
+        result.append(chars + copied, length - copied);
+    return true;
+}
+
+// `text` with every placeholder of `key` replaced by `value`.
+wxString ReplaceKey(const wxString& text, TemplateFiller::Key key, const wxString& value)
+{
+    TemplateFiller::Values one;
+    one.AddRef(key, value);
+    wxString result;
+    ScanOnce(text, one, result);
+    return result;
+}
+
+// `text` with the keys of `values` replaced one after another.
+wxString ReplaceKeys(const wxString& text, const TemplateFiller::Values& values)
+{
+    wxString result = text;
+    for (size_t index = 0; index < values.GetCount(); ++index)
+        result = ReplaceKey(result, values.GetKey(index), values.GetValue(index));
+    return result;
+}
+}
+
+void TemplateFiller::Values::Add(Key key, wxString value)
+{
+    if (m_held.empty())
+        m_held.reserve(16);
+    Reserve();
+    m_entries.push_back({key, nullptr, m_held.size()});
+    m_held.push_back(std::move(value));
+}
+
+void TemplateFiller::Values::AddRef(Key key, const wxString& value)
+{
+    Reserve();
+    m_entries.push_back({key, &value, 0});
+}
+
+void TemplateFiller::Values::Append(const Values& other)
+{
+    for (size_t index = 0; index < other.GetCount(); ++index)
+        AddRef(other.GetKey(index), other.GetValue(index));
+}
+
+void TemplateFiller::Values::Reserve()
+{
+    // As many as the fills of one fragment give, at once.
+    if (m_entries.empty())
+        m_entries.reserve(KeyCount);
+}
+
+const wxString& TemplateFiller::Values::GetValue(size_t index) const
+{
+    const Entry& entry = m_entries[index];
+    return entry.value ? *entry.value : m_held[entry.held];
+}
+
 TemplateFiller::TemplateFiller(Project* project)
     : m_project(project)
 {
-    for (int key = 0; key < KeyCount; ++key) {
-        m_patterns[key].Compile(wxString("({{[[:space:]]*?") + KeyNames[key] + "[[:space:]]*?}})",
-                                wxRE_ADVANCED | wxRE_ICASE);
-    }
+}
+
+void TemplateFiller::SetPictureNames(PictureNames* names)
+{
+    m_pictureNames = names;
+    m_pictureReferences.clear();
+    m_storedPictureNames.clear();
+}
+
+wxString TemplateFiller::Filled(const wxString& text, const Values& values) const
+{
+    wxString result;
+    if (!ScanOnce(text, values, result))
+        result = ReplaceKeys(text, values);
+    return result;
 }
 
 void TemplateFiller::Replace(wxString& text, Key key, const wxString& value) const
 {
-    // The replacement syntax gives "&" and "\" a meaning; escaped, the value is inserted as
-    // it is.
-    if (value.find_first_of("&\\") == wxString::npos) {
-        m_patterns[key].Replace(&text, value);
-        return;
+    text = ReplaceKey(text, key, value);
+}
+
+wxString TemplateFiller::Escaped(const wxString& value) const
+{
+    switch (m_syntax) {
+    case StyleSheet: return EscapeStyleSheet(value);
+    case Script: return EscapeScript(value);
+    case Markup: break;
     }
-    wxString literal;
-    literal.reserve(value.length() * 2);
-    for (wxUniChar c : value) {
-        if (c == '&' || c == '\\')
-            literal += '\\';
-        literal += c;
-    }
-    m_patterns[key].Replace(&text, literal);
+    return EscapeMarkup(value);
 }
 
 void TemplateFiller::ReplaceText(wxString& text, Key key, const wxString& value) const
 {
-    switch (m_syntax) {
-    case Markup: Replace(text, key, EscapeMarkup(value)); break;
-    case StyleSheet: Replace(text, key, EscapeStyleSheet(value)); break;
-    case Script: Replace(text, key, EscapeScript(value)); break;
+    Replace(text, key, Escaped(value));
+}
+
+void TemplateFiller::AddProject(Values& values) const
+{
+    values.Add(ProjectName, Escaped(m_project->GetName()));
+    values.Add(ProjectScreenHeight, FormatNumber(m_project->GetScreenHeight()));
+    values.Add(ProjectScreenWidth, FormatNumber(m_project->GetScreenWidth()));
+}
+
+void TemplateFiller::AddScreen(Values& values, Screen* screen) const
+{
+    values.Add(ScreenId, FormatNumber(screen->GetScreenId()));
+    values.Add(ScreenName, Escaped(screen->GetName()));
+    values.Add(ScreenBackgroundColor, FormatColour(screen->GetBackgroundColour()));
+}
+
+void TemplateFiller::AddShape(Values& values, wxSFShapeBase* shape, const wxString* fragment) const
+{
+    const wxRealPoint position = shape->GetAbsolutePosition();
+    values.Add(ShapeId, FormatNumber(static_cast<int>(shape->GetId())));
+    values.Add(ShapeTop, FormatNumber(TruncateCoordinate(position.y)));
+    values.Add(ShapeLeft, FormatNumber(TruncateCoordinate(position.x)));
+    if (fragment)
+        values.AddRef(ShapeFragment, *fragment);
+}
+
+void TemplateFiller::AddSize(Values& values, wxSFRectShape* shape) const
+{
+    const wxRealPoint size = shape->GetRectSize();
+    values.Add(ShapeWidth, FormatNumber(TruncateCoordinate(size.x)));
+    values.Add(ShapeHeight, FormatNumber(TruncateCoordinate(size.y)));
+}
+
+void TemplateFiller::AddBitmapPath(Values& values, BitmapShape* shape) const
+{
+    const wxString& stored = shape->GetBitmapPath();
+    if (m_pictureNames && !stored.empty()) {
+        values.AddRef(ShapePath, PictureReference(stored));
+        return;
     }
+    CheckPictureCaches();
+    auto known = m_storedPictureNames.find(stored);
+    if (known == m_storedPictureNames.end())
+        known = m_storedPictureNames
+                    .emplace(stored, PercentEncode(wxFileName(stored).GetFullName()))
+                    .first;
+    values.AddRef(ShapePath, known->second);
+}
+
+void TemplateFiller::AddText(Values& values, TextShape* shape, const wxString* styleNames,
+                             const wxString* weightNames, const wxString* decorationNames) const
+{
+    AddFont(values, shape->GetFont(), shape->GetTextColour(), shape->GetText(), styleNames,
+            weightNames, decorationNames);
+}
+
+void TemplateFiller::AddButton(Values& values, ButtonShape* shape, const wxString* styleNames,
+                               const wxString* weightNames, const wxString* decorationNames) const
+{
+    AddFont(values, shape->GetFont(), shape->GetColour(), shape->GetText(), styleNames,
+            weightNames, decorationNames);
+}
+
+void TemplateFiller::AddFont(Values& values, const wxFont& shapeFont, const wxColour& colour,
+                             const wxString& content, const wxString* styleNames,
+                             const wxString* weightNames, const wxString* decorationNames) const
+{
+    // A button whose font was never set shows the toolkit's default font; so does its page.
+    const wxFont& font =
+        shapeFont.IsOk() ? shapeFont : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    values.Add(ShapeFontSize, FormatNumber(font.GetPointSize()));
+    values.Add(ShapeFontFace, Escaped(font.GetFaceName()));
+    values.AddRef(ShapeFontStyle, StyleWord(font.GetStyle(), styleNames));
+    values.AddRef(ShapeFontWeight, WeightWord(font.GetNumericWeight(), weightNames));
+    values.AddRef(ShapeFontUnderlined, DecorationWord(font.GetUnderlined(), decorationNames));
+    values.Add(ShapeFontColor, FormatColour(colour));
+    values.Add(ShapeText, Escaped(content));
+}
+
+void TemplateFiller::AddScreenChangeEvent(Values& values, ScreenChangeEvent* event) const
+{
+    const int target = event->GetNewScreenId();
+    values.Add(EventNewScreenId,
+               target == m_project->GetIndexScreenId() ? wxString(L"index") : FormatNumber(target));
+}
+
+void TemplateFiller::AddBitmapChangeEvent(Values& values, BitmapChangeEvent* event) const
+{
+    values.AddRef(EventNewPath, PictureReference(event->GetNewBitmapPath()));
+    values.AddRef(EventOldPath, PictureReference(event->GetOldBitmapPath()));
+}
+
+template <class... Params, class... Args>
+void TemplateFiller::FillWith(wxString& text, void (TemplateFiller::*add)(Values&, Params...) const,
+                              Args&&... args) const
+{
+    Values values;
+    (this->*add)(values, std::forward<Args>(args)...);
+    Apply(text, values);
 }
 
 void TemplateFiller::FillProject(wxString& text) const
 {
-    ReplaceText(text, ProjectName, m_project->GetName());
-    Replace(text, ProjectScreenHeight, FormatNumber(m_project->GetScreenHeight()));
-    Replace(text, ProjectScreenWidth, FormatNumber(m_project->GetScreenWidth()));
+    FillWith(text, &TemplateFiller::AddProject);
 }
 
 void TemplateFiller::FillScreen(wxString& text, Screen* screen) const
 {
-    Replace(text, ScreenId, FormatNumber(screen->GetScreenId()));
-    ReplaceText(text, ScreenName, screen->GetName());
-    Replace(text, ScreenBackgroundColor, FormatColour(screen->GetBackgroundColour()));
+    FillWith(text, &TemplateFiller::AddScreen, screen);
 }
 
 void TemplateFiller::FillShape(wxString& text, wxSFShapeBase* shape, const wxString* fragment) const
 {
-    const wxRealPoint position = shape->GetAbsolutePosition();
-    Replace(text, ShapeId, FormatNumber(static_cast<int>(shape->GetId())));
-    Replace(text, ShapeTop, FormatNumber(TruncateCoordinate(position.y)));
-    Replace(text, ShapeLeft, FormatNumber(TruncateCoordinate(position.x)));
-    if (fragment)
-        Replace(text, ShapeFragment, *fragment);
+    FillWith(text, &TemplateFiller::AddShape, shape, fragment);
 }
 
 void TemplateFiller::FillSize(wxString& text, wxSFRectShape* shape) const
 {
-    const wxRealPoint size = shape->GetRectSize();
-    Replace(text, ShapeWidth, FormatNumber(TruncateCoordinate(size.x)));
-    Replace(text, ShapeHeight, FormatNumber(TruncateCoordinate(size.y)));
+    FillWith(text, &TemplateFiller::AddSize, shape);
 }
 
 void TemplateFiller::FillBitmapPath(wxString& text, BitmapShape* shape) const
 {
-    const wxString& stored = shape->GetBitmapPath();
-    if (m_pictureNames && !stored.empty())
-        Replace(text, ShapePath, PercentEncode(PictureName(NormalisePicturePath(stored))));
-    else
-        Replace(text, ShapePath, PercentEncode(wxFileName(stored).GetFullName()));
+    FillWith(text, &TemplateFiller::AddBitmapPath, shape);
 }
 
 void TemplateFiller::FillText(wxString& text, TextShape* shape, const wxString* styleNames,
                               const wxString* weightNames, const wxString* decorationNames) const
 {
-    FillFont(text, shape->GetFont(), shape->GetTextColour(), shape->GetText(), styleNames,
-             weightNames, decorationNames);
+    FillWith(text, &TemplateFiller::AddText, shape, styleNames, weightNames, decorationNames);
 }
 
 void TemplateFiller::FillButton(wxString& text, ButtonShape* shape, const wxString* styleNames,
                                 const wxString* weightNames, const wxString* decorationNames) const
 {
-    FillFont(text, shape->GetFont(), shape->GetColour(), shape->GetText(), styleNames,
-             weightNames, decorationNames);
-}
-
-void TemplateFiller::FillFont(wxString& text, const wxFont& shapeFont, const wxColour& colour,
-                              const wxString& content, const wxString* styleNames,
-                              const wxString* weightNames, const wxString* decorationNames) const
-{
-    // A button whose font was never set shows the toolkit's default font; so does its page.
-    const wxFont& font =
-        shapeFont.IsOk() ? shapeFont : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    Replace(text, ShapeFontSize, FormatNumber(font.GetPointSize()));
-    ReplaceText(text, ShapeFontFace, font.GetFaceName());
-    Replace(text, ShapeFontStyle, StyleWord(font.GetStyle(), styleNames));
-    Replace(text, ShapeFontWeight, WeightWord(font.GetNumericWeight(), weightNames));
-    Replace(text, ShapeFontUnderlined, DecorationWord(font.GetUnderlined(), decorationNames));
-    Replace(text, ShapeFontColor, FormatColour(colour));
-    ReplaceText(text, ShapeText, content);
+    FillWith(text, &TemplateFiller::AddButton, shape, styleNames, weightNames, decorationNames);
 }
 
 void TemplateFiller::FillScreenChangeEvent(wxString& text, ScreenChangeEvent* event) const
 {
-    const int target = event->GetNewScreenId();
-    Replace(text, EventNewScreenId,
-            target == m_project->GetIndexScreenId() ? wxString("index") : FormatNumber(target));
+    FillWith(text, &TemplateFiller::AddScreenChangeEvent, event);
 }
 
 void TemplateFiller::FillBitmapChangeEvent(wxString& text, BitmapChangeEvent* event) const
 {
-    Replace(text, EventNewPath,
-            PercentEncode(PictureName(NormalisePicturePath(event->GetNewBitmapPath()))));
-    Replace(text, EventOldPath,
-            PercentEncode(PictureName(NormalisePicturePath(event->GetOldBitmapPath()))));
+    FillWith(text, &TemplateFiller::AddBitmapChangeEvent, event);
 }
 
 void TemplateFiller::FillShapes(wxString& text, const wxString& shapes) const
 {
     Replace(text, ScreenDiagramManager, shapes);
+}
+
+void TemplateFiller::CheckPictureCaches() const
+{
+    if (m_cachedBaseDirectory == BitmapShape::BaseDirectory)
+        return;
+    m_cachedBaseDirectory = BitmapShape::BaseDirectory;
+    m_pictureSources.clear();
+    m_pictureReferences.clear();
+    m_storedPictureNames.clear();
+}
+
+const wxString& TemplateFiller::PictureSource(const wxString& path) const
+{
+    CheckPictureCaches();
+    auto known = m_pictureSources.find(path);
+    if (known == m_pictureSources.end())
+        known = m_pictureSources.emplace(path, NormalisePicturePath(path)).first;
+    return known->second;
+}
+
+const wxString& TemplateFiller::PictureReference(const wxString& path) const
+{
+    CheckPictureCaches();
+    auto known = m_pictureReferences.find(path);
+    if (known == m_pictureReferences.end())
+        known = m_pictureReferences.emplace(path, PercentEncode(PictureName(PictureSource(path))))
+                    .first;
+    return known->second;
 }
 
 wxString TemplateFiller::PictureName(const wxString& normalisedPath) const

@@ -3,8 +3,10 @@
 
 #include <wx/colour.h>
 #include <wx/font.h>
-#include <wx/regex.h>
 #include <wx/string.h>
+
+#include <map>
+#include <vector>
 
 class BitmapChangeEvent;
 class BitmapShape;
@@ -67,6 +69,39 @@ public:
     // The key text of each placeholder, e.g. "project.name".
     static const char* const KeyNames[KeyCount];
 
+    // The values of one or more fills, in the order in which the fills replace their keys.
+    // A value is either held here or a string that the caller keeps alive and unchanged while
+    // these values are used.
+    class Values
+    {
+    public:
+        Values() = default;
+        Values(const Values&) = delete;
+        Values& operator=(const Values&) = delete;
+
+        void Add(Key key, wxString value);
+        void AddRef(Key key, const wxString& value);
+        // The values of `other`, referenced: it must outlive these values, unchanged.
+        void Append(const Values& other);
+
+        size_t GetCount() const { return m_entries.size(); }
+        Key GetKey(size_t index) const { return m_entries[index].key; }
+        const wxString& GetValue(size_t index) const;
+
+    private:
+        void Reserve();
+
+        struct Entry
+        {
+            Key key;
+            // The value when it is referenced; else null, and the value is m_held[held].
+            const wxString* value;
+            size_t held;
+        };
+        std::vector<Entry> m_entries;
+        std::vector<wxString> m_held;
+    };
+
     // `project` must outlive the filler.
     explicit TemplateFiller(Project* project);
     TemplateFiller(const TemplateFiller&) = delete;
@@ -89,16 +124,43 @@ public:
 
     // With picture names set, picture placeholders name the files under which the generator
     // copies the pictures; without, they name the pictures' own file names.
-    void SetPictureNames(PictureNames* names) { m_pictureNames = names; }
+    void SetPictureNames(PictureNames* names);
 
     // The syntax of the templates filled from now on; Markup at first.
     void SetSyntax(Syntax syntax) { m_syntax = syntax; }
     Syntax GetSyntax() const { return m_syntax; }
 
+    // The values that the fills above replace, appended to `values` in the same order.
+    void AddProject(Values& values) const;
+    void AddScreen(Values& values, Screen* screen) const;
+    void AddShape(Values& values, wxSFShapeBase* shape, const wxString* fragment = nullptr) const;
+    void AddSize(Values& values, wxSFRectShape* shape) const;
+    void AddBitmapPath(Values& values, BitmapShape* shape) const;
+    void AddText(Values& values, TextShape* shape, const wxString* styleNames,
+                 const wxString* weightNames, const wxString* decorationNames) const;
+    void AddButton(Values& values, ButtonShape* shape, const wxString* styleNames,
+                   const wxString* weightNames, const wxString* decorationNames) const;
+    void AddScreenChangeEvent(Values& values, ScreenChangeEvent* event) const;
+    void AddBitmapChangeEvent(Values& values, BitmapChangeEvent* event) const;
+
+    // `text` with the placeholders of every key of `values` replaced, with the result of
+    // replacing the keys one after another in their order: a value completing the text around
+    // it into a placeholder of a key that comes after its own is replaced by that key, and a
+    // value is never searched for its own key or one before it. One scan of the text gives it,
+    // unless such a completion may happen; then the keys are replaced one by one.
+    wxString Filled(const wxString& text, const Values& values) const;
+    void Apply(wxString& text, const Values& values) const { text = Filled(text, values); }
+
     // Replaces every placeholder of `key` in `text` with `value`, taken literally.
     void Replace(wxString& text, Key key, const wxString& value) const;
     // The same with `value` escaped for the syntax.
     void ReplaceText(wxString& text, Key key, const wxString& value) const;
+    // `value` escaped for the syntax.
+    wxString Escaped(const wxString& value) const;
+
+    // The path of the picture stored as `path`, resolved against BitmapShape::BaseDirectory;
+    // empty for an empty path.
+    const wxString& PictureSource(const wxString& path) const;
 
     // The text forms of the values.
     static int TruncateCoordinate(double value);
@@ -111,15 +173,27 @@ public:
     static wxString NormalisePicturePath(const wxString& path);
 
 private:
-    void FillFont(wxString& text, const wxFont& font, const wxColour& colour,
-                  const wxString& content, const wxString* styleNames,
-                  const wxString* weightNames, const wxString* decorationNames) const;
+    // Fills `text` with the values that `add` gives for `args`.
+    template <class... Params, class... Args>
+    void FillWith(wxString& text, void (TemplateFiller::*add)(Values&, Params...) const,
+                  Args&&... args) const;
+    void AddFont(Values& values, const wxFont& font, const wxColour& colour,
+                 const wxString& content, const wxString* styleNames,
+                 const wxString* weightNames, const wxString* decorationNames) const;
     wxString PictureName(const wxString& normalisedPath) const;
+    // The reference to the picture stored as `path`: encoded, under its output name.
+    const wxString& PictureReference(const wxString& path) const;
+    // The cached results of picture paths, forgotten when the base directory changes.
+    void CheckPictureCaches() const;
 
-    wxRegEx m_patterns[KeyCount];
     Project* m_project;
     PictureNames* m_pictureNames = nullptr;
     Syntax m_syntax = Markup;
+    // Every picture path is resolved, named and encoded once per filler.
+    mutable wxString m_cachedBaseDirectory;
+    mutable std::map<wxString, wxString> m_pictureSources;
+    mutable std::map<wxString, wxString> m_pictureReferences;
+    mutable std::map<wxString, wxString> m_storedPictureNames;
 };
 
 #endif

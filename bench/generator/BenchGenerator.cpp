@@ -1,6 +1,8 @@
 // Generates the HTML of a project of 50 screens with 200 shapes each (bitmaps, texts and
 // buttons, a quarter of them with events) and compares the time with the floor: writing the
-// same output files and copying the same pictures directly, without any template work.
+// same output files and copying the same pictures and script library directly, without any
+// template work, the way the generator writes them (each to a temporary that is flushed to
+// disk, then all renamed into place and their folder flushed).
 //
 // Usage: bench_generator [repetitions]
 
@@ -12,6 +14,7 @@
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
 #include "model/CommonShapeData.h"
+#include "model/FileTransaction.h"
 #include "model/Project.h"
 #include "model/Screen.h"
 #include "model/ScreenChangeEvent.h"
@@ -26,6 +29,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +42,16 @@ namespace
 constexpr int ScreenCount = 50;
 constexpr int ShapesPerScreen = 200;
 constexpr int PictureCount = 20;
+
+// The processor time of this process, user and system, in seconds. Unlike the wall clock it
+// leaves out the waits for the disk to flush, which load of the machine makes vary widely.
+double CpuSeconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 template <class T>
 T* Place(Screen* screen, T* shape, int index)
@@ -138,30 +153,37 @@ int Run(int repetitions)
     Project project("Bench", projectDir, 480, 800);
     BuildProject(project);
 
-    std::vector<double> generated, floor;
+    std::vector<double> generated, floor, generatedCpu, floorCpu;
     std::vector<OutputFile> files;
     std::vector<wxString> copies;
     for (int r = 0; r < repetitions; ++r) {
         const auto start = Clock::now();
+        const double startCpu = CpuSeconds();
         HtmlGenerator generator(&project);
         if (!generator.IsOk() || !generator.Generate()) {
             fprintf(stderr, "generation failed\n");
             return 1;
         }
         generated.push_back(Seconds(start));
+        generatedCpu.push_back(CpuSeconds() - startCpu);
 
         if (files.empty())
             files = ReadOutput(projectDir + "/html", copies);
 
         const auto direct = Clock::now();
-        for (const OutputFile& file : files) {
-            wxFile out;
-            out.Create(floorDir + "/" + file.name, true);
-            out.Write(file.bytes.data(), file.bytes.size());
-        }
+        const double directCpu = CpuSeconds();
+        FileTransaction out;
+        bool written = true;
+        for (const OutputFile& file : files)
+            written = written && out.Add(floorDir + "/" + file.name, file.bytes.data(), file.bytes.size());
         for (const wxString& copy : copies)
-            wxCopyFile(projectDir + "/html/" + copy, floorDir + "/" + copy, true);
+            written = written && out.AddCopy(floorDir + "/" + copy, projectDir + "/html/" + copy);
+        if (!written || !out.Commit()) {
+            fprintf(stderr, "direct write failed: %s\n", static_cast<const char*>(out.GetError().utf8_str()));
+            return 1;
+        }
         floor.push_back(Seconds(direct));
+        floorCpu.push_back(CpuSeconds() - directCpu);
     }
 
     size_t bytes = 0;
@@ -169,6 +191,8 @@ int Run(int repetitions)
         bytes += file.bytes.size();
     std::sort(generated.begin(), generated.end());
     std::sort(floor.begin(), floor.end());
+    std::sort(generatedCpu.begin(), generatedCpu.end());
+    std::sort(floorCpu.begin(), floorCpu.end());
     // The best run is the one least disturbed by the rest of the machine; the median shows
     // how much that matters.
     const double g = generated.front(), f = floor.front();
@@ -178,7 +202,11 @@ int Run(int repetitions)
     printf("generate: best %.3f s, median %.3f s of %d runs\n", g, gm, repetitions);
     printf("write the same bytes and copy the same files: best %.3f s, median %.3f s\n", f, fm);
     printf("ratio generate / direct write: %.1f (best), %.1f (median)\n", g / f, gm / fm);
+    const double gc = generatedCpu[generatedCpu.size() / 2], fc = floorCpu[floorCpu.size() / 2];
+    printf("processor time (median): generate %.3f s, write and copy %.3f s, ratio %.1f\n", gc, fc,
+           fc > 0 ? gc / fc : 0.0);
     BenchRow("HtmlGenerator, against writing and copying the same files", gm * 1e3, fm * 1e3);
+    BenchRow("HtmlGenerator processor time, against that of the same writes", gc * 1e3, fc * 1e3);
 
     wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
     return 0;

@@ -3,6 +3,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyFolder.h"
 
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -117,6 +118,20 @@ TEST_F(HtmlGeneratorTest, WritesPageStyleSheetAndScriptOfEveryScreen)
     EXPECT_EQ(generator.GetIndexPath(), Html("index.html"));
 }
 
+// Pages are UTF-8 whatever characters the project's texts hold, one to four bytes each.
+TEST_F(HtmlGeneratorTest, PagesAreWrittenAsUtf8)
+{
+    const char* const name = "A\x7f\xc3\x9c\xdf\xbf\xe0\xa0\x80\xe6\x97\xa5\xef\xbf\xbd\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf";
+    m_project.SetIndexScreenId(m_project.AddScreen(wxString::FromUTF8(name))->GetScreenId());
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.Generate()) << generator.GetError().utf8_str().data();
+
+    wxFile file(Html("index.html"));
+    std::string bytes(static_cast<size_t>(file.Length()), '\0');
+    ASSERT_EQ(file.Read(&bytes[0], bytes.size()), static_cast<ssize_t>(bytes.size()));
+    EXPECT_NE(bytes.find(std::string(" Demo ") + name + "\nend"), std::string::npos) << bytes;
+}
+
 TEST_F(HtmlGeneratorTest, OnlyTopLevelShapesOfTheThreeKindsAreGenerated)
 {
     Screen* screen = m_project.AddScreen(wxString());
@@ -196,7 +211,7 @@ TEST_F(HtmlGeneratorTest, GeneratingAgainRemovesThePagesOfScreensThatAreGone)
     // The third screen becomes the start page: its page of the earlier run is a stale name.
     m_project.SetIndexScreenId(third->GetScreenId());
     HtmlGenerator generator(&m_project, TestTemplateExecutable());
-    ASSERT_TRUE(generator.Generate()) << generator.GetError();
+    ASSERT_TRUE(generator.Generate()) << generator.GetError().utf8_str().data();
 
     const wxString a = Id(first), c = Id(third);
     EXPECT_EQ(ListFiles(m_dir.Path("html")),

@@ -3,12 +3,14 @@
 #include "generator/TemplateFiller.h"
 #include "tests/generator/GeneratorTestSupport.h"
 
+#include <wx/regex.h>
 #include <wx/settings.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace
 {
@@ -124,6 +126,209 @@ TEST_F(TemplateFillerTest, ValuesDoNotBecomePlaceholders)
         filler.FillScreen(text, screen);
         EXPECT_EQ(text.Find("480"), wxNOT_FOUND) << text;
         EXPECT_EQ(text.Find("{{"), wxNOT_FOUND) << text;
+    }
+}
+
+// Placeholders that are nested, unterminated, unknown, written with odd blanks or letters, or
+// made up of a value and the text around it, through the fills of a text shape's fragment in
+// the generator's order. Each fill replaces its keys one after another, so text that a value
+// completes into a placeholder of a later key is replaced by that key.
+TEST_F(TemplateFillerTest, PlaceholdersThroughTheFillsOfAFragment)
+{
+    const struct
+    {
+        const char* projectName;
+        const char* shapeText;
+        const char* text;
+        const char* expected; // "@S" stands for the screen's id, "@H" for the shape's
+    } cases[] = {
+        // Nested: the inner placeholder is replaced, the outer braces stay.
+        {"Demo", "t", "{{{{screen.id}}}}", "{{@S}}"},
+        {"Demo", "t", "{{ {{project.name}} }}", "{{ Demo }}"},
+        {"Demo", "t", "{{{{shape.fontFace}}}}", "{{Sans}}"},
+        // A value that completes a placeholder of a key replaced after it.
+        {"Demo", "t", "{{shape{{shape.top}}left}}", "3"},
+        {"", "t", "{{{{project.name}}project.screenWidth}}", "480"},
+        {" ", "t", "{{{{project.name}}project.screenWidth}}", "480"},
+        {"project.screenWidth", "t", "{{{{project.name}}}}", "480"},
+        {"screen.name", "t", "{{ {{project.name}} }}", "Screen 1"},
+        // ... but not of a key replaced before it.
+        {"Demo", "screen.id", "{{{{shape.text}}}}", "{{screen.id}}"},
+        {"Demo", "t", "{{screen{{shape.top}}id}}", "{{screen4id}}"},
+        // Placeholders written in user text stay as they are.
+        {"{{screen.name}}", "t", "{{project.name}}", "&#123;&#123;screen.name}}"},
+        {"Demo", "{{project.name}} {{shape.id}}", "{{shape.text}}",
+         "&#123;&#123;project.name}} &#123;&#123;shape.id}}"},
+        // Unterminated or broken.
+        {"Demo", "t", "{{project.name", "{{project.name"},
+        {"Demo", "t", "{{project.name}", "{{project.name}"},
+        {"Demo", "t", "{{project.name}}}", "Demo}"},
+        {"Demo", "t", "{{{project.name}}}", "{Demo}"},
+        {"Demo", "t", "{{ project.name {{project.name}}", "{{ project.name Demo"},
+        {"Demo", "t", "}}{{project.name}}{{", "}}Demo{{"},
+        {"Demo", "t", "{ {project.name}} {{project.name} }", "{ {project.name}} {{project.name} }"},
+        {"Demo", "t", "{{", "{{"},
+        {"Demo", "t", "", ""},
+        // Unknown keys, and keys that are close to known ones.
+        {"Demo", "t", "{{project.nam}} {{project.name2}} {{xproject.name}} {{projectXname}}",
+         "{{project.nam}} {{project.name2}} {{xproject.name}} Demo"},
+        {"Demo", "t", "{{shape}} {{ shape }} {{shapes}} {{shape.}}", "{{shape}} {{ shape }} {{shapes}} {{shape.}}"},
+        {"Demo", "t", "{{screen.diagramManager}} {{event.newScreenId}} {{event.oldPath}}",
+         "{{screen.diagramManager}} {{event.newScreenId}} {{event.oldPath}}"},
+        // Blanks, line breaks and letters.
+        {"Demo", "t", "{{\r\nproject.name\r\n}}|{{\x0b\x0cproject.name\t}}|{{project\nname}}", "Demo|Demo|Demo"},
+        {"Demo", "t", "{{\xc2\xa0project.name}} {{project.name\xe2\x80\x83}}",
+         "{{\xc2\xa0project.name}} {{project.name\xe2\x80\x83}}"},
+        {"Demo", "t", "{{PROJECT.NAME}} {{Shape\xc3\xa9Id}} {{\xc5\xbf" "creen.name}}",
+         "Demo @H Screen 1"},
+        {"Demo", "t", "{{screen.bac\xe2\x84\xaagroundColor}} {{screen.\xc4\xb0" "d}}",
+         "#FF8000 {{screen.\xc4\xb0" "d}}"},
+        // Repeated, adjacent, and empty values.
+        {"Demo", "t", "{{shape.top}}{{shape.top}} {{shape.top}}{{shape.left}}", "44 43"},
+        {"Demo", "", "[{{shape.text}}]", "[]"},
+        {"", "t", "[{{project.name}}]{{project.screenHeight}}", "[]272"},
+        // Values are inserted as they are: no replacement syntax, markup escaped.
+        {"a&b\\1", "<i>&amp;</i>\\0", "{{project.name}} {{shape.text}}",
+         "a&amp;b\\1 &lt;i&gt;&amp;amp;&lt;/i&gt;\\0"},
+        {"Demo", "one\r\ntwo", "{{shape.text}}", "one\n\ntwo"},
+    };
+    for (const auto& c : cases) {
+        Project project(wxString::FromUTF8(c.projectName), m_dir.GetPath(), 272, 480);
+        Screen* screen = project.AddScreen(wxString());
+        screen->SetBackgroundColour(wxColour(255, 128, 0));
+        TextShape* shape = AddText(screen, 3.5, 4.5, wxString::FromUTF8(c.shapeText));
+        shape->SetFont(wxFont(wxFontInfo(12).FaceName("Sans")));
+        TemplateFiller filler(&project);
+
+        wxString text = wxString::FromUTF8(c.text);
+        filler.FillProject(text);
+        filler.FillScreen(text, screen);
+        filler.FillShape(text, shape);
+        filler.FillSize(text, shape);
+        filler.FillText(text, shape, HtmlGenerator::FontStyleNames, HtmlGenerator::FontWeightNames,
+                        HtmlGenerator::TextDecorationNames);
+
+        wxString expected = wxString::FromUTF8(c.expected);
+        expected.Replace("@S", wxString::Format("%i", screen->GetScreenId()));
+        expected.Replace("@H", wxString::Format("%ld", shape->GetId()));
+        EXPECT_EQ(text, expected) << c.text << " with " << c.projectName << ", " << c.shapeText;
+    }
+}
+
+// A shape's filled fragment inside the screen-change template is searched again by the fills
+// that follow the shape's; what it holds of the shape's own keys stays.
+TEST_F(TemplateFillerTest, FragmentInsideTheScreenChangeTemplate)
+{
+    TextShape* shape = AddText(m_screen, 3, 4, "t");
+    ScreenChangeEvent* event = AddScreenChange(shape, m_project.GetIndexScreenId());
+    const struct
+    {
+        const char* text;
+        const char* fragment;
+        const char* expected;
+    } cases[] = {
+        {"<a href=\"{{event.newScreenId}}.html\">{{shape}}</a>",
+         "<p>{{screen.name}} {{event.newScreenId}} {{shape.id}} {{shape}}</p>",
+         "<a href=\"index.html\"><p>Screen 1 index {{shape.id}} {{shape}}</p></a>"},
+        {"{{{{shape}}}}", "screen.name", "Screen 1"},
+        {"{{shape}}}}", "{{ event.newScreenId", "index"},
+        {"{{shape}}{{shape.top}}", "{{shape.id", "{{shape.id4"},
+        {"{{shape}}", "", ""},
+        {"{{shape}}", "&\\1", "&\\1"},
+    };
+    for (const auto& c : cases) {
+        const wxString fragment = wxString::FromUTF8(c.fragment);
+        wxString text = wxString::FromUTF8(c.text);
+        m_filler.FillShape(text, shape, &fragment);
+        m_filler.FillScreen(text, m_screen);
+        m_filler.FillScreenChangeEvent(text, event);
+        EXPECT_EQ(text, wxString::FromUTF8(c.expected)) << c.text << " with " << c.fragment;
+    }
+}
+
+// The keys replaced one after another by regular expressions, as the reference for the scan.
+class PatternReference
+{
+public:
+    PatternReference()
+    {
+        for (int key = 0; key < TemplateFiller::KeyCount; ++key)
+            m_patterns[key].Compile(wxString("({{[[:space:]]*?") + TemplateFiller::KeyNames[key] +
+                                        "[[:space:]]*?}})",
+                                    wxRE_ADVANCED | wxRE_ICASE);
+    }
+
+    wxString Filled(wxString text, const TemplateFiller::Values& values) const
+    {
+        for (size_t index = 0; index < values.GetCount(); ++index) {
+            wxString literal = values.GetValue(index);
+            literal.Replace("\\", "\\\\");
+            literal.Replace("&", "\\&");
+            m_patterns[values.GetKey(index)].Replace(&text, literal);
+        }
+        return text;
+    }
+
+private:
+    wxRegEx m_patterns[TemplateFiller::KeyCount];
+};
+
+// Texts and values put together at random from the pieces that make placeholders, against the
+// patterns replacing key after key.
+TEST_F(TemplateFillerTest, OneScanGivesWhatThePatternsGive)
+{
+    const PatternReference reference;
+    const TemplateFiller::Key keys[] = {
+        TemplateFiller::ProjectName, TemplateFiller::ScreenId,   TemplateFiller::ScreenName,
+        TemplateFiller::ShapeFragment, TemplateFiller::ShapeId,  TemplateFiller::ShapeTop,
+        TemplateFiller::ShapeLeft, TemplateFiller::EventNewScreenId,
+    };
+    const char* const pieces[] = {
+        "{{", "{{", "{", "}}", "}}", "}", " ", "\n", "\t", "\xc2\xa0", "x", ".", "_", "&", "\\1",
+        "\xc5\xbf", "\xe2\x84\xaa", "shape", "screen", "name", "id", "top",
+    };
+    const char* const values[] = {
+        "", " ", "7", "a&b\\1", "shape", "screen.name", "project.name", "{{", "}}", "{{shape.top}}",
+        "{{ screen.id", "}}{{", ".", "{", "x", "shape.left", "shape.top}}",
+    };
+    std::mt19937 random(20261216);
+    auto pick = [&random](size_t count) {
+        return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+    };
+    int differences = 0;
+    for (int round = 0; round < 20000 && differences < 5; ++round) {
+        wxString text;
+        for (size_t piece = pick(14); piece > 0; --piece) {
+            if (pick(3) == 0) {
+                // A key with its letters in either case and, at times, another dot; at times
+                // whole, between braces.
+                wxString key = TemplateFiller::KeyNames[keys[pick(WXSIZEOF(keys))]];
+                for (size_t i = 0; i < key.length(); ++i) {
+                    if (pick(4) == 0)
+                        key[i] = wxToupper(key[i]);
+                    if (key[i] == '.' && pick(4) == 0)
+                        key[i] = "_{} "[pick(4)];
+                }
+                text += pick(2) == 0 ? key : "{{" + key + (pick(2) == 0 ? " }}" : "}}");
+            }
+            else {
+                text += wxString::FromUTF8(pieces[pick(WXSIZEOF(pieces))]);
+            }
+        }
+        TemplateFiller::Values fill;
+        for (size_t count = 1 + pick(5); count > 0; --count)
+            fill.Add(keys[pick(WXSIZEOF(keys))], wxString::FromUTF8(values[pick(WXSIZEOF(values))]));
+
+        const wxString expected = reference.Filled(text, fill);
+        const wxString filled = m_filler.Filled(text, fill);
+        if (filled != expected) {
+            ++differences;
+            wxString list;
+            for (size_t index = 0; index < fill.GetCount(); ++index)
+                list << TemplateFiller::KeyNames[fill.GetKey(index)] << "=\"" << fill.GetValue(index) << "\" ";
+            ADD_FAILURE() << "text \"" << text << "\" with " << list << ": \"" << filled
+                          << "\", the patterns give \"" << expected << "\"";
+        }
     }
 }
 
