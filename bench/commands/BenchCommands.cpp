@@ -15,9 +15,9 @@
 #include "BenchRow.h"
 #include "support/BenchSupport.h"
 
-#include "editor/MainApp.h"
-#include "editor/MainFrame.h"
-#include "editor/ScreenCanvas.h"
+#include "editor/frame/MainApp.h"
+#include "editor/frame/MainFrame.h"
+#include "editor/canvas/ScreenCanvas.h"
 #include "generator/HtmlGenerator.h"
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"

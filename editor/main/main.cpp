@@ -1,6 +1,6 @@
 // The editor's entry point, kept apart from the rest of the editor so that the tests can run
 // the same application object under a main of their own.
-#include "editor/MainApp.h"
+#include "editor/frame/MainApp.h"
 
 #include <wx/debug.h>
 #include <wx/init.h>

@@ -1,10 +1,10 @@
 #ifndef MIRVALO_TESTS_EDITOR_APPFRAME_H
 #define MIRVALO_TESTS_EDITOR_APPFRAME_H
 
-#include "editor/MainApp.h"
-#include "editor/MainFrame.h"
-#include "editor/TreeCtrl.h"
-#include "editor/TreeItem.h"
+#include "editor/frame/MainApp.h"
+#include "editor/frame/MainFrame.h"
+#include "editor/tree/TreeCtrl.h"
+#include "editor/tree/TreeItem.h"
 #include "model/Project.h"
 #include "model/Screen.h"
 #include "tests/support/EventPump.h"

@@ -1,6 +1,6 @@
 #include "tests/editor/canvas/CanvasFixture.h"
 
-#include "editor/PropgridSelection.h"
+#include "editor/grid/PropgridSelection.h"
 #include "tests/editor/EventsAtDestroy.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "tests/editor/canvas/CanvasFixture.h"
 
-#include "editor/PropgridSelection.h"
-#include "editor/ScreenImageDrawer.h"
+#include "editor/grid/PropgridSelection.h"
+#include "editor/canvas/ScreenImageDrawer.h"
 #include "model/Project.h"
 
 #include "tests/support/Screenshot.h"

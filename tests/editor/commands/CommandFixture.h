@@ -1,11 +1,11 @@
 #ifndef MIRVALO_TESTS_EDITOR_COMMANDS_COMMANDFIXTURE_H
 #define MIRVALO_TESTS_EDITOR_COMMANDS_COMMANDFIXTURE_H
 
-#include "editor/Propgrid.h"
-#include "editor/ScreenCanvas.h"
-#include "editor/TreeCtrl.h"
-#include "editor/TreeItem.h"
-#include "editor/WorkPanel.h"
+#include "editor/grid/Propgrid.h"
+#include "editor/canvas/ScreenCanvas.h"
+#include "editor/tree/TreeCtrl.h"
+#include "editor/tree/TreeItem.h"
+#include "editor/canvas/WorkPanel.h"
 #include "tests/editor/AppFrame.h"
 #include "tests/editor/NewProjectFields.h"
 

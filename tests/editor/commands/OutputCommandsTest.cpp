@@ -1,4 +1,4 @@
-#include "editor/Propgrid.h"
+#include "editor/grid/Propgrid.h"
 #include "model/ButtonShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/commands/CommandFixture.h"

@@ -1,4 +1,4 @@
-#include "editor/NewProjectDialog.h"
+#include "editor/dialogs/NewProjectDialog.h"
 #include "model/Project.h"
 #include "model/Screen.h"
 #include "tests/editor/commands/CommandFixture.h"

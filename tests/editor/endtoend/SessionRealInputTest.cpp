@@ -2,11 +2,11 @@
 // an empty folder becomes a project of two screens whose start page holds a picture that swaps
 // on click, a text that leads to the second page and a button; the project is saved, reopened
 // in a new window, turned into pages that a real browser opens, and into PNG images.
-#include "editor/MainFrame.h"
-#include "editor/NewProjectDialog.h"
-#include "editor/Propgrid.h"
-#include "editor/ScreenCanvas.h"
-#include "editor/WorkPanel.h"
+#include "editor/frame/MainFrame.h"
+#include "editor/dialogs/NewProjectDialog.h"
+#include "editor/grid/Propgrid.h"
+#include "editor/canvas/ScreenCanvas.h"
+#include "editor/canvas/WorkPanel.h"
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"

@@ -1,10 +1,10 @@
 #ifndef MIRVALO_TESTS_EDITOR_GRID_GRIDFIXTURE_H
 #define MIRVALO_TESTS_EDITOR_GRID_GRIDFIXTURE_H
 
-#include "editor/Propgrid.h"
-#include "editor/TreeCtrl.h"
-#include "editor/TreeItem.h"
-#include "editor/WorkPanel.h"
+#include "editor/grid/Propgrid.h"
+#include "editor/tree/TreeCtrl.h"
+#include "editor/tree/TreeItem.h"
+#include "editor/canvas/WorkPanel.h"
 #include "model/CommonShapeData.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"

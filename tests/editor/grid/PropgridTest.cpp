@@ -1,5 +1,5 @@
-#include "editor/Propgrid.h"
-#include "editor/PropgridSelection.h"
+#include "editor/grid/Propgrid.h"
+#include "editor/grid/PropgridSelection.h"
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"

@@ -1,4 +1,4 @@
-#include "editor/MainApp.h"
+#include "editor/frame/MainApp.h"
 #include "tests/support/WxTestRunner.h"
 
 // The editor's tests run with the program's application object: its OnInit creates and shows

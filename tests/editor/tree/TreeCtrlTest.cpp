@@ -1,6 +1,6 @@
 #include "tests/editor/tree/TreeTestSupport.h"
 
-#include "editor/ScreenCanvas.h"
+#include "editor/canvas/ScreenCanvas.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
 #include "model/TextShape.h"

@@ -1,4 +1,4 @@
-#include "editor/KeptButtons.h"
+#include "editor/canvas/KeptButtons.h"
 
 #include "model/ButtonShape.h"
 #include "shapelib/wxSFDiagramManager.h"

@@ -1,4 +1,4 @@
-#include "editor/SimulatorDialog.h"
+#include "editor/dialogs/SimulatorDialog.h"
 
 #include "model/Project.h"
 

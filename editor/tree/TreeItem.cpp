@@ -1,4 +1,4 @@
-#include "editor/TreeItem.h"
+#include "editor/tree/TreeItem.h"
 
 #include "shapelib/wxSFShapeBase.h"
 

@@ -1,6 +1,6 @@
-#include "editor/NewProjectDialog.h"
+#include "editor/dialogs/NewProjectDialog.h"
 
-#include "editor/MessageBox.h"
+#include "editor/frame/MessageBox.h"
 #include "model/FileHandler.h"
 #include "model/FileUtils.h"
 #include "model/Project.h"

@@ -1,6 +1,6 @@
-#include "editor/MainApp.h"
+#include "editor/frame/MainApp.h"
 
-#include "editor/MainFrame.h"
+#include "editor/frame/MainFrame.h"
 
 MainApp& wxGetApp()
 {

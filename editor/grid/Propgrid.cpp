@@ -1,8 +1,8 @@
-#include "editor/Propgrid.h"
+#include "editor/grid/Propgrid.h"
 
-#include "editor/GridPropertyNames.h"
-#include "editor/MainApp.h"
-#include "editor/MainFrame.h"
+#include "editor/grid/GridPropertyNames.h"
+#include "editor/frame/MainApp.h"
+#include "editor/frame/MainFrame.h"
 #include "generator/TemplateFiller.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"

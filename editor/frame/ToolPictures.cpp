@@ -1,4 +1,4 @@
-#include "editor/ToolPictures.h"
+#include "editor/frame/ToolPictures.h"
 
 // An arrow pointing to the upper right, with a grey shadow.
 const char* const DesignToolXpm[] = {

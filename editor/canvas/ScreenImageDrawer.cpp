@@ -1,4 +1,4 @@
-#include "editor/ScreenImageDrawer.h"
+#include "editor/canvas/ScreenImageDrawer.h"
 
 #include "model/ButtonShape.h"
 #include "shapelib/wxSFBitmapShape.h"

@@ -1,4 +1,4 @@
-#include "editor/MessageBox.h"
+#include "editor/frame/MessageBox.h"
 
 #include <wx/msgdlg.h>
 

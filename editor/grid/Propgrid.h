@@ -1,7 +1,7 @@
 #ifndef MIRVALO_EDITOR_PROPGRID_H
 #define MIRVALO_EDITOR_PROPGRID_H
 
-#include "editor/PropgridSelection.h"
+#include "editor/grid/PropgridSelection.h"
 
 #include <wx/dynarray.h>
 #include <wx/propgrid/propgrid.h>
