@@ -19,11 +19,10 @@ wxString g_folder;
 void OnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
               const wxString& msg)
 {
-    std::fprintf(stderr, "fuzz: wxWidgets assertion \"%s\" in %s (%s:%d): %s\n",
-                 static_cast<const char*>(cond.utf8_str()),
-                 static_cast<const char*>(func.utf8_str()),
-                 static_cast<const char*>(file.utf8_str()), line,
-                 static_cast<const char*>(msg.utf8_str()));
+    std::fprintf(
+        stderr, "fuzz: wxWidgets assertion \"%s\" in %s (%s:%d): %s\n",
+        static_cast<const char*>(cond.utf8_str()), static_cast<const char*>(func.utf8_str()),
+        static_cast<const char*>(file.utf8_str()), line, static_cast<const char*>(msg.utf8_str()));
     std::abort();
 }
 

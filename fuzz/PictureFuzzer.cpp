@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         wxImage again;
         if (!wxSFPictureReader::Read(png.data(), png.size(), again))
             FuzzSupport::Fail("a written picture cannot be read again");
-        FuzzSupport::ExpectSameWrite(png, AsPng(again), "the picture changed on its way through a file");
+        FuzzSupport::ExpectSameWrite(png, AsPng(again),
+                                     "the picture changed on its way through a file");
     } else if (image.IsOk()) {
         FuzzSupport::Fail("a refused picture left an image behind");
     }

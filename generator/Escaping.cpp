@@ -11,8 +11,7 @@ bool IsAsciiAlnum(wxUniChar::value_type c)
 }
 
 // `prefix`, then `code` in hexadecimal with at least `digits` digits.
-void AppendHex(wxString& text, const wchar_t* prefix, unsigned code, int digits,
-               bool upper = true)
+void AppendHex(wxString& text, const wchar_t* prefix, unsigned code, int digits, bool upper = true)
 {
     const wchar_t* hex = upper ? L"0123456789ABCDEF" : L"0123456789abcdef";
     wchar_t buffer[8];
@@ -69,8 +68,7 @@ wxString EscapeStyleSheet(const wxString& value)
         const wxUniChar::value_type code = c.GetValue();
         if (IsPlainInStyleSheet(code)) {
             escaped += c;
-        }
-        else {
+        } else {
             // The blank ends the escape, so a following hex digit is not taken into it.
             AppendHex(escaped, L"\\", static_cast<unsigned>(code), 1, false);
             escaped += L' ';
@@ -95,9 +93,7 @@ wxString EscapeScript(const wxString& value)
         case '<':
         case '>':
         case '&':
-        case '{':
-            AppendHex(escaped, L"\\x", static_cast<unsigned>(code), 2);
-            break;
+        case '{': AppendHex(escaped, L"\\x", static_cast<unsigned>(code), 2); break;
         // Line terminators in a string literal of older engines.
         case 0x2028:
         case 0x2029: AppendHex(escaped, L"\\u", static_cast<unsigned>(code), 4); break;
@@ -123,8 +119,7 @@ wxString PercentEncode(const wxString& value, const char* keep)
         if (IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
             (c != 0 && std::strchr(keep, c))) {
             encoded += static_cast<char>(c);
-        }
-        else {
+        } else {
             encoded += '%';
             encoded += hex[c >> 4];
             encoded += hex[c & 0xF];

@@ -87,18 +87,15 @@ bool EncodeUtf8(const wxString& text, std::string& bytes)
             chars[i + 1] >= 0xDC00 && chars[i + 1] < 0xE000) {
             const unsigned long low = static_cast<unsigned long>(chars[++i]);
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        }
-        else if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) {
+        } else if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) {
             return false;
         }
         if (code < 0x800) {
             bytes += static_cast<char>(0xC0 | (code >> 6));
-        }
-        else {
+        } else {
             if (code < 0x10000) {
                 bytes += static_cast<char>(0xE0 | (code >> 12));
-            }
-            else {
+            } else {
                 bytes += static_cast<char>(0xF0 | (code >> 18));
                 bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
             }
@@ -122,8 +119,7 @@ HtmlGenerator::HtmlGenerator(Project* project)
 }
 
 HtmlGenerator::HtmlGenerator(Project* project, const wxString& executablePath)
-    : m_filler(project)
-    , m_project(project)
+    : m_filler(project), m_project(project)
 {
     ExecutablePath = executablePath;
     m_filler.SetPictureNames(&m_pictureNames);
@@ -211,8 +207,7 @@ bool HtmlGenerator::Generate()
     bool generated = files.AddCopy(OutputPath("jquery.min", "js"), m_libraryPath);
     if (generated) {
         m_written.insert("jquery.min.js");
-    }
-    else {
+    } else {
         Fail(files.GetError());
     }
     for (xsSerializable* child : m_project->GetChildrenList()) {
@@ -256,12 +251,10 @@ bool HtmlGenerator::GenerateScreen(Screen* screen)
                 pageFragments << GenerateBitmapHtml(bitmap, screen) << m_lineEnd;
                 styleFragments << GenerateBitmapCss(bitmap, screen) << m_lineEnd;
                 AppendBitmapChangeJs(bitmap, screen, script);
-            }
-            else if (TextShape* text = ExactlyOf<TextShape>(child)) {
+            } else if (TextShape* text = ExactlyOf<TextShape>(child)) {
                 pageFragments << GenerateTextHtml(text, screen) << m_lineEnd;
                 styleFragments << GenerateTextCss(text, screen) << m_lineEnd;
-            }
-            else if (ButtonShape* button = ExactlyOf<ButtonShape>(child)) {
+            } else if (ButtonShape* button = ExactlyOf<ButtonShape>(child)) {
                 pageFragments << GenerateButtonHtml(button, screen) << m_lineEnd;
                 styleFragments << GenerateButtonCss(button, screen) << m_lineEnd;
             }
@@ -284,7 +277,8 @@ bool HtmlGenerator::GenerateScreen(Screen* screen)
     // A picture that could not be copied fails the screen.
     const wxString id = TemplateFiller::FormatNumber(screen->GetScreenId());
     bool written = m_error.empty() && AddOutput(OutputPath(PageName(screen), "html"), page) &&
-                   AddOutput(OutputPath(id, "css"), style) && AddOutput(OutputPath(id, "js"), script);
+                   AddOutput(OutputPath(id, "css"), style) &&
+                   AddOutput(OutputPath(id, "js"), script);
     if (own) {
         m_files = nullptr;
         if (written && !own->Commit()) {
@@ -390,8 +384,8 @@ wxString HtmlGenerator::GenerateTextHtml(TextShape* shape, Screen* screen)
     m_filler.SetSyntax(TemplateFiller::Markup);
     TemplateFiller::Values values;
     m_filler.AddText(values, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
-    return WrapEventHtml(shape, screen,
-                         FillShapeTemplate(TextHtml, TemplateFiller::Markup, shape, screen, values));
+    return WrapEventHtml(
+        shape, screen, FillShapeTemplate(TextHtml, TemplateFiller::Markup, shape, screen, values));
 }
 
 wxString HtmlGenerator::GenerateButtonHtml(ButtonShape* shape, Screen* screen)
@@ -400,7 +394,8 @@ wxString HtmlGenerator::GenerateButtonHtml(ButtonShape* shape, Screen* screen)
     TemplateFiller::Values values;
     m_filler.AddButton(values, shape, FontStyleNames, FontWeightNames, TextDecorationNames);
     return WrapEventHtml(
-        shape, screen, FillShapeTemplate(ButtonHtml, TemplateFiller::Markup, shape, screen, values));
+        shape, screen,
+        FillShapeTemplate(ButtonHtml, TemplateFiller::Markup, shape, screen, values));
 }
 
 wxString HtmlGenerator::GenerateBitmapCss(BitmapShape* shape, Screen* screen)
@@ -450,8 +445,8 @@ wxString HtmlGenerator::WrapEventHtml(wxSFShapeBase* shape, Screen* screen,
     if (ScreenChangeEvent* change = ExactlyOf<ScreenChangeEvent>(event)) {
         TemplateFiller::Values values;
         m_filler.AddScreenChangeEvent(values, change);
-        return FillEventTemplate(ScreenChangeHtml, TemplateFiller::Markup, shape, screen,
-                                 &fragment, values);
+        return FillEventTemplate(ScreenChangeHtml, TemplateFiller::Markup, shape, screen, &fragment,
+                                 values);
     }
     if (BitmapChangeEvent* change = ExactlyOf<BitmapChangeEvent>(event)) {
         CopyPicture(change->GetNewBitmapPath());
@@ -459,8 +454,8 @@ wxString HtmlGenerator::WrapEventHtml(wxSFShapeBase* shape, Screen* screen,
         CopyPicture(change->GetOldBitmapPath());
         TemplateFiller::Values values;
         m_filler.AddBitmapChangeEvent(values, change);
-        return FillEventTemplate(BitmapChangeHtml, TemplateFiller::Markup, shape, screen,
-                                 nullptr, values);
+        return FillEventTemplate(BitmapChangeHtml, TemplateFiller::Markup, shape, screen, nullptr,
+                                 values);
     }
     return fragment;
 }

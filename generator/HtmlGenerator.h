@@ -110,13 +110,12 @@ private:
     // The values of `screen`: those of the screen being generated, or else made in `scratch`.
     const ScreenValues& ValuesOf(Screen* screen, ScreenValues& scratch);
     // The template filled with the project's and the screen's values, then `shape`'s.
-    wxString FillShapeTemplate(Template index, TemplateFiller::Syntax syntax,
-                               wxSFShapeBase* shape, Screen* screen,
-                               TemplateFiller::Values& shapeValues);
+    wxString FillShapeTemplate(Template index, TemplateFiller::Syntax syntax, wxSFShapeBase* shape,
+                               Screen* screen, TemplateFiller::Values& shapeValues);
     // An event's template filled with `shape`'s values (and `fragment` for the bare "shape"
     // key), the screen's, then `eventValues`.
-    wxString FillEventTemplate(Template index, TemplateFiller::Syntax syntax,
-                               wxSFShapeBase* shape, Screen* screen, const wxString* fragment,
+    wxString FillEventTemplate(Template index, TemplateFiller::Syntax syntax, wxSFShapeBase* shape,
+                               Screen* screen, const wxString* fragment,
                                const TemplateFiller::Values& eventValues);
     // The output path of `name`.`ext` in the html folder.
     wxString OutputPath(const wxString& name, const wxString& ext);

@@ -264,8 +264,7 @@ const wxString& TemplateFiller::Values::GetValue(size_t index) const
     return entry.value ? *entry.value : m_held[entry.held];
 }
 
-TemplateFiller::TemplateFiller(Project* project)
-    : m_project(project)
+TemplateFiller::TemplateFiller(Project* project) : m_project(project)
 {
 }
 
@@ -345,9 +344,9 @@ void TemplateFiller::AddBitmapPath(Values& values, BitmapShape* shape) const
     CheckPictureCaches();
     auto known = m_storedPictureNames.find(stored);
     if (known == m_storedPictureNames.end())
-        known = m_storedPictureNames
-                    .emplace(stored, PercentEncode(wxFileName(stored).GetFullName()))
-                    .first;
+        known =
+            m_storedPictureNames.emplace(stored, PercentEncode(wxFileName(stored).GetFullName()))
+                .first;
     values.AddRef(ShapePath, known->second);
 }
 
@@ -361,8 +360,8 @@ void TemplateFiller::AddText(Values& values, TextShape* shape, const wxString* s
 void TemplateFiller::AddButton(Values& values, ButtonShape* shape, const wxString* styleNames,
                                const wxString* weightNames, const wxString* decorationNames) const
 {
-    AddFont(values, shape->GetFont(), shape->GetColour(), shape->GetText(), styleNames,
-            weightNames, decorationNames);
+    AddFont(values, shape->GetFont(), shape->GetColour(), shape->GetText(), styleNames, weightNames,
+            decorationNames);
 }
 
 void TemplateFiller::AddFont(Values& values, const wxFont& shapeFont, const wxColour& colour,

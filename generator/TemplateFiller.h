@@ -178,8 +178,8 @@ private:
     void FillWith(wxString& text, void (TemplateFiller::*add)(Values&, Params...) const,
                   Args&&... args) const;
     void AddFont(Values& values, const wxFont& font, const wxColour& colour,
-                 const wxString& content, const wxString* styleNames,
-                 const wxString* weightNames, const wxString* decorationNames) const;
+                 const wxString& content, const wxString* styleNames, const wxString* weightNames,
+                 const wxString* decorationNames) const;
     wxString PictureName(const wxString& normalisedPath) const;
     // The reference to the picture stored as `path`: encoded, under its output name.
     const wxString& PictureReference(const wxString& path) const;

@@ -9,16 +9,14 @@ BitmapChangeEvent::BitmapChangeEvent()
     MarkSerializableDataMembers();
 }
 
-BitmapChangeEvent::BitmapChangeEvent(const wxString& oldBitmapPath)
-    : m_oldBitmapPath(oldBitmapPath)
+BitmapChangeEvent::BitmapChangeEvent(const wxString& oldBitmapPath) : m_oldBitmapPath(oldBitmapPath)
 {
     MarkSerializableDataMembers();
 }
 
 BitmapChangeEvent::BitmapChangeEvent(const BitmapChangeEvent& source)
-    : wxSFShapeBase(source)
-    , m_newBitmapPath(source.m_newBitmapPath)
-    , m_oldBitmapPath(source.m_oldBitmapPath)
+    : wxSFShapeBase(source), m_newBitmapPath(source.m_newBitmapPath),
+      m_oldBitmapPath(source.m_oldBitmapPath)
 {
     MarkSerializableDataMembers();
 }
@@ -29,8 +27,10 @@ void BitmapChangeEvent::MarkSerializableDataMembers()
 {
     static xsPropertyTable::Step step;
     AddPropertiesOnce(step, [this] {
-        AddProperty(new xsProperty(&m_oldBitmapPath, wxT("string"), wxT("old-bitmap-path"), wxEmptyString));
-        AddProperty(new xsProperty(&m_newBitmapPath, wxT("string"), wxT("new-bitmap-path"), wxEmptyString));
+        AddProperty(
+            new xsProperty(&m_oldBitmapPath, wxT("string"), wxT("old-bitmap-path"), wxEmptyString));
+        AddProperty(
+            new xsProperty(&m_newBitmapPath, wxT("string"), wxT("new-bitmap-path"), wxEmptyString));
     });
 }
 

@@ -26,8 +26,7 @@ BitmapShape::BitmapShape(const wxRealPoint& pos, const wxString& bitmapPath,
     AddEmitEventsStyle();
 }
 
-BitmapShape::BitmapShape(const BitmapShape& source)
-    : wxSFBitmapShape(source)
+BitmapShape::BitmapShape(const BitmapShape& source) : wxSFBitmapShape(source)
 {
     AddEmitEventsStyle();
 }

@@ -44,10 +44,7 @@ ButtonShape::ButtonShape(wxWindow* control, const wxRealPoint& position, const w
 }
 
 ButtonShape::ButtonShape(const ButtonShape& source)
-    : ControlShape(source)
-    , m_text(source.m_text)
-    , m_font(source.m_font)
-    , m_colour(source.m_colour)
+    : ControlShape(source), m_text(source.m_text), m_font(source.m_font), m_colour(source.m_colour)
 {
     MarkSerializableDataMembers();
 }

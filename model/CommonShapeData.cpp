@@ -11,15 +11,13 @@ CommonShapeData::CommonShapeData()
     MarkSerializableDataMembers();
 }
 
-CommonShapeData::CommonShapeData(const wxString& name)
-    : m_name(name)
+CommonShapeData::CommonShapeData(const wxString& name) : m_name(name)
 {
     MarkSerializableDataMembers();
 }
 
 CommonShapeData::CommonShapeData(const CommonShapeData& source)
-    : wxSFShapeBase(source)
-    , m_name(source.m_name)
+    : wxSFShapeBase(source), m_name(source.m_name)
 {
     MarkSerializableDataMembers();
 }

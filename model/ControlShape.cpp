@@ -61,8 +61,7 @@ ControlShape::ControlShape(wxWindow* control, const wxRealPoint& position, const
     SetControl(control, true);
 }
 
-ControlShape::ControlShape(const ControlShape& source)
-    : wxSFRectShape(source)
+ControlShape::ControlShape(const ControlShape& source) : wxSFRectShape(source)
 {
     Init();
     m_processEvents = source.m_processEvents;
@@ -96,7 +95,8 @@ void ControlShape::MarkSerializableDataMembers()
 {
     AddProperty(new xsProperty(&m_processEvents, wxT("int"), wxT("process_events"),
                                xsIntPropIO::ToString(InitialProcessEvents)));
-    AddProperty(new xsProperty(&m_controlOffset, wxT("int"), wxT("offset"), xsIntPropIO::ToString(0)));
+    AddProperty(
+        new xsProperty(&m_controlOffset, wxT("int"), wxT("offset"), xsIntPropIO::ToString(0)));
     AddProperty(new xsProperty(&m_modificationFill, wxT("brush"), wxT("modification_fill"),
                                xsBrushPropIO::ToString(InitialModificationFill())));
     AddProperty(new xsProperty(&m_modificationBorder, wxT("pen"), wxT("modification_border"),

@@ -74,7 +74,8 @@ bool FileHandler::SaveProject()
         if (!screen) {
             continue;
         }
-        const wxString path = JoinPath(project->GetDirectory(), screen->GetFileName(), wxT("screen"));
+        const wxString path =
+            JoinPath(project->GetDirectory(), screen->GetFileName(), wxT("screen"));
         wxSFDiagramManager* manager = screen->GetDiagramManager();
         if (!manager) {
             m_error = path + wxT(": The screen has no diagram");
@@ -180,9 +181,7 @@ Project* FileHandler::FailedRead(const wxString& path, const wxXmlSerializer& re
         }
         break;
     }
-    case xsReadError::format:
-        reason = wxT("Not a ") + what;
-        break;
+    case xsReadError::format: reason = wxT("Not a ") + what; break;
     case xsReadError::syntax:
         reason = wxString::Format(wxT("Malformed XML at line %d"), error.line);
         break;
@@ -192,8 +191,7 @@ Project* FileHandler::FailedRead(const wxString& path, const wxXmlSerializer& re
                      : wxT("Holds an object of a class the reader does not know: \"") +
                            error.className + wxT("\"");
         break;
-    case xsReadError::none:
-        break;
+    case xsReadError::none: break;
     }
     if (reason.empty()) {
         reason = reader.GetErrMessage();

@@ -177,8 +177,8 @@ int FileTransaction::Open(const wxString& path, Entry& entry)
     }
 
     static unsigned long counter = 0;
-    const std::string stem = FolderOf(entry.target) + "/." + NameOf(entry.target) + "." +
-                             std::to_string(getpid()) + ".";
+    const std::string stem =
+        FolderOf(entry.target) + "/." + NameOf(entry.target) + "." + std::to_string(getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         entry.temporary = stem + std::to_string(++counter) + ".tmp";
         const int fd = open(entry.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

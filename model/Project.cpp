@@ -15,10 +15,7 @@ Project::Project()
 }
 
 Project::Project(const wxString& name, const wxString& directory, int screenHeight, int screenWidth)
-    : m_screenHeight(screenHeight)
-    , m_screenWidth(screenWidth)
-    , m_name(name)
-    , m_directory(directory)
+    : m_screenHeight(screenHeight), m_screenWidth(screenWidth), m_name(name), m_directory(directory)
 {
     MarkSerializableDataMembers();
     BitmapShape::BaseDirectory = directory;
@@ -35,9 +32,11 @@ void Project::MarkSerializableDataMembers()
     static xsPropertyTable::Step step;
     AddPropertiesOnce(step, [this] {
         AddProperty(new xsProperty(&m_name, wxT("string"), wxT("project-name"), wxEmptyString));
-        AddProperty(new xsProperty(&m_screenHeight, wxT("int"), wxT("screen-height"), wxEmptyString));
+        AddProperty(
+            new xsProperty(&m_screenHeight, wxT("int"), wxT("screen-height"), wxEmptyString));
         AddProperty(new xsProperty(&m_screenWidth, wxT("int"), wxT("screen-width"), wxEmptyString));
-        AddProperty(new xsProperty(&m_indexScreenId, wxT("int"), wxT("index-screen-id"), wxEmptyString));
+        AddProperty(
+            new xsProperty(&m_indexScreenId, wxT("int"), wxT("index-screen-id"), wxEmptyString));
     });
 }
 
@@ -57,7 +56,8 @@ Screen* Project::AddScreen(const wxString& name)
     int highest = Screen::IdCounter;
     SerializableList screens;
     GetChildren(wxCLASSINFO(Screen), screens);
-    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node; node = node->GetNext()) {
+    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
+         node = node->GetNext()) {
         highest = std::max(highest, static_cast<Screen*>(node->GetData())->GetScreenId());
     }
     if (highest == INT_MAX) {
@@ -68,7 +68,8 @@ Screen* Project::AddScreen(const wxString& name)
     }
     Screen::IdCounter = std::max(highest, 0);
 
-    const wxString screenName = name.empty() ? wxString::Format(wxT("Screen %d"), static_cast<int>(count + 1)) : name;
+    const wxString screenName =
+        name.empty() ? wxString::Format(wxT("Screen %d"), static_cast<int>(count + 1)) : name;
     Screen* screen = new Screen(screenName, new wxSFDiagramManager(), wxColour(0, 0, 0, 255));
     if (name.empty() && count == 0) {
         m_indexScreenId = screen->GetScreenId();
@@ -81,7 +82,8 @@ Screen* Project::AddScreen(const wxString& name)
 bool Project::IsModified() const
 {
     const SerializableList& children = GetChildrenList();
-    for (SerializableList::compatibility_iterator node = children.GetFirst(); node; node = node->GetNext()) {
+    for (SerializableList::compatibility_iterator node = children.GetFirst(); node;
+         node = node->GetNext()) {
         const Screen* screen = dynamic_cast<Screen*>(node->GetData());
         if (screen && screen->GetDiagramManager() && screen->GetDiagramManager()->IsModified()) {
             return true;
@@ -94,7 +96,8 @@ void Project::ReloadScreens()
 {
     SerializableList screens;
     GetChildren(wxCLASSINFO(Screen), screens);
-    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node; node = node->GetNext()) {
+    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
+         node = node->GetNext()) {
         static_cast<Screen*>(node->GetData())->ReloadShapes();
     }
 }

@@ -18,9 +18,7 @@ Screen::Screen()
 }
 
 Screen::Screen(const wxString& name, wxSFDiagramManager* manager, const wxColour& background)
-    : m_name(name)
-    , m_backgroundColour(background)
-    , m_diagramManager(manager)
+    : m_name(name), m_backgroundColour(background), m_diagramManager(manager)
 {
     MarkSerializableDataMembers();
     AssignNewId();
@@ -54,7 +52,8 @@ void Screen::MarkSerializableDataMembers()
     AddPropertiesOnce(step, [this] {
         AddProperty(new xsProperty(&m_screenId, wxT("int"), wxT("identification"), wxEmptyString));
         AddProperty(new xsProperty(&m_name, wxT("string"), wxT("name"), wxEmptyString));
-        AddProperty(new xsProperty(&m_backgroundColour, wxT("colour"), wxT("background-color"), wxEmptyString));
+        AddProperty(new xsProperty(&m_backgroundColour, wxT("colour"), wxT("background-color"),
+                                   wxEmptyString));
     });
 }
 
@@ -87,7 +86,8 @@ void Screen::ReloadShapes()
 
     SerializableList controls;
     m_diagramManager->GetItems(wxCLASSINFO(ControlShape), controls, xsSerializable::searchBFS);
-    for (SerializableList::compatibility_iterator node = controls.GetFirst(); node; node = node->GetNext()) {
+    for (SerializableList::compatibility_iterator node = controls.GetFirst(); node;
+         node = node->GetNext()) {
         ControlShape* shape = static_cast<ControlShape*>(node->GetData());
         shape->CreateControl();
         shape->Refresh(false);
@@ -101,7 +101,8 @@ void Screen::ReloadPictures()
     }
     SerializableList bitmaps;
     m_diagramManager->GetItems(wxCLASSINFO(BitmapShape), bitmaps, xsSerializable::searchBFS);
-    for (SerializableList::compatibility_iterator node = bitmaps.GetFirst(); node; node = node->GetNext()) {
+    for (SerializableList::compatibility_iterator node = bitmaps.GetFirst(); node;
+         node = node->GetNext()) {
         BitmapShape* shape = static_cast<BitmapShape*>(node->GetData());
         const wxString path = shape->GetBitmapPath();
         shape->ReloadBitmap(path);

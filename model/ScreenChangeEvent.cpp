@@ -8,8 +8,7 @@ ScreenChangeEvent::ScreenChangeEvent()
 }
 
 ScreenChangeEvent::ScreenChangeEvent(const ScreenChangeEvent& source)
-    : wxSFShapeBase(source)
-    , m_newScreenId(source.m_newScreenId)
+    : wxSFShapeBase(source), m_newScreenId(source.m_newScreenId)
 {
     MarkSerializableDataMembers();
 }
@@ -20,6 +19,7 @@ void ScreenChangeEvent::MarkSerializableDataMembers()
 {
     static xsPropertyTable::Step step;
     AddPropertiesOnce(step, [this] {
-        AddProperty(new xsProperty(&m_newScreenId, wxT("int"), wxT("new-screen-id"), wxEmptyString));
+        AddProperty(
+            new xsProperty(&m_newScreenId, wxT("int"), wxT("new-screen-id"), wxEmptyString));
     });
 }

@@ -18,14 +18,12 @@ TextShape::TextShape(const wxRealPoint& pos, const wxString& text, wxSFDiagramMa
     AddEmitEventsStyle();
 }
 
-TextShape::TextShape(const wxSFTextShape& source)
-    : wxSFTextShape(source)
+TextShape::TextShape(const wxSFTextShape& source) : wxSFTextShape(source)
 {
     AddEmitEventsStyle();
 }
 
-TextShape::TextShape(const TextShape& source)
-    : wxSFTextShape(source)
+TextShape::TextShape(const TextShape& source) : wxSFTextShape(source)
 {
 }
 

@@ -4,13 +4,11 @@
 #include "shapelib/wxSFDiagramManager.h"
 #include "shapelib/wxSFShapeCanvas.h"
 
-mvEventSink::mvEventSink()
-    : m_parentShape(nullptr)
+mvEventSink::mvEventSink() : m_parentShape(nullptr)
 {
 }
 
-mvEventSink::mvEventSink(ControlShape* parent)
-    : m_parentShape(parent)
+mvEventSink::mvEventSink(ControlShape* parent) : m_parentShape(parent)
 {
     wxASSERT_MSG(parent, wxT("an event sink needs its control shape"));
 }

@@ -23,18 +23,27 @@ wxDEFINE_EVENT(wxEVT_SF_LINE_BEFORE_DONE, wxSFShapeEvent);
 wxDEFINE_EVENT(wxEVT_SF_LINE_HANDLE_ADD, wxSFShapeHandleEvent);
 wxDEFINE_EVENT(wxEVT_SF_LINE_HANDLE_REMOVE, wxSFShapeHandleEvent);
 
-wxSFShapeEvent::wxSFShapeEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType) {}
+wxSFShapeEvent::wxSFShapeEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType)
+{
+}
 
-wxSFShapeMouseEvent::wxSFShapeMouseEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType) {}
+wxSFShapeMouseEvent::wxSFShapeMouseEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType)
+{
+}
 
-wxSFShapeHandleEvent::wxSFShapeHandleEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType) {}
+wxSFShapeHandleEvent::wxSFShapeHandleEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType)
+{
+}
 
-wxSFShapeKeyEvent::wxSFShapeKeyEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType) {}
+wxSFShapeKeyEvent::wxSFShapeKeyEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType)
+{
+}
 
-wxSFShapeTextEvent::wxSFShapeTextEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType) {}
+wxSFShapeTextEvent::wxSFShapeTextEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType)
+{
+}
 
-wxSFShapeChildDropEvent::wxSFShapeChildDropEvent(wxEventType cmdType, int id)
-    : wxEvent(id, cmdType)
+wxSFShapeChildDropEvent::wxSFShapeChildDropEvent(wxEventType cmdType, int id) : wxEvent(id, cmdType)
 {
 }
 
@@ -45,9 +54,7 @@ wxSFShapeDropEvent::wxSFShapeDropEvent(wxEventType cmdType, wxCoord x, wxCoord y
 }
 
 wxSFShapeDropEvent::wxSFShapeDropEvent(const wxSFShapeDropEvent& event)
-    : wxEvent(event),
-      m_dropPosition(event.m_dropPosition),
-      m_dragResult(event.m_dragResult),
+    : wxEvent(event), m_dropPosition(event.m_dropPosition), m_dragResult(event.m_dragResult),
       m_dropTarget(event.m_dropTarget)
 {
     SetDroppedShapes(event.m_droppedShapes);

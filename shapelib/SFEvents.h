@@ -209,52 +209,52 @@ typedef void (wxEvtHandler::*wxSFShapePasteEventFunction)(wxSFShapePasteEvent&);
 #define wxSFShapeHandleEventHandler(func) wxEVENT_HANDLER_CAST(wxSFShapeHandleEventFunction, func)
 #define wxSFShapeKeyEventHandler(func) wxEVENT_HANDLER_CAST(wxSFShapeKeyEventFunction, func)
 #define wxSFShapeTextEventHandler(func) wxEVENT_HANDLER_CAST(wxSFShapeTextEventFunction, func)
-#define wxSFShapeChildDropEventHandler(func) \
+#define wxSFShapeChildDropEventHandler(func)                                                       \
     wxEVENT_HANDLER_CAST(wxSFShapeChildDropEventFunction, func)
 #define wxSFShapeDropEventHandler(func) wxEVENT_HANDLER_CAST(wxSFShapeDropEventFunction, func)
 #define wxSFShapePasteEventHandler(func) wxEVENT_HANDLER_CAST(wxSFShapePasteEventFunction, func)
 
 #define EVT_SF_LINE_DONE(id, fn) wx__DECLARE_EVT1(wxEVT_SF_LINE_DONE, id, wxSFShapeEventHandler(fn))
-#define EVT_SF_TEXT_CHANGE(id, fn) \
+#define EVT_SF_TEXT_CHANGE(id, fn)                                                                 \
     wx__DECLARE_EVT1(wxEVT_SF_TEXT_CHANGE, id, wxSFShapeTextEventHandler(fn))
 #define EVT_SF_ON_DROP(id, fn) wx__DECLARE_EVT1(wxEVT_SF_ON_DROP, id, wxSFShapeDropEventHandler(fn))
-#define EVT_SF_ON_PASTE(id, fn) \
+#define EVT_SF_ON_PASTE(id, fn)                                                                    \
     wx__DECLARE_EVT1(wxEVT_SF_ON_PASTE, id, wxSFShapePasteEventHandler(fn))
-#define EVT_SF_SHAPE_LEFT_DOWN(id, fn) \
+#define EVT_SF_SHAPE_LEFT_DOWN(id, fn)                                                             \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_LEFT_DOWN, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_LEFT_DCLICK(id, fn) \
+#define EVT_SF_SHAPE_LEFT_DCLICK(id, fn)                                                           \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_LEFT_DCLICK, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_RIGHT_DOWN(id, fn) \
+#define EVT_SF_SHAPE_RIGHT_DOWN(id, fn)                                                            \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_RIGHT_DOWN, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_RIGHT_DCLICK(id, fn) \
+#define EVT_SF_SHAPE_RIGHT_DCLICK(id, fn)                                                          \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_RIGHT_DCLICK, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_DRAG_BEGIN(id, fn) \
+#define EVT_SF_SHAPE_DRAG_BEGIN(id, fn)                                                            \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_DRAG_BEGIN, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_DRAG(id, fn) \
+#define EVT_SF_SHAPE_DRAG(id, fn)                                                                  \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_DRAG, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_DRAG_END(id, fn) \
+#define EVT_SF_SHAPE_DRAG_END(id, fn)                                                              \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_DRAG_END, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_HANDLE_BEGIN(id, fn) \
+#define EVT_SF_SHAPE_HANDLE_BEGIN(id, fn)                                                          \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_HANDLE_BEGIN, id, wxSFShapeHandleEventHandler(fn))
-#define EVT_SF_SHAPE_HANDLE(id, fn) \
+#define EVT_SF_SHAPE_HANDLE(id, fn)                                                                \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_HANDLE, id, wxSFShapeHandleEventHandler(fn))
-#define EVT_SF_SHAPE_HANDLE_END(id, fn) \
+#define EVT_SF_SHAPE_HANDLE_END(id, fn)                                                            \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_HANDLE_END, id, wxSFShapeHandleEventHandler(fn))
-#define EVT_SF_SHAPE_KEYDOWN(id, fn) \
+#define EVT_SF_SHAPE_KEYDOWN(id, fn)                                                               \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_KEYDOWN, id, wxSFShapeKeyEventHandler(fn))
-#define EVT_SF_SHAPE_MOUSE_ENTER(id, fn) \
+#define EVT_SF_SHAPE_MOUSE_ENTER(id, fn)                                                           \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_MOUSE_ENTER, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_MOUSE_OVER(id, fn) \
+#define EVT_SF_SHAPE_MOUSE_OVER(id, fn)                                                            \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_MOUSE_OVER, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_MOUSE_LEAVE(id, fn) \
+#define EVT_SF_SHAPE_MOUSE_LEAVE(id, fn)                                                           \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_MOUSE_LEAVE, id, wxSFShapeMouseEventHandler(fn))
-#define EVT_SF_SHAPE_CHILD_DROP(id, fn) \
+#define EVT_SF_SHAPE_CHILD_DROP(id, fn)                                                            \
     wx__DECLARE_EVT1(wxEVT_SF_SHAPE_CHILD_DROP, id, wxSFShapeChildDropEventHandler(fn))
-#define EVT_SF_LINE_BEFORE_DONE(id, fn) \
+#define EVT_SF_LINE_BEFORE_DONE(id, fn)                                                            \
     wx__DECLARE_EVT1(wxEVT_SF_LINE_BEFORE_DONE, id, wxSFShapeEventHandler(fn))
-#define EVT_SF_LINE_HANDLE_ADD(id, fn) \
+#define EVT_SF_LINE_HANDLE_ADD(id, fn)                                                             \
     wx__DECLARE_EVT1(wxEVT_SF_LINE_HANDLE_ADD, id, wxSFShapeHandleEventHandler(fn))
-#define EVT_SF_LINE_HANDLE_REMOVE(id, fn) \
+#define EVT_SF_LINE_HANDLE_REMOVE(id, fn)                                                          \
     wx__DECLARE_EVT1(wxEVT_SF_LINE_HANDLE_REMOVE, id, wxSFShapeHandleEventHandler(fn))
 
 #endif

@@ -128,14 +128,9 @@ wxSFBitmapShape::wxSFBitmapShape(const wxRealPoint& pos, const wxString& bitmapP
 }
 
 wxSFBitmapShape::wxSFBitmapShape(const wxSFBitmapShape& obj)
-    : wxSFRectShape(obj),
-      m_bitmapPath(obj.m_bitmapPath),
-      m_canScale(obj.m_canScale),
-      m_pictureLoaded(obj.m_pictureLoaded),
-      m_picturePending(obj.m_picturePending),
-      m_originalImage(obj.m_originalImage),
-      m_bitmap(obj.m_bitmap),
-      m_bitmapSize(obj.m_bitmapSize)
+    : wxSFRectShape(obj), m_bitmapPath(obj.m_bitmapPath), m_canScale(obj.m_canScale),
+      m_pictureLoaded(obj.m_pictureLoaded), m_picturePending(obj.m_picturePending),
+      m_originalImage(obj.m_originalImage), m_bitmap(obj.m_bitmap), m_bitmapSize(obj.m_bitmapSize)
 {
     MarkSerializableDataMembers();
 }
@@ -229,8 +224,8 @@ bool wxSFBitmapShape::CreateFromXPM(const char* const* bits)
         wxLogNull noLog;
         image = wxImage(bits);
     }
-    const bool loaded = image.IsOk() && image.GetWidth() <= MaxPictureSide &&
-                        image.GetHeight() <= MaxPictureSide;
+    const bool loaded =
+        image.IsOk() && image.GetWidth() <= MaxPictureSide && image.GetHeight() <= MaxPictureSide;
     UsePicture(loaded ? image : GetFailedPicture(), loaded);
     return loaded;
 }
@@ -249,8 +244,7 @@ void wxSFBitmapShape::RescaleImage(const wxRealPoint& size)
     int h = ToCoord(size.y * scale);
     if (w < 1 || h < 1)
         return;
-    if (w > MaxPictureSide || h > MaxPictureSide ||
-        static_cast<long>(w) * h > MaxPicturePixels) {
+    if (w > MaxPictureSide || h > MaxPictureSide || static_cast<long>(w) * h > MaxPicturePixels) {
         // Too large to hold resampled; drawn stretched from the picture as loaded instead.
         w = m_originalImage.GetWidth();
         h = m_originalImage.GetHeight();

@@ -5,7 +5,9 @@
 
 #include <wx/mstream.h>
 
-wxSFCanvasHistory::wxSFCanvasHistory(MODE mode) : m_mode(mode) {}
+wxSFCanvasHistory::wxSFCanvasHistory(MODE mode) : m_mode(mode)
+{
+}
 
 wxSFCanvasHistory::wxSFCanvasHistory(wxSFShapeCanvas* canvas, MODE mode)
     : m_canvas(canvas), m_mode(mode)

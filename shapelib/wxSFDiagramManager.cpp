@@ -29,18 +29,15 @@ void AppendShapes(const SerializableList& items, ShapeList& shapes)
 }
 
 wxSFDiagramManager::wxSFDiagramManager()
-    : wxXmlSerializer(wxT("wxShapeFramework"), s_chart, wxT("1.0")),
-      m_version(wxT("1.15.1 beta"))
+    : wxXmlSerializer(wxT("wxShapeFramework"), s_chart, wxT("1.0")), m_version(wxT("1.15.1 beta"))
 {
     m_acceptedShapes.Add(s_all);
     m_acceptedTopShapes.Add(s_all);
 }
 
 wxSFDiagramManager::wxSFDiagramManager(const wxSFDiagramManager& obj)
-    : wxXmlSerializer(obj),
-      m_acceptedShapes(obj.m_acceptedShapes),
-      m_acceptedTopShapes(obj.m_acceptedTopShapes),
-      m_version(obj.m_version)
+    : wxXmlSerializer(obj), m_acceptedShapes(obj.m_acceptedShapes),
+      m_acceptedTopShapes(obj.m_acceptedTopShapes), m_version(obj.m_version)
 {
 }
 
@@ -98,8 +95,8 @@ wxSFShapeBase* wxSFDiagramManager::AddShape(wxClassInfo* shapeInfo, const wxPoin
 }
 
 wxSFShapeBase* wxSFDiagramManager::AddShape(wxSFShapeBase* shape, xsSerializable* parent,
-                                            const wxPoint& pos, bool initialize,
-                                            bool saveState, wxSF::ERRCODE* err)
+                                            const wxPoint& pos, bool initialize, bool saveState,
+                                            wxSF::ERRCODE* err)
 {
     if (!shape) {
         if (err)
@@ -159,8 +156,7 @@ void wxSFDiagramManager::RemoveShape(wxSFShapeBase* shape, bool refresh)
         ShapeList gone;
         gone.Append(shape);
         shape->GetChildShapes(sfANY, gone, sfRECURSIVE);
-        for (ShapeList::compatibility_iterator node = gone.GetFirst(); node;
-             node = node->GetNext())
+        for (ShapeList::compatibility_iterator node = gone.GetFirst(); node; node = node->GetNext())
             m_shapeCanvas->RemoveFromTemporaries(node->GetData());
     }
 
@@ -431,8 +427,7 @@ void wxSFDiagramManager::UpdateAll()
 {
     ShapeList shapes;
     GetShapes(CLASSINFO(wxSFShapeBase), shapes);
-    for (ShapeList::compatibility_iterator node = shapes.GetFirst(); node;
-         node = node->GetNext()) {
+    for (ShapeList::compatibility_iterator node = shapes.GetFirst(); node; node = node->GetNext()) {
         if (!HasChildren(node->GetData()))
             node->GetData()->Update();
     }

@@ -36,8 +36,7 @@ public:
     // Takes ownership of the shape: it is added under parent (null: top level) or deleted when
     // not accepted. pos is a device position on the canvas (logical without a canvas).
     wxSFShapeBase* AddShape(wxSFShapeBase* shape, xsSerializable* parent, const wxPoint& pos,
-                            bool initialize, bool saveState = true,
-                            wxSF::ERRCODE* err = nullptr);
+                            bool initialize, bool saveState = true, wxSF::ERRCODE* err = nullptr);
 
     // Deletes the shape with its children and marks the diagram modified.
     void RemoveShape(wxSFShapeBase* shape, bool refresh = true);

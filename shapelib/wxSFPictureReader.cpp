@@ -77,7 +77,8 @@ bool CheckPng(const unsigned char* p, size_t n, Checked& out)
             out.height = static_cast<long>(ReadBE32(h + 4));
             const unsigned depth = h[8], colour = h[9];
             const bool depthOk =
-                (colour == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+                (colour == 0 &&
+                 (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
                 (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
                 ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
             if (!depthOk || h[10] != 0 || h[11] != 0 || h[12] > 1 ||
@@ -217,12 +218,8 @@ bool CheckTiff(const unsigned char* p, size_t n, Checked& out)
             return type == 1 ? values[k] : 0xFFFFFFFFu;
         };
         switch (tag) {
-        case 256:
-            width = count == 1 ? long(number(0)) : -1;
-            break;
-        case 257:
-            height = count == 1 ? long(number(0)) : -1;
-            break;
+        case 256: width = count == 1 ? long(number(0)) : -1; break;
+        case 257: height = count == 1 ? long(number(0)) : -1; break;
         case 258:
             for (size_t k = 0; k < count; ++k) {
                 if (number(k) != 1 && number(k) != 2 && number(k) != 4 && number(k) != 8)
@@ -231,8 +228,8 @@ bool CheckTiff(const unsigned char* p, size_t n, Checked& out)
             break;
         case 259: {
             const uint32_t compression = number(0);
-            if (compression != 1 && compression != 5 && compression != 8 &&
-                compression != 32946 && compression != 32773)
+            if (compression != 1 && compression != 5 && compression != 8 && compression != 32946 &&
+                compression != 32773)
                 return false;
             break;
         }
@@ -263,8 +260,7 @@ bool CheckTiff(const unsigned char* p, size_t n, Checked& out)
                     return false;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     std::sort(tags.begin(), tags.end());
@@ -303,8 +299,8 @@ bool CheckBmp(const unsigned char* p, size_t n, Checked& out)
     } else {
         return false;
     }
-    const bool depthOk = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 ||
-                         depth == 32;
+    const bool depthOk =
+        depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
     // Run-length coded pictures are refused: the toolkit's decoder follows their moves
     // and runs past the end of the picture it fills.
     const bool compressionOk =
@@ -579,8 +575,8 @@ bool wxSFPictureReader::Read(const void* data, size_t size, wxImage& image)
     wxMemoryInputStream in(bytes.empty() ? data : bytes.data(),
                            bytes.empty() ? size : bytes.size());
     // A decoder must hand back the picture its header promised.
-    if (!image.LoadFile(in, checked.type) || !image.IsOk() ||
-        image.GetWidth() != checked.width || image.GetHeight() != checked.height) {
+    if (!image.LoadFile(in, checked.type) || !image.IsOk() || image.GetWidth() != checked.width ||
+        image.GetHeight() != checked.height) {
         image = wxImage();
         return false;
     }

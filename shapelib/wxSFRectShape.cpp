@@ -90,7 +90,8 @@ wxRealPoint wxSFRectShape::GetBorderPoint(const wxRealPoint& start, const wxReal
         if (d == 0)
             continue;
         const double t = ((a.x - start.x) * (b.y - a.y) - (a.y - start.y) * (b.x - a.x)) / d;
-        const double u = ((a.x - start.x) * (end.y - start.y) - (a.y - start.y) * (end.x - start.x)) / d;
+        const double u =
+            ((a.x - start.x) * (end.y - start.y) - (a.y - start.y) * (end.x - start.x)) / d;
         if (t >= 0 && t <= 1 && u >= 0 && u <= 1)
             return wxRealPoint(start.x + t * (end.x - start.x), start.y + t * (end.y - start.y));
     }

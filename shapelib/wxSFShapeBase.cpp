@@ -31,23 +31,17 @@ bool ContainsClass(const wxArrayString& list, const wxString& type)
 }
 
 wxSFShapeBase::wxSFShapeBase()
-    : m_visible(sfdvBASESHAPE_VISIBILITY),
-      m_active(sfdvBASESHAPE_ACTIVITY),
-      m_style(sfdvBASESHAPE_DEFAULT_STYLE),
-      m_hoverColour(sfdvBASESHAPE_HOVERCOLOUR),
-      m_relativePosition(sfdvBASESHAPE_POSITION),
-      m_hAlign(sfdvBASESHAPE_HALIGN),
-      m_vAlign(sfdvBASESHAPE_VALIGN),
-      m_hBorder(sfdvBASESHAPE_HBORDER),
-      m_vBorder(sfdvBASESHAPE_VBORDER),
-      m_customDockPoint(sfdvBASESHAPE_DOCK_POINT)
+    : m_visible(sfdvBASESHAPE_VISIBILITY), m_active(sfdvBASESHAPE_ACTIVITY),
+      m_style(sfdvBASESHAPE_DEFAULT_STYLE), m_hoverColour(sfdvBASESHAPE_HOVERCOLOUR),
+      m_relativePosition(sfdvBASESHAPE_POSITION), m_hAlign(sfdvBASESHAPE_HALIGN),
+      m_vAlign(sfdvBASESHAPE_VALIGN), m_hBorder(sfdvBASESHAPE_HBORDER),
+      m_vBorder(sfdvBASESHAPE_VBORDER), m_customDockPoint(sfdvBASESHAPE_DOCK_POINT)
 {
     m_handles.DeleteContents(true);
     MarkSerializableDataMembers();
 }
 
-wxSFShapeBase::wxSFShapeBase(const wxRealPoint& pos, wxSFDiagramManager* manager)
-    : wxSFShapeBase()
+wxSFShapeBase::wxSFShapeBase(const wxRealPoint& pos, wxSFDiagramManager* manager) : wxSFShapeBase()
 {
     // A shape without a parent has no frame its position could be relative to; AddShape
     // places it.
@@ -58,21 +52,12 @@ wxSFShapeBase::wxSFShapeBase(const wxRealPoint& pos, wxSFDiagramManager* manager
 }
 
 wxSFShapeBase::wxSFShapeBase(const wxSFShapeBase& obj)
-    : xsSerializable(obj),
-      m_visible(obj.m_visible),
-      m_active(obj.m_active),
-      m_style(obj.m_style),
-      m_acceptedChildren(obj.m_acceptedChildren),
-      m_acceptedConnections(obj.m_acceptedConnections),
+    : xsSerializable(obj), m_visible(obj.m_visible), m_active(obj.m_active), m_style(obj.m_style),
+      m_acceptedChildren(obj.m_acceptedChildren), m_acceptedConnections(obj.m_acceptedConnections),
       m_acceptedSrcNeighbours(obj.m_acceptedSrcNeighbours),
-      m_acceptedTrgNeighbours(obj.m_acceptedTrgNeighbours),
-      m_hoverColour(obj.m_hoverColour),
-      m_relativePosition(obj.m_relativePosition),
-      m_hAlign(obj.m_hAlign),
-      m_vAlign(obj.m_vAlign),
-      m_hBorder(obj.m_hBorder),
-      m_vBorder(obj.m_vBorder),
-      m_customDockPoint(obj.m_customDockPoint)
+      m_acceptedTrgNeighbours(obj.m_acceptedTrgNeighbours), m_hoverColour(obj.m_hoverColour),
+      m_relativePosition(obj.m_relativePosition), m_hAlign(obj.m_hAlign), m_vAlign(obj.m_vAlign),
+      m_hBorder(obj.m_hBorder), m_vBorder(obj.m_vBorder), m_customDockPoint(obj.m_customDockPoint)
 {
     m_handles.DeleteContents(true);
     for (HandleList::compatibility_iterator node = obj.m_handles.GetFirst(); node;
@@ -154,8 +139,7 @@ int wxSFShapeBase::ToCoord(double value)
 wxRealPoint wxSFShapeBase::GetAbsolutePosition() const
 {
     wxRealPoint pos = m_relativePosition;
-    for (const wxSFShapeBase* parent = GetParentShape(); parent;
-         parent = parent->GetParentShape())
+    for (const wxSFShapeBase* parent = GetParentShape(); parent; parent = parent->GetParentShape())
         pos += parent->m_relativePosition;
     return pos;
 }
@@ -303,12 +287,8 @@ void wxSFShapeBase::DoAlignment()
 
     switch (m_vAlign) {
     case valignTOP: m_relativePosition.y = m_vBorder; break;
-    case valignMIDDLE:
-        m_relativePosition.y = parentBB.height / 2 - shapeBB.height / 2;
-        break;
-    case valignBOTTOM:
-        m_relativePosition.y = parentBB.height - shapeBB.height - m_vBorder;
-        break;
+    case valignMIDDLE: m_relativePosition.y = parentBB.height / 2 - shapeBB.height / 2; break;
+    case valignBOTTOM: m_relativePosition.y = parentBB.height - shapeBB.height - m_vBorder; break;
     case valignEXPAND:
         if (ContainsStyle(sfsSIZE_CHANGE) && shapeBB.height > 0) {
             m_relativePosition.y = m_vBorder;
@@ -320,12 +300,8 @@ void wxSFShapeBase::DoAlignment()
 
     switch (m_hAlign) {
     case halignLEFT: m_relativePosition.x = m_hBorder; break;
-    case halignCENTER:
-        m_relativePosition.x = parentBB.width / 2 - shapeBB.width / 2;
-        break;
-    case halignRIGHT:
-        m_relativePosition.x = parentBB.width - shapeBB.width - m_hBorder;
-        break;
+    case halignCENTER: m_relativePosition.x = parentBB.width / 2 - shapeBB.width / 2; break;
+    case halignRIGHT: m_relativePosition.x = parentBB.width - shapeBB.width - m_hBorder; break;
     case halignEXPAND:
         if (ContainsStyle(sfsSIZE_CHANGE) && shapeBB.width > 0) {
             m_relativePosition.x = m_hBorder;
@@ -350,7 +326,9 @@ void wxSFShapeBase::Update()
         parent->Update();
 }
 
-void wxSFShapeBase::FitToChildren() {}
+void wxSFShapeBase::FitToChildren()
+{
+}
 
 // State
 
@@ -567,7 +545,9 @@ void wxSFShapeBase::RemoveHandle(wxSFShapeHandle::HANDLETYPE type, long id)
     }
 }
 
-void wxSFShapeBase::CreateHandles() {}
+void wxSFShapeBase::CreateHandles()
+{
+}
 
 // Callbacks
 
@@ -759,8 +739,7 @@ void wxSFShapeBase::DoMouseMove(const wxPoint& pos)
     if (canvas->GetMode() == wxSFShapeCanvas::modeSHAPEMOVE) {
         // Shapes being dragged over an accepting shape highlight it.
         wxSFShapeBase* under = canvas->GetShapeUnderCursor(wxSFShapeCanvas::searchUNSELECTED);
-        while (under && under->ContainsStyle(sfsPROPAGATE_HIGHLIGHTING) &&
-               under->GetParentShape())
+        while (under && under->ContainsStyle(sfsPROPAGATE_HIGHLIGHTING) && under->GetParentShape())
             under = under->GetParentShape();
         hovered = under == this && !m_selected && ContainsStyle(sfsHIGHLIGHTING) &&
                   canvas->ContainsStyle(wxSFShapeCanvas::sfsHIGHLIGHTING) &&

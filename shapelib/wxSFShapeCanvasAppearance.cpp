@@ -57,8 +57,8 @@ wxRect wxSFShapeCanvas::DP2LP(const wxRect& rct) const
 // The exact inverse of DP2LP (up to rounding): scaled first, then scrolled.
 wxPoint wxSFShapeCanvas::LP2DP(const wxPoint& pos) const
 {
-    return CalcScrolledPosition(wxPoint(static_cast<int>(pos.x * m_scale),
-                                        static_cast<int>(pos.y * m_scale)));
+    return CalcScrolledPosition(
+        wxPoint(static_cast<int>(pos.x * m_scale), static_cast<int>(pos.y * m_scale)));
 }
 
 wxRect wxSFShapeCanvas::LP2DP(const wxRect& rct) const

@@ -175,8 +175,7 @@ void wxSFShapeCanvas::OnLeftDown(wxMouseEvent& event)
     }
 
     wxSFShapeBase* target = hit;
-    while (target->ContainsStyle(wxSFShapeBase::sfsPROPAGATE_SELECTION) &&
-           target->GetParentShape())
+    while (target->ContainsStyle(wxSFShapeBase::sfsPROPAGATE_SELECTION) && target->GetParentShape())
         target = target->GetParentShape();
 
     if (toggle)
@@ -280,8 +279,7 @@ void wxSFShapeCanvas::FinishInteraction(const wxPoint& lpos)
         m_selectionBoxVisible = false;
         break;
 
-    default:
-        break;
+    default: break;
     }
 
     m_canSaveStateOnMouseUp = false;
@@ -438,8 +436,7 @@ void wxSFShapeCanvas::OnMouseMove(wxMouseEvent& event)
         InvalidateRect(m_selectionBox);
         break;
 
-    default:
-        break;
+    default: break;
     }
     RefreshInvalidatedRect();
 }

@@ -114,8 +114,7 @@ void wxSFShapeCanvas::DrawBackground(wxDC& dc, bool fromPaint)
                       static_cast<int>(std::max(virt.y, client.y) / m_scale) + m_gridSize.y);
 
     if (ContainsStyle(sfsGRADIENT_BACKGROUND)) {
-        dc.GradientFillLinear(wxRect(wxPoint(0, 0), area), m_gradientFrom, m_gradientTo,
-                              wxSOUTH);
+        dc.GradientFillLinear(wxRect(wxPoint(0, 0), area), m_gradientFrom, m_gradientTo, wxSOUTH);
     } else {
         dc.SetBackground(wxBrush(m_backgroundColour));
         dc.Clear();

@@ -203,8 +203,7 @@ void wxSFShapeCanvas::UpdateShapeUnderCursorCache(const wxPoint& lpos)
     }
 }
 
-wxSFShapeBase* wxSFShapeCanvas::GetShapeAtPosition(const wxPoint& lpos, int zorder,
-                                                   SEARCHMODE mode)
+wxSFShapeBase* wxSFShapeCanvas::GetShapeAtPosition(const wxPoint& lpos, int zorder, SEARCHMODE mode)
 {
     if (!m_manager)
         return nullptr;

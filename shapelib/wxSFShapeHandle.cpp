@@ -22,10 +22,7 @@ wxSFShapeHandle::wxSFShapeHandle(wxSFShapeBase* parent, HANDLETYPE type, long id
 }
 
 wxSFShapeHandle::wxSFShapeHandle(const wxSFShapeHandle& other)
-    : wxObject(other),
-      m_type(other.m_type),
-      m_parentShape(other.m_parentShape),
-      m_id(other.m_id),
+    : wxObject(other), m_type(other.m_type), m_parentShape(other.m_parentShape), m_id(other.m_id),
       m_visible(other.m_visible)
 {
 }
@@ -101,8 +98,7 @@ void wxSFShapeHandle::DrawHover(wxDC& dc)
 void wxSFShapeHandle::DoBeginDrag(const wxPoint& pos)
 {
     m_startPos = m_prevPos = m_currPos = pos;
-    if (m_visible && m_parentShape &&
-        m_parentShape->ContainsStyle(wxSFShapeBase::sfsSIZE_CHANGE))
+    if (m_visible && m_parentShape && m_parentShape->ContainsStyle(wxSFShapeBase::sfsSIZE_CHANGE))
         m_parentShape->OnBeginHandle(*this);
 }
 

@@ -24,8 +24,8 @@ class AlwaysWrittenStringIO : public xsStringPropIO
 public:
     void Write(xsProperty* property, wxXmlNode* target) override
     {
-        wxXmlNode* node = AddPropertyNode(
-            target, wxT("property"), *static_cast<wxString*>(property->m_pSourceVariable));
+        wxXmlNode* node = AddPropertyNode(target, wxT("property"),
+                                          *static_cast<wxString*>(property->m_pSourceVariable));
         AppendPropertyType(property, node);
     }
 
@@ -83,8 +83,7 @@ wxSFTextShape::wxSFTextShape() : m_textColour(sfdvTEXTSHAPE_TEXTCOLOR), m_text(w
 
 wxSFTextShape::wxSFTextShape(const wxRealPoint& pos, const wxString& text,
                              wxSFDiagramManager* manager)
-    : wxSFRectShape(pos, sfdvRECTSHAPE_SIZE, manager),
-      m_textColour(sfdvTEXTSHAPE_TEXTCOLOR),
+    : wxSFRectShape(pos, sfdvRECTSHAPE_SIZE, manager), m_textColour(sfdvTEXTSHAPE_TEXTCOLOR),
       m_text(text)
 {
     m_font = sfdvTEXTSHAPE_FONT;
@@ -96,10 +95,7 @@ wxSFTextShape::wxSFTextShape(const wxRealPoint& pos, const wxString& text,
 }
 
 wxSFTextShape::wxSFTextShape(const wxSFTextShape& obj)
-    : wxSFRectShape(obj),
-      m_font(obj.m_font),
-      m_textColour(obj.m_textColour),
-      m_text(obj.m_text),
+    : wxSFRectShape(obj), m_font(obj.m_font), m_textColour(obj.m_textColour), m_text(obj.m_text),
       m_lineHeight(obj.m_lineHeight)
 {
     MarkSerializableDataMembers();

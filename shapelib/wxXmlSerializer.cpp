@@ -318,12 +318,10 @@ wxXmlSerializer& wxXmlSerializer::operator>>(SerializableList& dest)
 wxXmlNode* wxXmlSerializer::CreateDocumentRoot(bool withroot)
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, m_sRootName);
-    root->SetAttributes(
-        new wxXmlAttribute(xsXmlNames::Owner(), m_sOwner,
-                           new wxXmlAttribute(xsXmlNames::Version(), m_sVersion)));
+    root->SetAttributes(new wxXmlAttribute(xsXmlNames::Owner(), m_sOwner,
+                                           new wxXmlAttribute(xsXmlNames::Version(), m_sVersion)));
     if (withroot) {
-        auto* props =
-            new wxXmlNode(wxXML_ELEMENT_NODE, xsXmlNames::RootProperties(m_sRootName));
+        auto* props = new wxXmlNode(wxXML_ELEMENT_NODE, xsXmlNames::RootProperties(m_sRootName));
         props->AddChild(m_pRoot->SerializeObject(nullptr));
         root->AddChild(props);
     }
@@ -524,9 +522,9 @@ bool wxXmlSerializer::WriteFileSafely(const wxString& file, const std::string& b
     wxString temp;
     static unsigned long counter = 0;
     for (int attempt = 0; attempt < 100 && !out.IsOpened(); ++attempt) {
-        temp = wxFileName(target.GetPath(), wxT(".") + target.GetFullName() +
-                                                wxString::Format(wxT(".%lu.%lu.tmp"),
-                                                                 wxGetProcessId(), ++counter))
+        temp = wxFileName(target.GetPath(),
+                          wxT(".") + target.GetFullName() +
+                              wxString::Format(wxT(".%lu.%lu.tmp"), wxGetProcessId(), ++counter))
                    .GetFullPath();
         if (wxFileName::Exists(temp))
             continue;
@@ -587,9 +585,7 @@ bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocume
     int errorLine = 0;
     wxXmlNode* root = xsXmlReader::Read(data, size, MaxNestingDepth, result, errorLine);
     switch (result) {
-    case xsXmlReader::Result::tooDeep:
-        m_sErr = wxT("The file is nested too deeply.");
-        return false;
+    case xsXmlReader::Result::tooDeep: m_sErr = wxT("The file is nested too deeply."); return false;
     case xsXmlReader::Result::declaration:
         SetReadError(xsReadError::format, wxT("Unknown file format."));
         return false;
@@ -597,8 +593,7 @@ bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocume
         SetReadError(errorLine > 0 ? xsReadError::syntax : xsReadError::format,
                      wxT("Unknown file format."), errorLine);
         return false;
-    case xsXmlReader::Result::ok:
-        break;
+    case xsXmlReader::Result::ok: break;
     }
     doc.SetRoot(root);
     return true;
@@ -677,8 +672,7 @@ bool wxXmlSerializer::CheckObjectClasses(const wxXmlNode* node)
             }
             if (!lastType || *lastType != *type) {
                 const wxClassInfo* info = wxClassInfo::FindClass(*type);
-                if (!info || !info->IsDynamic() ||
-                    !info->IsKindOf(wxCLASSINFO(xsSerializable))) {
+                if (!info || !info->IsDynamic() || !info->IsKindOf(wxCLASSINFO(xsSerializable))) {
                     SetReadError(xsReadError::unknownClass, wxT("Unknown object class: ") + *type,
                                  0, *type);
                     return false;

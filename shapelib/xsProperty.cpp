@@ -22,16 +22,15 @@ xsProperty::xsProperty()
 {
 }
 
-xsProperty::xsProperty(void* src, const wxString& type, const wxString& field,
-                       const wxString& def)
+xsProperty::xsProperty(void* src, const wxString& type, const wxString& field, const wxString& def)
     : m_pSourceVariable(src), m_sFieldName(Shared(field)), m_sDataType(Shared(type)),
       m_sDefaultValueStr(Shared(def)), m_fSerialize(true), m_pIOHandler(nullptr),
       m_fExplicitHandler(false)
 {
 }
 
-xsProperty::xsProperty(void* src, const wxString& type, const wxString& field,
-                       const wxString& def, xsPropertyIO* handler)
+xsProperty::xsProperty(void* src, const wxString& type, const wxString& field, const wxString& def,
+                       xsPropertyIO* handler)
     : m_pSourceVariable(src), m_sFieldName(Shared(field)), m_sDataType(Shared(type)),
       m_sDefaultValueStr(Shared(def)), m_fSerialize(true), m_pIOHandler(handler),
       m_fExplicitHandler(handler != nullptr)
@@ -46,24 +45,24 @@ xsProperty::xsProperty(void* src, const wxString& sharedType, const wxString& sh
 {
 }
 
-#define XS_TYPED_PROPERTY(ctype, type, io)                                                \
-    xsProperty::xsProperty(ctype* src, const wxString& field)                            \
-        : xsProperty(src, wxT(type), field, wxEmptyString)                               \
-    {                                                                                     \
-    }                                                                                     \
-    xsProperty::xsProperty(ctype* src, const wxString& field, const ctype& def)          \
-        : xsProperty(src, wxT(type), field, io::ToString(def))                           \
-    {                                                                                     \
+#define XS_TYPED_PROPERTY(ctype, type, io)                                                         \
+    xsProperty::xsProperty(ctype* src, const wxString& field)                                      \
+        : xsProperty(src, wxT(type), field, wxEmptyString)                                         \
+    {                                                                                              \
+    }                                                                                              \
+    xsProperty::xsProperty(ctype* src, const wxString& field, const ctype& def)                    \
+        : xsProperty(src, wxT(type), field, io::ToString(def))                                     \
+    {                                                                                              \
     }
 
-#define XS_TYPED_PROPERTY_BYVALUE(ctype, type, io)                                        \
-    xsProperty::xsProperty(ctype* src, const wxString& field)                            \
-        : xsProperty(src, wxT(type), field, wxEmptyString)                               \
-    {                                                                                     \
-    }                                                                                     \
-    xsProperty::xsProperty(ctype* src, const wxString& field, ctype def)                 \
-        : xsProperty(src, wxT(type), field, io::ToString(def))                           \
-    {                                                                                     \
+#define XS_TYPED_PROPERTY_BYVALUE(ctype, type, io)                                                 \
+    xsProperty::xsProperty(ctype* src, const wxString& field)                                      \
+        : xsProperty(src, wxT(type), field, wxEmptyString)                                         \
+    {                                                                                              \
+    }                                                                                              \
+    xsProperty::xsProperty(ctype* src, const wxString& field, ctype def)                           \
+        : xsProperty(src, wxT(type), field, io::ToString(def))                                     \
+    {                                                                                              \
     }
 
 XS_TYPED_PROPERTY_BYVALUE(bool, "bool", xsBoolPropIO)
@@ -170,11 +169,11 @@ wxVariant xsProperty::ToVariant() const
     return wxVariant();
 }
 
-#define XS_AS(ret, name, type)                                                            \
-    ret& xsProperty::name()                                                               \
-    {                                                                                     \
-        wxASSERT_MSG(m_sDataType == wxT(type), wxT("Property type mismatch"));            \
-        return *static_cast<ret*>(m_pSourceVariable);                                     \
+#define XS_AS(ret, name, type)                                                                     \
+    ret& xsProperty::name()                                                                        \
+    {                                                                                              \
+        wxASSERT_MSG(m_sDataType == wxT(type), wxT("Property type mismatch"));                     \
+        return *static_cast<ret*>(m_pSourceVariable);                                              \
     }
 
 XS_AS(bool, AsBool, "bool")

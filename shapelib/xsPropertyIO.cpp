@@ -402,22 +402,27 @@ void xsPropertyIO::WriteText(xsProperty* property, std::string& out, int indent)
 }
 
 // Handlers whose text is a number form write it without a string in between.
-#define XS_DEFINE_ASCII_IO_HANDLER(datatype, cls)                                         \
-    XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                            \
-    void cls::WriteText(xsProperty* property, std::string& out, int indent)               \
-    {                                                                                     \
-        char buf[AsciiBufferSize];                                                        \
-        const char* end =                                                                 \
-            FormatAscii(*static_cast<datatype*>(property->m_pSourceVariable), buf);        \
-        WriteAsciiText(property, out, indent, buf, static_cast<size_t>(end - buf));       \
+#define XS_DEFINE_ASCII_IO_HANDLER(datatype, cls)                                                  \
+    XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                                     \
+    void cls::WriteText(xsProperty* property, std::string& out, int indent)                        \
+    {                                                                                              \
+        char buf[AsciiBufferSize];                                                                 \
+        const char* end = FormatAscii(*static_cast<datatype*>(property->m_pSourceVariable), buf);  \
+        WriteAsciiText(property, out, indent, buf, static_cast<size_t>(end - buf));                \
     }
 
 // string
 
 XS_DEFINE_IO_HANDLER(wxString, xsStringPropIO)
 
-wxString xsStringPropIO::ToString(const wxString& value) { return value; }
-wxString xsStringPropIO::FromString(const wxString& value) { return value; }
+wxString xsStringPropIO::ToString(const wxString& value)
+{
+    return value;
+}
+wxString xsStringPropIO::FromString(const wxString& value)
+{
+    return value;
+}
 bool xsStringPropIO::Parse(const wxString& text, wxString& value)
 {
     value = text;
@@ -428,7 +433,10 @@ bool xsStringPropIO::Parse(const wxString& text, wxString& value)
 
 XS_DEFINE_IO_HANDLER(wxChar, xsCharPropIO)
 
-wxString xsCharPropIO::ToString(const wxChar& value) { return wxString(value); }
+wxString xsCharPropIO::ToString(const wxChar& value)
+{
+    return wxString(value);
+}
 wxChar xsCharPropIO::FromString(const wxString& value)
 {
     wxChar c = 0;
@@ -447,27 +455,39 @@ bool xsCharPropIO::Parse(const wxString& text, wxChar& value)
 
 XS_DEFINE_ASCII_IO_HANDLER(int, xsIntPropIO)
 
-wxString xsIntPropIO::ToString(const int& value) { return AsciiToString(value); }
+wxString xsIntPropIO::ToString(const int& value)
+{
+    return AsciiToString(value);
+}
 int xsIntPropIO::FromString(const wxString& value)
 {
     int v = 0;
     Parse(value, v);
     return v;
 }
-bool xsIntPropIO::Parse(const wxString& text, int& value) { return ParseInt(text, value); }
+bool xsIntPropIO::Parse(const wxString& text, int& value)
+{
+    return ParseInt(text, value);
+}
 
 // long
 
 XS_DEFINE_ASCII_IO_HANDLER(long, xsLongPropIO)
 
-wxString xsLongPropIO::ToString(const long& value) { return AsciiToString(value); }
+wxString xsLongPropIO::ToString(const long& value)
+{
+    return AsciiToString(value);
+}
 long xsLongPropIO::FromString(const wxString& value)
 {
     long v = 0;
     Parse(value, v);
     return v;
 }
-bool xsLongPropIO::Parse(const wxString& text, long& value) { return ParseLong(text, value); }
+bool xsLongPropIO::Parse(const wxString& text, long& value)
+{
+    return ParseLong(text, value);
+}
 
 // double and float: six decimals with '.', whatever the locale; NAN and INF for the
 // values without a number form.
@@ -514,7 +534,10 @@ bool xsFloatPropIO::Parse(const wxString& text, float& value)
 
 XS_DEFINE_ASCII_IO_HANDLER(bool, xsBoolPropIO)
 
-wxString xsBoolPropIO::ToString(const bool& value) { return value ? wxT("1") : wxT("0"); }
+wxString xsBoolPropIO::ToString(const bool& value)
+{
+    return value ? wxT("1") : wxT("0");
+}
 bool xsBoolPropIO::FromString(const wxString& value)
 {
     bool v = false;
@@ -693,7 +716,8 @@ bool xsBrushPropIO::Parse(const wxString& text, wxBrush& value)
             return false;
         wxBrush brush;
         brush.SetColour(colour);
-        brush.SetStyle(IsStippleStyle(style) ? wxBRUSHSTYLE_SOLID : static_cast<wxBrushStyle>(style));
+        brush.SetStyle(IsStippleStyle(style) ? wxBRUSHSTYLE_SOLID
+                                             : static_cast<wxBrushStyle>(style));
         value = brush;
         return true;
     });
@@ -836,7 +860,9 @@ wxString xsListSerializablePropIO::GetValueStr(xsProperty* property)
     return ToString(*static_cast<SerializableList*>(property->m_pSourceVariable));
 }
 
-void xsListSerializablePropIO::SetValueStr(xsProperty*, const wxString&) {}
+void xsListSerializablePropIO::SetValueStr(xsProperty*, const wxString&)
+{
+}
 
 wxString xsListSerializablePropIO::ToString(const SerializableList& value)
 {
@@ -887,7 +913,9 @@ wxString xsDynObjPropIO::GetValueStr(xsProperty* property)
     return ToString(*static_cast<xsSerializable**>(property->m_pSourceVariable));
 }
 
-void xsDynObjPropIO::SetValueStr(xsProperty*, const wxString&) {}
+void xsDynObjPropIO::SetValueStr(xsProperty*, const wxString&)
+{
+}
 
 wxString xsDynObjPropIO::ToString(xsSerializable* value)
 {
@@ -921,7 +949,9 @@ wxString xsDynNCObjPropIO::GetValueStr(xsProperty* property)
     return ToString(*static_cast<xsSerializable**>(property->m_pSourceVariable));
 }
 
-void xsDynNCObjPropIO::SetValueStr(xsProperty*, const wxString&) {}
+void xsDynNCObjPropIO::SetValueStr(xsProperty*, const wxString&)
+{
+}
 
 wxString xsDynNCObjPropIO::ToString(xsSerializable* value)
 {
@@ -957,7 +987,9 @@ wxString xsStaticObjPropIO::GetValueStr(xsProperty* property)
     return ToString(*static_cast<xsSerializable*>(property->m_pSourceVariable));
 }
 
-void xsStaticObjPropIO::SetValueStr(xsProperty*, const wxString&) {}
+void xsStaticObjPropIO::SetValueStr(xsProperty*, const wxString&)
+{
+}
 
 wxString xsStaticObjPropIO::ToString(const xsSerializable& value)
 {

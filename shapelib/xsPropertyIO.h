@@ -36,8 +36,7 @@ public:
 
     // Appends <name>value</name> to parent and returns it.
     static wxXmlNode* AddPropertyNode(wxXmlNode* parent, const wxString& name,
-                                      const wxString& value,
-                                      wxXmlNodeType type = wxXML_TEXT_NODE);
+                                      const wxString& value, wxXmlNodeType type = wxXML_TEXT_NODE);
 
     // The text of a simple element; empty when it has none.
     static const wxString& GetNodeText(const wxXmlNode* node);
@@ -50,60 +49,60 @@ protected:
     static void WriteSimpleText(xsProperty* property, std::string& out, int indent,
                                 const wxString& text);
     // The same for a text of printable ASCII without XML-special characters (numbers).
-    static void WriteAsciiText(xsProperty* property, std::string& out, int indent,
-                               const char* text, size_t length);
+    static void WriteAsciiText(xsProperty* property, std::string& out, int indent, const char* text,
+                               size_t length);
 };
 
 // A handler for values with a text form. ToString gives the stored text; Parse converts a
 // stored text and says whether it was valid; FromString is Parse with a fallback value.
-#define XS_DECLARE_IO_HANDLER(datatype, cls)                                              \
-    class cls : public xsPropertyIO                                                       \
-    {                                                                                     \
-    public:                                                                               \
-        bool Read(xsProperty* property, wxXmlNode* source) override;                      \
-        void Write(xsProperty* property, wxXmlNode* target) override;                     \
-        wxString GetValueStr(xsProperty* property) override;                              \
-        void SetValueStr(xsProperty* property, const wxString& valstr) override;          \
-        void WriteText(xsProperty* property, std::string& out, int indent) override;      \
-        static wxString ToString(const datatype& value);                                  \
-        static datatype FromString(const wxString& value);                                \
-        static bool Parse(const wxString& text, datatype& value);                         \
-        static cls& Get();                                                                \
+#define XS_DECLARE_IO_HANDLER(datatype, cls)                                                       \
+    class cls : public xsPropertyIO                                                                \
+    {                                                                                              \
+    public:                                                                                        \
+        bool Read(xsProperty* property, wxXmlNode* source) override;                               \
+        void Write(xsProperty* property, wxXmlNode* target) override;                              \
+        wxString GetValueStr(xsProperty* property) override;                                       \
+        void SetValueStr(xsProperty* property, const wxString& valstr) override;                   \
+        void WriteText(xsProperty* property, std::string& out, int indent) override;               \
+        static wxString ToString(const datatype& value);                                           \
+        static datatype FromString(const wxString& value);                                         \
+        static bool Parse(const wxString& text, datatype& value);                                  \
+        static cls& Get();                                                                         \
     };
 
 // The generic members of such a handler, built on ToString and Parse.
-#define XS_DEFINE_IO_HANDLER(datatype, cls)                                               \
-    XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                            \
-    void cls::WriteText(xsProperty* property, std::string& out, int indent)               \
-    {                                                                                     \
-        WriteSimpleText(property, out, indent,                                            \
-                        ToString(*static_cast<datatype*>(property->m_pSourceVariable)));  \
+#define XS_DEFINE_IO_HANDLER(datatype, cls)                                                        \
+    XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                                     \
+    void cls::WriteText(xsProperty* property, std::string& out, int indent)                        \
+    {                                                                                              \
+        WriteSimpleText(property, out, indent,                                                     \
+                        ToString(*static_cast<datatype*>(property->m_pSourceVariable)));           \
     }
 
 // The members that do not depend on how the text is written.
-#define XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                        \
-    bool cls::Read(xsProperty* property, wxXmlNode* source)                               \
-    {                                                                                     \
-        Parse(GetNodeText(source), *static_cast<datatype*>(property->m_pSourceVariable)); \
-        return true;                                                                      \
-    }                                                                                     \
-    void cls::Write(xsProperty* property, wxXmlNode* target)                              \
-    {                                                                                     \
-        WriteSimple(property, target,                                                     \
-                    ToString(*static_cast<datatype*>(property->m_pSourceVariable)));      \
-    }                                                                                     \
-    wxString cls::GetValueStr(xsProperty* property)                                       \
-    {                                                                                     \
-        return ToString(*static_cast<datatype*>(property->m_pSourceVariable));            \
-    }                                                                                     \
-    void cls::SetValueStr(xsProperty* property, const wxString& valstr)                   \
-    {                                                                                     \
-        Parse(valstr, *static_cast<datatype*>(property->m_pSourceVariable));              \
-    }                                                                                     \
-    cls& cls::Get()                                                                       \
-    {                                                                                     \
-        static cls instance;                                                              \
-        return instance;                                                                  \
+#define XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                                 \
+    bool cls::Read(xsProperty* property, wxXmlNode* source)                                        \
+    {                                                                                              \
+        Parse(GetNodeText(source), *static_cast<datatype*>(property->m_pSourceVariable));          \
+        return true;                                                                               \
+    }                                                                                              \
+    void cls::Write(xsProperty* property, wxXmlNode* target)                                       \
+    {                                                                                              \
+        WriteSimple(property, target,                                                              \
+                    ToString(*static_cast<datatype*>(property->m_pSourceVariable)));               \
+    }                                                                                              \
+    wxString cls::GetValueStr(xsProperty* property)                                                \
+    {                                                                                              \
+        return ToString(*static_cast<datatype*>(property->m_pSourceVariable));                     \
+    }                                                                                              \
+    void cls::SetValueStr(xsProperty* property, const wxString& valstr)                            \
+    {                                                                                              \
+        Parse(valstr, *static_cast<datatype*>(property->m_pSourceVariable));                       \
+    }                                                                                              \
+    cls& cls::Get()                                                                                \
+    {                                                                                              \
+        static cls instance;                                                                       \
+        return instance;                                                                           \
     }
 
 XS_DECLARE_IO_HANDLER(wxString, xsStringPropIO)
@@ -216,8 +215,8 @@ public:
     {
         wxLongLong_t value = 0;
         if (valstr.ToLongLong(&value)) {
-            const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(
-                static_cast<unsigned long long>(value) & 0xffffffffULL));
+            const auto low = static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(static_cast<unsigned long long>(value) & 0xffffffffULL));
             *static_cast<E*>(property->m_pSourceVariable) = static_cast<E>(low);
         }
     }

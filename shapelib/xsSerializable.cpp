@@ -312,9 +312,8 @@ bool xsSerializable::Deserialize(wxXmlNode* node)
             continue;
         next = static_cast<size_t>(index) + 1;
         xsProperty view = MakeProperty(static_cast<size_t>(index));
-        xsProperty* property = m_fPropertiesMade
-                                   ? m_lstProperties.Item(static_cast<size_t>(index))->GetData()
-                                   : &view;
+        xsProperty* property =
+            m_fPropertiesMade ? m_lstProperties.Item(static_cast<size_t>(index))->GetData() : &view;
         // The id an object has comes from the serializer it joins, never from the file: a
         // file may hold one id twice, or ids another object has.
         if (property->m_pSourceVariable == &m_nId)

@@ -21,77 +21,83 @@ WX_DECLARE_HASH_MAP(long, xsSerializable*, wxIntegerHash, wxIntegerEqual, IDMap)
 #define xsNORECURSIVE false
 
 // Declares run-time class information and a Clone() that honours the cloning flag.
-#define XS_DECLARE_CLONABLE_CLASS(name)                                                   \
-public:                                                                                   \
-    wxDECLARE_DYNAMIC_CLASS(name);                                                        \
+#define XS_DECLARE_CLONABLE_CLASS(name)                                                            \
+public:                                                                                            \
+    wxDECLARE_DYNAMIC_CLASS(name);                                                                 \
     virtual wxObject* Clone();
 
-#define XS_IMPLEMENT_CLONABLE_CLASS(name, base)                                           \
-    wxIMPLEMENT_DYNAMIC_CLASS(name, base);                                                \
-    wxObject* name::Clone() { return m_fClone ? new name(*this) : nullptr; }
+#define XS_IMPLEMENT_CLONABLE_CLASS(name, base)                                                    \
+    wxIMPLEMENT_DYNAMIC_CLASS(name, base);                                                         \
+    wxObject* name::Clone()                                                                        \
+    {                                                                                              \
+        return m_fClone ? new name(*this) : nullptr;                                               \
+    }
 
-#define XS_IMPLEMENT_CLONABLE_CLASS2(name, base1, base2)                                  \
-    wxIMPLEMENT_DYNAMIC_CLASS2(name, base1, base2);                                       \
-    wxObject* name::Clone() { return m_fClone ? new name(*this) : nullptr; }
+#define XS_IMPLEMENT_CLONABLE_CLASS2(name, base1, base2)                                           \
+    wxIMPLEMENT_DYNAMIC_CLASS2(name, base1, base2);                                                \
+    wxObject* name::Clone()                                                                        \
+    {                                                                                              \
+        return m_fClone ? new name(*this) : nullptr;                                               \
+    }
 
 // Property declaration; all expand to AddProperty(new xsProperty(...)).
 #define XS_SERIALIZE(x, name) AddProperty(new xsProperty(&x, name))
 #define XS_SERIALIZE_EX(x, name, def) AddProperty(new xsProperty(&x, name, def))
 // The cast keeps the typed constructors (member, key, default) from taking the type name
 // for the key.
-#define XS_SERIALIZE_PROPERTY(x, type, name)                                              \
+#define XS_SERIALIZE_PROPERTY(x, type, name)                                                       \
     AddProperty(new xsProperty(static_cast<void*>(&x), type, name, wxEmptyString))
-#define XS_SERIALIZE_PROPERTY_EX(x, type, name, def)                                      \
+#define XS_SERIALIZE_PROPERTY_EX(x, type, name, def)                                               \
     AddProperty(new xsProperty(static_cast<void*>(&x), type, name, def))
 #define XS_SERIALIZE_STRING(x, name) XS_SERIALIZE_PROPERTY(x, wxT("string"), name)
 #define XS_SERIALIZE_STRING_EX(x, name, def) XS_SERIALIZE_PROPERTY_EX(x, wxT("string"), name, def)
 #define XS_SERIALIZE_CHAR(x, name) XS_SERIALIZE_PROPERTY(x, wxT("char"), name)
-#define XS_SERIALIZE_CHAR_EX(x, name, def)                                                \
+#define XS_SERIALIZE_CHAR_EX(x, name, def)                                                         \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("char"), name, xsCharPropIO::ToString(def))
 #define XS_SERIALIZE_LONG(x, name) XS_SERIALIZE_PROPERTY(x, wxT("long"), name)
-#define XS_SERIALIZE_LONG_EX(x, name, def)                                                \
+#define XS_SERIALIZE_LONG_EX(x, name, def)                                                         \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("long"), name, xsLongPropIO::ToString(def))
 #define XS_SERIALIZE_INT(x, name) XS_SERIALIZE_PROPERTY(x, wxT("int"), name)
-#define XS_SERIALIZE_INT_EX(x, name, def)                                                 \
+#define XS_SERIALIZE_INT_EX(x, name, def)                                                          \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("int"), name, xsIntPropIO::ToString(def))
 #define XS_SERIALIZE_DOUBLE(x, name) XS_SERIALIZE_PROPERTY(x, wxT("double"), name)
-#define XS_SERIALIZE_DOUBLE_EX(x, name, def)                                              \
+#define XS_SERIALIZE_DOUBLE_EX(x, name, def)                                                       \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("double"), name, xsDoublePropIO::ToString(def))
 #define XS_SERIALIZE_FLOAT(x, name) XS_SERIALIZE_PROPERTY(x, wxT("float"), name)
-#define XS_SERIALIZE_FLOAT_EX(x, name, def)                                               \
+#define XS_SERIALIZE_FLOAT_EX(x, name, def)                                                        \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("float"), name, xsFloatPropIO::ToString(def))
 #define XS_SERIALIZE_BOOL(x, name) XS_SERIALIZE_PROPERTY(x, wxT("bool"), name)
-#define XS_SERIALIZE_BOOL_EX(x, name, def)                                                \
+#define XS_SERIALIZE_BOOL_EX(x, name, def)                                                         \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("bool"), name, xsBoolPropIO::ToString(def))
 #define XS_SERIALIZE_POINT(x, name) XS_SERIALIZE_PROPERTY(x, wxT("point"), name)
-#define XS_SERIALIZE_POINT_EX(x, name, def)                                               \
+#define XS_SERIALIZE_POINT_EX(x, name, def)                                                        \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("point"), name, xsPointPropIO::ToString(def))
 #define XS_SERIALIZE_REALPOINT(x, name) XS_SERIALIZE_PROPERTY(x, wxT("realpoint"), name)
-#define XS_SERIALIZE_REALPOINT_EX(x, name, def)                                           \
+#define XS_SERIALIZE_REALPOINT_EX(x, name, def)                                                    \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("realpoint"), name, xsRealPointPropIO::ToString(def))
 #define XS_SERIALIZE_SIZE(x, name) XS_SERIALIZE_PROPERTY(x, wxT("size"), name)
-#define XS_SERIALIZE_SIZE_EX(x, name, def)                                                \
+#define XS_SERIALIZE_SIZE_EX(x, name, def)                                                         \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("size"), name, xsSizePropIO::ToString(def))
 #define XS_SERIALIZE_COLOUR(x, name) XS_SERIALIZE_PROPERTY(x, wxT("colour"), name)
-#define XS_SERIALIZE_COLOUR_EX(x, name, def)                                              \
+#define XS_SERIALIZE_COLOUR_EX(x, name, def)                                                       \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("colour"), name, xsColourPropIO::ToString(def))
 #define XS_SERIALIZE_PEN(x, name) XS_SERIALIZE_PROPERTY(x, wxT("pen"), name)
-#define XS_SERIALIZE_PEN_EX(x, name, def)                                                 \
+#define XS_SERIALIZE_PEN_EX(x, name, def)                                                          \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("pen"), name, xsPenPropIO::ToString(def))
 #define XS_SERIALIZE_BRUSH(x, name) XS_SERIALIZE_PROPERTY(x, wxT("brush"), name)
-#define XS_SERIALIZE_BRUSH_EX(x, name, def)                                               \
+#define XS_SERIALIZE_BRUSH_EX(x, name, def)                                                        \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("brush"), name, xsBrushPropIO::ToString(def))
 #define XS_SERIALIZE_FONT(x, name) XS_SERIALIZE_PROPERTY(x, wxT("font"), name)
-#define XS_SERIALIZE_FONT_EX(x, name, def)                                                \
+#define XS_SERIALIZE_FONT_EX(x, name, def)                                                         \
     XS_SERIALIZE_PROPERTY_EX(x, wxT("font"), name, xsFontPropIO::ToString(def))
 #define XS_SERIALIZE_ARRAYSTRING(x, name) XS_SERIALIZE_PROPERTY(x, wxT("arraystring"), name)
-#define XS_SERIALIZE_LISTSERIALIZABLE(x, name)                                            \
+#define XS_SERIALIZE_LISTSERIALIZABLE(x, name)                                                     \
     XS_SERIALIZE_PROPERTY(x, wxT("listserializable"), name)
-#define XS_SERIALIZE_DYNAMIC_OBJECT(x, name)                                              \
+#define XS_SERIALIZE_DYNAMIC_OBJECT(x, name)                                                       \
     XS_SERIALIZE_PROPERTY(x, wxT("serializabledynamic"), name)
-#define XS_SERIALIZE_DYNAMIC_OBJECT_NO_CREATE(x, name)                                    \
+#define XS_SERIALIZE_DYNAMIC_OBJECT_NO_CREATE(x, name)                                             \
     XS_SERIALIZE_PROPERTY(x, wxT("serializabledynamicnocreate"), name)
-#define XS_SERIALIZE_STATIC_OBJECT(x, name)                                               \
+#define XS_SERIALIZE_STATIC_OBJECT(x, name)                                                        \
     XS_SERIALIZE_PROPERTY(x, wxT("serializablestatic"), name)
 // An enumeration member stored as "long" (plain number; read from the low 32 bits).
 #define XS_SERIALIZE_ENUM_EX(x, name, def) AddProperty(new xsProperty(&x, name, def))

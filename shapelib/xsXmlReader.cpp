@@ -221,8 +221,8 @@ private:
         // Line breaks and indents between elements: only the first text of an element is
         // its content.
         if (!parent.hasText || !IsXmlSpace(m_text)) {
-            Append(new wxXmlNode(wxXML_TEXT_NODE, wxEmptyString,
-                                 Wide(m_text.data(), m_text.size())));
+            Append(
+                new wxXmlNode(wxXML_TEXT_NODE, wxEmptyString, Wide(m_text.data(), m_text.size())));
             parent.hasText = true;
         }
         m_text.clear();

@@ -116,9 +116,7 @@ void xsXmlText::AppendNode(std::string& out, const wxXmlNode* node, int indent)
         out.push_back('>');
         break;
     }
-    case wxXML_TEXT_NODE:
-        AppendEscaped(out, node->GetContent(), false);
-        break;
+    case wxXML_TEXT_NODE: AppendEscaped(out, node->GetContent(), false); break;
     case wxXML_CDATA_SECTION_NODE: {
         out.append("<![CDATA[");
         const wxScopedCharBuffer body = node->GetContent().utf8_str();
@@ -126,8 +124,7 @@ void xsXmlText::AppendNode(std::string& out, const wxXmlNode* node, int indent)
         out.append("]]>");
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -110,14 +110,14 @@ int main(int argc, char** argv)
         return 2;
 
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, wxT("bench"), wxPoint(0, 0),
-                                  kWindow + wxSize(20, 40));
+        auto* frame =
+            new wxFrame(nullptr, wxID_ANY, wxT("bench"), wxPoint(0, 0), kWindow + wxSize(20, 40));
         wxSFDiagramManager manager;
         auto* canvas = new wxSFShapeCanvas(&manager, frame, wxID_ANY, wxPoint(0, 0), kWindow);
         for (int i = 0; i < kShapes; ++i) {
             const wxRect r = ShapeRect(i);
-            auto* shape = new wxSFRectShape(wxRealPoint(0, 0), wxRealPoint(r.width, r.height),
-                                            &manager);
+            auto* shape =
+                new wxSFRectShape(wxRealPoint(0, 0), wxRealPoint(r.width, r.height), &manager);
             manager.AddShape(shape, nullptr, r.GetPosition(), sfINITIALIZE, sfDONT_SAVE_STATE);
             shape->MoveTo(r.x, r.y);
         }

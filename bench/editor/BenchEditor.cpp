@@ -49,7 +49,7 @@ const int kShapes = 1000;
 const int kColumns = 25;
 // Wide enough for GTK to lay out a native button in it.
 const wxSize kCell(40, 20);
-const wxSize kScreen(kColumns * kCell.x, (kShapes / kColumns) * kCell.y);
+const wxSize kScreen(kColumns* kCell.x, (kShapes / kColumns) * kCell.y);
 const int kPictures = 10;
 
 void Pump()
@@ -58,7 +58,6 @@ void Pump()
     wxYield();
     wxTheApp->ProcessIdle();
 }
-
 
 struct Operation
 {
@@ -279,8 +278,8 @@ int Run(int rounds)
     }
     Screen* floorScreen = dynamic_cast<Screen*>(floorProject->GetFirstChild());
     wxSFDiagramManager* floorManager = floorScreen->GetDiagramManager();
-    auto* floorFrame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(0, 0),
-                                   kScreen + wxSize(40, 60));
+    auto* floorFrame =
+        new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(0, 0), kScreen + wxSize(40, 60));
     auto* bare = new wxSFShapeCanvas(floorManager, floorFrame, wxID_ANY, wxPoint(0, 0), kScreen,
                                      wxBORDER_STATIC);
     floorScreen->ReloadShapes();
@@ -300,54 +299,58 @@ int Run(int rounds)
     Pump();
 
     // The drags' ends saved a state: each undo is followed by its redo.
-    const Operation editorUndo{[&] { canvas->UndoChange(); }, [&] {
+    const Operation editorUndo{[&] { canvas->UndoChange(); },
+                               [&] {
                                    canvas->RedoChange();
                                    Pump();
                                }};
-    const Comparison undo = Compare(rounds, 5, editorUndo, {[&] { bare->Undo(); }, [&] {
-                                                               bare->Redo();
-                                                               Pump();
-                                                           }});
+    const Comparison undo = Compare(rounds, 5, editorUndo,
+                                    {[&] { bare->Undo(); },
+                                     [&] {
+                                         bare->Redo();
+                                         Pump();
+                                     }});
     // How much of the editor's undo is the screen's reload of pictures and native buttons.
-    const Comparison undoReload = Compare(rounds, 5, editorUndo, {[&] {
-                                                                     bare->Undo();
-                                                                     floorScreen->ReloadShapes();
-                                                                 },
-                                                                 [&] {
-                                                                     bare->Redo();
-                                                                     floorScreen->ReloadShapes();
-                                                                     Pump();
-                                                                 }});
+    const Comparison undoReload = Compare(rounds, 5, editorUndo,
+                                          {[&] {
+                                               bare->Undo();
+                                               floorScreen->ReloadShapes();
+                                           },
+                                           [&] {
+                                               bare->Redo();
+                                               floorScreen->ReloadShapes();
+                                               Pump();
+                                           }});
 
     frame->CloseScreenPage(page);
     bare->Destroy();
     Pump();
     WorkPanel* opened = nullptr;
     wxSFShapeCanvas* made = nullptr;
-    const Comparison open = Compare(
-        rounds, 3,
-        {[&] {
-             opened = dynamic_cast<WorkPanel*>(frame->OpenScreenPage(screen, screenItem));
-             Pump();
-             opened->GetCanvas()->Update();
-         },
-         [&] {
-             frame->CloseScreenPage(opened);
-             Pump();
-         }},
-        {[&] {
-             // The canvas with what the screen's page gives every canvas: pictures and native
-             // buttons.
-             made = new wxSFShapeCanvas(floorManager, floorFrame, wxID_ANY, wxPoint(0, 0),
-                                        kScreen, wxBORDER_STATIC);
-             floorScreen->ReloadShapes();
-             Pump();
-             made->Update();
-         },
-         [&] {
-             made->Destroy();
-             Pump();
-         }});
+    const Comparison open =
+        Compare(rounds, 3,
+                {[&] {
+                     opened = dynamic_cast<WorkPanel*>(frame->OpenScreenPage(screen, screenItem));
+                     Pump();
+                     opened->GetCanvas()->Update();
+                 },
+                 [&] {
+                     frame->CloseScreenPage(opened);
+                     Pump();
+                 }},
+                {[&] {
+                     // The canvas with what the screen's page gives every canvas: pictures and native
+                     // buttons.
+                     made = new wxSFShapeCanvas(floorManager, floorFrame, wxID_ANY, wxPoint(0, 0),
+                                                kScreen, wxBORDER_STATIC);
+                     floorScreen->ReloadShapes();
+                     Pump();
+                     made->Update();
+                 },
+                 [&] {
+                     made->Destroy();
+                     Pump();
+                 }});
 
     std::printf("editor page against the bare library canvas: %d shapes (bitmaps, texts, native "
                 "buttons), screen %dx%d, median of %d rounds\n",

@@ -122,7 +122,8 @@ std::vector<OutputFile> ReadOutput(const wxString& html, std::vector<wxString>& 
     std::vector<OutputFile> files;
     wxDir dir(html);
     wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name)) {
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more;
+         more = dir.GetNext(&name)) {
         const wxFileName path(html, name);
         if (path.GetExt() == "png" || name == "jquery.min.js") {
             pictures.push_back(name);
@@ -147,7 +148,8 @@ int Run(int repetitions)
     for (int p = 0; p < PictureCount; ++p) {
         wxImage picture(64, 64);
         picture.SetRGB(wxRect(0, 0, 64, 64), p * 10, 100, 200);
-        picture.SaveFile(wxString::Format("%s/img/picture%d.png", projectDir, p), wxBITMAP_TYPE_PNG);
+        picture.SaveFile(wxString::Format("%s/img/picture%d.png", projectDir, p),
+                         wxBITMAP_TYPE_PNG);
     }
 
     Project project("Bench", projectDir, 480, 800);
@@ -175,11 +177,13 @@ int Run(int repetitions)
         FileTransaction out;
         bool written = true;
         for (const OutputFile& file : files)
-            written = written && out.Add(floorDir + "/" + file.name, file.bytes.data(), file.bytes.size());
+            written = written &&
+                      out.Add(floorDir + "/" + file.name, file.bytes.data(), file.bytes.size());
         for (const wxString& copy : copies)
             written = written && out.AddCopy(floorDir + "/" + copy, projectDir + "/html/" + copy);
         if (!written || !out.Commit()) {
-            fprintf(stderr, "direct write failed: %s\n", static_cast<const char*>(out.GetError().utf8_str()));
+            fprintf(stderr, "direct write failed: %s\n",
+                    static_cast<const char*>(out.GetError().utf8_str()));
             return 1;
         }
         floor.push_back(Seconds(direct));

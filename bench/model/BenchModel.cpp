@@ -64,7 +64,8 @@ T* Place(Screen* screen, T* shape, int index)
     return shape;
 }
 
-void BuildProject(Project& project, int screenCount = ScreenCount, int shapesPerScreen = ShapesPerScreen)
+void BuildProject(Project& project, int screenCount = ScreenCount,
+                  int shapesPerScreen = ShapesPerScreen)
 {
     std::vector<Screen*> screens;
     for (int s = 0; s < screenCount; ++s) {
@@ -83,7 +84,8 @@ void BuildProject(Project& project, int screenCount = ScreenCount, int shapesPer
                 shape->SetRectSize(24, 24);
                 if (i % 2 == 0) {
                     BitmapChangeEvent* change = new BitmapChangeEvent(shape->GetBitmapPath());
-                    change->SetNewBitmapPath(wxString::Format("img/picture%d.png", (i + 1) % PictureCount));
+                    change->SetNewBitmapPath(
+                        wxString::Format("img/picture%d.png", (i + 1) % PictureCount));
                     event = change;
                 }
                 break;
@@ -107,7 +109,11 @@ void BuildProject(Project& project, int screenCount = ScreenCount, int shapesPer
             }
             }
             if (event) {
-                screen->GetDiagramManager()->GetRootItem()->GetLastChild()->GetFirstChild()->AddChild(event);
+                screen->GetDiagramManager()
+                    ->GetRootItem()
+                    ->GetLastChild()
+                    ->GetFirstChild()
+                    ->AddChild(event);
             }
         }
     }
@@ -124,7 +130,8 @@ std::vector<SavedFile> ReadFiles(const wxString& directory)
     std::vector<SavedFile> files;
     wxDir dir(directory);
     wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name)) {
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more;
+         more = dir.GetNext(&name)) {
         SavedFile saved{wxFileName(directory, name).GetFullPath(), std::string()};
         wxFile file(saved.path);
         saved.bytes.resize(static_cast<size_t>(file.Length()));
@@ -143,7 +150,9 @@ bool ReplaceFiles(const std::vector<SavedFile>& files, const wxString& folder, b
         const std::string name(wxFileName(file.path).GetFullName().fn_str());
         const std::string temporary = base + "/." + name + ".tmp";
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (fd < 0 || write(fd, file.bytes.data(), file.bytes.size()) != static_cast<ssize_t>(file.bytes.size()) ||
+        if (fd < 0 ||
+            write(fd, file.bytes.data(), file.bytes.size()) !=
+                static_cast<ssize_t>(file.bytes.size()) ||
             (flush && fsync(fd) != 0) || close(fd) != 0 ||
             rename(temporary.c_str(), (base + "/" + name).c_str()) != 0) {
             return false;
@@ -175,7 +184,8 @@ bool MeasureFlush(FileHandler& handler, const wxString& projectDir, const wxStri
     for (int r = 0; r < repetitions; ++r) {
         auto start = Clock::now();
         if (!handler.SaveProject()) {
-            fprintf(stderr, "save failed: %s\n", static_cast<const char*>(handler.GetError().utf8_str()));
+            fprintf(stderr, "save failed: %s\n",
+                    static_cast<const char*>(handler.GetError().utf8_str()));
             return false;
         }
         save.push_back(Seconds(start));
@@ -220,7 +230,8 @@ int Run(int repetitions, const wxString& under)
     for (int p = 0; p < PictureCount; ++p) {
         wxImage picture(64, 64);
         picture.SetRGB(wxRect(0, 0, 64, 64), p * 10, 100, 200);
-        picture.SaveFile(wxString::Format("%s/img/picture%d.png", projectDir, p), wxBITMAP_TYPE_PNG);
+        picture.SaveFile(wxString::Format("%s/img/picture%d.png", projectDir, p),
+                         wxBITMAP_TYPE_PNG);
     }
 
     FileHandler handler;
@@ -253,7 +264,8 @@ int Run(int repetitions, const wxString& under)
         std::vector<wxXmlDocument> documents(files.size());
         for (size_t i = 0; i < files.size(); ++i) {
             if (!documents[i].Load(files[i].path)) {
-                fprintf(stderr, "cannot parse %s\n", static_cast<const char*>(files[i].path.utf8_str()));
+                fprintf(stderr, "cannot parse %s\n",
+                        static_cast<const char*>(files[i].path.utf8_str()));
                 return 1;
             }
         }
@@ -291,7 +303,8 @@ int Run(int repetitions, const wxString& under)
            ShapesPerScreen, files.size(), bytes / 1e6, repetitions);
     printf("save:  %.3f s   buffered write of the same bytes: %.3f s   ratio %.2f\n", s, w, s / w);
     printf("       wxXmlDocument::Save to file names: %.3f s (save / that: %.2f)\n", d, s / d);
-    printf("load:  %.3f s without the pictures' reload   bare wxXmlDocument load: %.3f s   ratio %.2f\n",
+    printf("load:  %.3f s without the pictures' reload   bare wxXmlDocument load: %.3f s   ratio "
+           "%.2f\n",
            l, p, l / p);
     printf("       pictures' reload apart: %.3f s\n", rl);
     BenchRow("LoadProject, against wxXmlDocument::Load", l * 1e3, p * 1e3);

@@ -87,8 +87,7 @@ double Time(int rounds, const std::function<void()>& fn)
 bool WriteOnce(const wxString& path, const std::string& bytes)
 {
     wxFile f;
-    return f.Create(path, true) && f.Write(bytes.data(), bytes.size()) == bytes.size() &&
-           f.Close();
+    return f.Create(path, true) && f.Write(bytes.data(), bytes.size()) == bytes.size() && f.Close();
 }
 } // namespace
 
@@ -158,16 +157,15 @@ int main(int argc, char** argv)
         });
 
         if (loadedCount != 10000 && only != "save") {
-            fprintf(stderr, "bench_serializer: loaded %zu objects instead of 10000\n",
-                    loadedCount);
+            fprintf(stderr, "bench_serializer: loaded %zu objects instead of 10000\n", loadedCount);
             rc = 1;
         }
         printf("tree: 10000 objects x 8 properties, %.1f MB of XML, best of %d rounds\n",
                bytes.size() / 1e6, rounds);
         printf("save to file           %8.2f ms  (to memory %.2f ms)\n", save, toMemory);
         printf("  one buffered write   %8.2f ms  ratio %.2f\n", write, save / write);
-        printf("  wxXmlDocument::Save  %8.2f ms  ratio %.2f (to a file name, unbuffered)\n",
-               wxSlow, save / wxSlow);
+        printf("  wxXmlDocument::Save  %8.2f ms  ratio %.2f (to a file name, unbuffered)\n", wxSlow,
+               save / wxSlow);
         printf("load from file         %8.2f ms\n", load);
         printf("  wxXmlDocument::Load  %8.2f ms  ratio %.2f (keeping white space, as we do)\n",
                parseKeep, load / parseKeep);

@@ -56,8 +56,8 @@ double Seconds(const std::function<void()>& work, int repeat = 1)
 // row names the measurement and its floor in the table of scripts/bench.
 void Report(const char* what, double measured, double floor, const char* row)
 {
-    std::printf("%-6s %9.2f ms  floor %9.2f ms  ratio %6.2f\n", what, measured * 1e3,
-                floor * 1e3, floor > 0 ? measured / floor : 0.0);
+    std::printf("%-6s %9.2f ms  floor %9.2f ms  ratio %6.2f\n", what, measured * 1e3, floor * 1e3,
+                floor > 0 ? measured / floor : 0.0);
     BenchRow(row, measured * 1e3, floor * 1e3);
 }
 
@@ -113,21 +113,25 @@ int Run(bool loadOnly)
     }
 
     std::vector<std::unique_ptr<wxSFDiagramManager>> managers;
-    const double load = Seconds([&] {
-        managers.clear();
-        for (const wxString& file : files) {
-            managers.push_back(std::make_unique<wxSFDiagramManager>());
-            managers.back()->DeserializeFromXml(file);
-        }
-    }, 3);
+    const double load = Seconds(
+        [&] {
+            managers.clear();
+            for (const wxString& file : files) {
+                managers.push_back(std::make_unique<wxSFDiagramManager>());
+                managers.back()->DeserializeFromXml(file);
+            }
+        },
+        3);
     std::vector<std::unique_ptr<wxXmlDocument>> docs;
-    const double loadFloor = Seconds([&] {
-        docs.clear();
-        for (const wxString& file : files) {
-            docs.push_back(std::make_unique<wxXmlDocument>());
-            docs.back()->Load(file);
-        }
-    }, 3);
+    const double loadFloor = Seconds(
+        [&] {
+            docs.clear();
+            for (const wxString& file : files) {
+                docs.push_back(std::make_unique<wxXmlDocument>());
+                docs.back()->Load(file);
+            }
+        },
+        3);
     Report("load", load, loadFloor, "diagram load, against wxXmlDocument::Load");
     if (loadOnly) {
         managers.clear();
@@ -135,25 +139,31 @@ int Run(bool loadOnly)
         return 0;
     }
 
-    const double save = Seconds([&] {
-        for (size_t i = 0; i < managers.size(); ++i)
-            managers[i]->SerializeToXml(files[i]);
-    }, 3);
-    const double saveFloor = Seconds([&] {
-        for (size_t i = 0; i < docs.size(); ++i)
-            docs[i]->Save(files[i] + wxT(".doc"), 2);
-    }, 3);
+    const double save = Seconds(
+        [&] {
+            for (size_t i = 0; i < managers.size(); ++i)
+                managers[i]->SerializeToXml(files[i]);
+        },
+        3);
+    const double saveFloor = Seconds(
+        [&] {
+            for (size_t i = 0; i < docs.size(); ++i)
+                docs[i]->Save(files[i] + wxT(".doc"), 2);
+        },
+        3);
     Report("save", save, saveFloor, "diagram save, against wxXmlDocument::Save");
-    const double saveMemoryFloor = Seconds([&] {
-        for (size_t i = 0; i < docs.size(); ++i) {
-            wxMemoryOutputStream memory;
-            docs[i]->Save(memory, 2);
-            wxFile out(files[i] + wxT(".mem"), wxFile::write);
-            std::string bytes(memory.GetLength(), '\0');
-            memory.CopyTo(&bytes[0], bytes.size());
-            out.Write(bytes.data(), bytes.size());
-        }
-    }, 3);
+    const double saveMemoryFloor = Seconds(
+        [&] {
+            for (size_t i = 0; i < docs.size(); ++i) {
+                wxMemoryOutputStream memory;
+                docs[i]->Save(memory, 2);
+                wxFile out(files[i] + wxT(".mem"), wxFile::write);
+                std::string bytes(memory.GetLength(), '\0');
+                memory.CopyTo(&bytes[0], bytes.size());
+                out.Write(bytes.data(), bytes.size());
+            }
+        },
+        3);
     Report("save", save, saveMemoryFloor,
            "diagram save, against wxXmlDocument::Save to memory and one write");
 
@@ -167,36 +177,40 @@ int Run(bool loadOnly)
     wxBitmap target(480, 272, 24);
     wxMemoryDC dc(target);
     const wxBitmap pictureBitmap{wxImage(picture)};
-    const double draw = Seconds([&] {
-        int n = 0;
-        for (wxSFShapeBase* shape : shapes) {
-            if (n++ == DrawnShapes)
-                break;
-            shape->Draw(dc, sfWITHOUTCHILDREN);
-        }
-    }, 5);
-    const double drawFloor = Seconds([&] {
-        int n = 0;
-        for (wxSFShapeBase* shape : shapes) {
-            if (n++ == DrawnShapes)
-                break;
-            const wxRect box = shape->GetBoundingBox();
-            if (auto* text = dynamic_cast<wxSFTextShape*>(shape)) {
-                dc.SetPen(*wxTRANSPARENT_PEN);
-                dc.SetBrush(*wxTRANSPARENT_BRUSH);
-                dc.DrawRectangle(box);
-                dc.SetFont(text->GetFont());
-                dc.SetTextForeground(text->GetTextColour());
-                dc.DrawText(text->GetText(), box.x, box.y);
-            } else if (dynamic_cast<wxSFBitmapShape*>(shape)) {
-                dc.DrawBitmap(pictureBitmap, box.x, box.y, true);
-            } else if (auto* rect = dynamic_cast<wxSFRectShape*>(shape)) {
-                dc.SetPen(rect->GetBorder());
-                dc.SetBrush(rect->GetFill());
-                dc.DrawRectangle(box);
+    const double draw = Seconds(
+        [&] {
+            int n = 0;
+            for (wxSFShapeBase* shape : shapes) {
+                if (n++ == DrawnShapes)
+                    break;
+                shape->Draw(dc, sfWITHOUTCHILDREN);
             }
-        }
-    }, 5);
+        },
+        5);
+    const double drawFloor = Seconds(
+        [&] {
+            int n = 0;
+            for (wxSFShapeBase* shape : shapes) {
+                if (n++ == DrawnShapes)
+                    break;
+                const wxRect box = shape->GetBoundingBox();
+                if (auto* text = dynamic_cast<wxSFTextShape*>(shape)) {
+                    dc.SetPen(*wxTRANSPARENT_PEN);
+                    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                    dc.DrawRectangle(box);
+                    dc.SetFont(text->GetFont());
+                    dc.SetTextForeground(text->GetTextColour());
+                    dc.DrawText(text->GetText(), box.x, box.y);
+                } else if (dynamic_cast<wxSFBitmapShape*>(shape)) {
+                    dc.DrawBitmap(pictureBitmap, box.x, box.y, true);
+                } else if (auto* rect = dynamic_cast<wxSFRectShape*>(shape)) {
+                    dc.SetPen(rect->GetBorder());
+                    dc.SetBrush(rect->GetFill());
+                    dc.DrawRectangle(box);
+                }
+            }
+        },
+        5);
     dc.SelectObject(wxNullBitmap);
     Report("draw", draw, drawFloor, "diagram draw, against the DC directly");
 

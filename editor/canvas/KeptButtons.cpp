@@ -18,8 +18,7 @@ bool SameFont(const wxFont& a, const wxFont& b)
         return !a.IsOk() && !b.IsOk();
     return a.IsSameAs(b) ||
            (a.GetNativeFontInfoDesc() == b.GetNativeFontInfoDesc() &&
-            a.GetUnderlined() == b.GetUnderlined() &&
-            a.GetStrikethrough() == b.GetStrikethrough());
+            a.GetUnderlined() == b.GetUnderlined() && a.GetStrikethrough() == b.GetStrikethrough());
 }
 
 void ButtonShapesOf(wxSFDiagramManager* manager, ShapeList& shapes)

@@ -56,13 +56,9 @@ ScreenCanvas::ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* sc
                            Project* project, wxSFDiagramManager* manager, wxWindow* parent,
                            wxWindowID id, const wxPoint& pos, const wxSize& size)
     // The manager is attached below, once the canvas it had so far is known.
-    : wxSFShapeCanvas(nullptr, parent, id, pos, size, wxBORDER_STATIC)
-    , m_mainFrame(dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow()))
-    , m_workPanel(panel)
-    , m_screenItem(screenItem)
-    , m_screen(screen)
-    , m_project(project)
-    , m_lastClickedShape(nullptr)
+    : wxSFShapeCanvas(nullptr, parent, id, pos, size, wxBORDER_STATIC),
+      m_mainFrame(dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow())), m_workPanel(panel),
+      m_screenItem(screenItem), m_screen(screen), m_project(project), m_lastClickedShape(nullptr)
 {
     // A second canvas over the same diagram (a page outside the notebook) takes the manager
     // over for its lifetime and hands it back when it goes; the native buttons can live on
@@ -311,8 +307,8 @@ wxSFShapeBase* ScreenCanvas::AddBitmapShape(wxMouseEvent& event)
     if (dialog.ShowModal() != wxID_OK)
         return nullptr;
 
-    auto* shape = static_cast<BitmapShape*>(
-        AddToolShape(wxCLASSINFO(BitmapShape), event.GetPosition()));
+    auto* shape =
+        static_cast<BitmapShape*>(AddToolShape(wxCLASSINFO(BitmapShape), event.GetPosition()));
     if (!shape)
         return nullptr;
     wxFileName file;
@@ -347,8 +343,8 @@ wxSFShapeBase* ScreenCanvas::AddButtonShape(wxMouseEvent& event)
     if (!shape)
         return nullptr;
 
-    auto* button = new wxButton(this, wxID_ANY, wxT("Button"), wxDefaultPosition,
-                                wxSize(100, 50), 0);
+    auto* button =
+        new wxButton(this, wxID_ANY, wxT("Button"), wxDefaultPosition, wxSize(100, 50), 0);
     button->SetMinSize(wxDefaultSize);
     button->SetMaxSize(wxDefaultSize);
     shape->SetText(button->GetLabelText());
@@ -519,8 +515,8 @@ void ScreenCanvas::OnPaste(const ShapeList& pasted)
         xsSerializable* data = shape->GetFirstChild();
         TreeCtrl* tree = GetTree();
         if (tree && data && data->GetClassInfo() == wxCLASSINFO(CommonShapeData)) {
-            tree->AppendItem(m_screenItem, static_cast<CommonShapeData*>(data)->GetName(), -1,
-                             -1, new TreeItem(shape, m_screen));
+            tree->AppendItem(m_screenItem, static_cast<CommonShapeData*>(data)->GetName(), -1, -1,
+                             new TreeItem(shape, m_screen));
         }
     }
     wxSFShapeCanvas::OnPaste(pasted);

@@ -24,8 +24,8 @@ class ScreenCanvas : public wxSFShapeCanvas
 public:
     // `screenItem` is the screen's tree item, or invalid for a page outside the notebook.
     ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* screen, Project* project,
-                 wxSFDiagramManager* manager, wxWindow* parent, wxWindowID id,
-                 const wxPoint& pos, const wxSize& size);
+                 wxSFDiagramManager* manager, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                 const wxSize& size);
     ~ScreenCanvas() override;
 
     // One step back or forward, then the tree, the grid and the native buttons in step.

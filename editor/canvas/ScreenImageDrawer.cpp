@@ -44,11 +44,8 @@ void FitPictures(const ShapeList& shapes)
 
 ScreenImageDrawer::ScreenImageDrawer(wxSFDiagramManager* manager, const wxColour& background,
                                      const wxSize& size, double scale, wxWindow* look)
-    : m_manager(manager)
-    , m_background(background)
-    , m_size(size)
-    , m_scale(scale > 0 ? scale : 1.0)
-    , m_look(look)
+    : m_manager(manager), m_background(background), m_size(size), m_scale(scale > 0 ? scale : 1.0),
+      m_look(look)
 {
 }
 
@@ -157,8 +154,9 @@ void ScreenImageDrawer::DrawButton(wxDC& dc, ButtonShape* shape) const
         return;
 
     wxRendererNative::Get().DrawPushButton(m_look, dc, rect, 0);
-    const wxFont& font = shape->GetFont().IsOk() ? shape->GetFont()
-                                                 : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    const wxFont& font = shape->GetFont().IsOk()
+                             ? shape->GetFont()
+                             : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     const wxColour& colour = shape->GetColour().IsOk()
                                  ? shape->GetColour()
                                  : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);

@@ -27,8 +27,8 @@ namespace
 const std::array<wxEventTypeTag<wxScrollEvent>, 9>& ZoomScrollEvents()
 {
     static const std::array<wxEventTypeTag<wxScrollEvent>, 9> types = {
-        wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,   wxEVT_SCROLL_LINEUP,
-        wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,   wxEVT_SCROLL_PAGEDOWN,
+        wxEVT_SCROLL_TOP,        wxEVT_SCROLL_BOTTOM,       wxEVT_SCROLL_LINEUP,
+        wxEVT_SCROLL_LINEDOWN,   wxEVT_SCROLL_PAGEUP,       wxEVT_SCROLL_PAGEDOWN,
         wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
     return types;
 }
@@ -47,14 +47,9 @@ wxString ZoomText(int percent)
 
 WorkPanel::WorkPanel(wxTreeItemId item, Screen* screen, Project* project, wxWindow* parent,
                      wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : m_scrolledWindow(nullptr)
-    , m_canvas(nullptr)
-    , m_zoomSlider(nullptr)
-    , m_zoomValueLabel(nullptr)
-    , m_mainFrame(nullptr)
-    , m_treeItem(item)
-    , m_screen(screen)
-    , m_project(project)
+    : m_scrolledWindow(nullptr), m_canvas(nullptr), m_zoomSlider(nullptr),
+      m_zoomValueLabel(nullptr), m_mainFrame(nullptr), m_treeItem(item), m_screen(screen),
+      m_project(project)
 {
     wxPanel::Create(parent, id, pos, size, wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_mainFrame = dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow());
@@ -65,9 +60,9 @@ WorkPanel::WorkPanel(wxTreeItemId item, Screen* screen, Project* project, wxWind
     m_scrolledWindow->SetScrollRate(5, 5);
 
     auto* canvasSizer = new wxBoxSizer(wxVERTICAL);
-    m_canvas = new ScreenCanvas(this, m_treeItem, m_screen, m_project,
-                                m_screen->GetDiagramManager(), m_scrolledWindow, wxID_ANY,
-                                wxDefaultPosition, wxDefaultSize);
+    m_canvas =
+        new ScreenCanvas(this, m_treeItem, m_screen, m_project, m_screen->GetDiagramManager(),
+                         m_scrolledWindow, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     SetCanvasSize(wxSize(m_project->GetScreenWidth(), m_project->GetScreenHeight()));
     SetCanvasColour(m_screen->GetBackgroundColour());
     // The canvas's minimum and maximum size hold it at the zoomed screen size; the scrolled

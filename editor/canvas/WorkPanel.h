@@ -19,8 +19,8 @@ class WorkPanel : public wxPanel
 {
 public:
     // `item` is the screen's tree item, or invalid for a page outside the notebook.
-    WorkPanel(wxTreeItemId item, Screen* screen, Project* project, wxWindow* parent,
-              wxWindowID id, const wxPoint& pos, const wxSize& size);
+    WorkPanel(wxTreeItemId item, Screen* screen, Project* project, wxWindow* parent, wxWindowID id,
+              const wxPoint& pos, const wxSize& size);
     ~WorkPanel() override;
 
     ScreenCanvas* GetCanvas() const { return m_canvas; }

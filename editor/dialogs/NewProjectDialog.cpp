@@ -63,7 +63,8 @@ void NewProjectDialog::OnCreateProject(wxCommandEvent& event)
         // separator or a reserved character still gives one folder inside the chosen directory.
         const wxString folder = ToFileName(name);
         if (folder == wxT(".") || folder == wxT("..") || !MakeDirectory(path, folder)) {
-            ShowMessage(this, wxT("Error when creating directory"), wxT("Directory creation error"));
+            ShowMessage(this, wxT("Error when creating directory"),
+                        wxT("Directory creation error"));
             return;
         }
         directory.AppendDir(folder);
@@ -72,8 +73,9 @@ void NewProjectDialog::OnCreateProject(wxCommandEvent& event)
     // the first one's.
     const wxString existing = FileHandler::FindProjectFile(directory.GetFullPath());
     if (!existing.empty()) {
-        ShowMessage(this, wxT("The folder already holds a project: ") + directory.GetFullPath() + existing,
-             wxT("Path"));
+        ShowMessage(
+            this, wxT("The folder already holds a project: ") + directory.GetFullPath() + existing,
+            wxT("Path"));
         return;
     }
 

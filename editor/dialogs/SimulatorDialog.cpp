@@ -15,18 +15,17 @@ SimulatorDialog::SimulatorDialog(Project* project, const wxString& url, wxWindow
 {
     SetSizeHints(wxDefaultSize, wxDefaultSize);
 
-    const wxSize screenSize = project
-        ? wxSize(project->GetScreenWidth(), project->GetScreenHeight())
-        : wxDefaultSize;
+    const wxSize screenSize =
+        project ? wxSize(project->GetScreenWidth(), project->GetScreenHeight()) : wxDefaultSize;
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 
     // Without a usable backend there is no web view to show: the user then gets a message, in a
     // dialog of the screen's size, instead of an empty window.
     if (wxWebView::IsBackendAvailable(wxASCII_STR(wxWebViewBackendDefault))) {
-        m_webView = wxWebView::New(this, wxID_ANY, url, wxDefaultPosition, screenSize,
-                                   wxASCII_STR(wxWebViewBackendDefault), 0,
-                                   wxASCII_STR(wxWebViewNameStr));
+        m_webView =
+            wxWebView::New(this, wxID_ANY, url, wxDefaultPosition, screenSize,
+                           wxASCII_STR(wxWebViewBackendDefault), 0, wxASCII_STR(wxWebViewNameStr));
     }
     if (m_webView) {
         sizer->Add(m_webView, 0, wxALL, 0);

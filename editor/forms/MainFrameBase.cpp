@@ -12,8 +12,8 @@ MainFrameBase::MainFrameBase(wxWindow* parent, wxWindowID id, const wxString& ti
     m_menuBar = new wxMenuBar(0);
 
     m_fileMenu = new wxMenu();
-    wxMenuItem* openItem = new wxMenuItem(m_fileMenu, wxID_ANY, _("Open") + wxT('\t') + wxT("Ctrl+O"),
-                                          wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* openItem = new wxMenuItem(
+        m_fileMenu, wxID_ANY, _("Open") + wxT('\t') + wxT("Ctrl+O"), wxEmptyString, wxITEM_NORMAL);
     openItem->SetBitmap(wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_MENU));
     m_fileMenu->Append(openItem);
 
@@ -25,22 +25,22 @@ MainFrameBase::MainFrameBase(wxWindow* parent, wxWindowID id, const wxString& ti
 
     m_fileMenu->AppendSeparator();
 
-    wxMenuItem* exitItem = new wxMenuItem(m_fileMenu, wxID_ANY, _("Exit") + wxT('\t') + wxT("Alt+X"),
-                                          wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* exitItem = new wxMenuItem(
+        m_fileMenu, wxID_ANY, _("Exit") + wxT('\t') + wxT("Alt+X"), wxEmptyString, wxITEM_NORMAL);
     exitItem->SetBitmap(wxArtProvider::GetBitmap(wxART_QUIT, wxART_MENU));
     m_fileMenu->Append(exitItem);
 
     m_menuBar->Append(m_fileMenu, _("File"));
 
     m_editMenu = new wxMenu();
-    wxMenuItem* undoItem = new wxMenuItem(m_editMenu, wxID_ANY, _("Undo") + wxT('\t') + wxT("Ctrl+Z"),
-                                          wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* undoItem = new wxMenuItem(
+        m_editMenu, wxID_ANY, _("Undo") + wxT('\t') + wxT("Ctrl+Z"), wxEmptyString, wxITEM_NORMAL);
     undoItem->SetBitmap(wxArtProvider::GetBitmap(wxART_UNDO, wxART_MENU));
     m_editMenu->Append(undoItem);
     undoItem->Enable(false);
 
-    wxMenuItem* redoItem = new wxMenuItem(m_editMenu, wxID_ANY, _("Redo") + wxT('\t') + wxT("Ctrl+Y"),
-                                          wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* redoItem = new wxMenuItem(
+        m_editMenu, wxID_ANY, _("Redo") + wxT('\t') + wxT("Ctrl+Y"), wxEmptyString, wxITEM_NORMAL);
     redoItem->SetBitmap(wxArtProvider::GetBitmap(wxART_REDO, wxART_MENU));
     m_editMenu->Append(redoItem);
     redoItem->Enable(false);
@@ -67,47 +67,47 @@ MainFrameBase::MainFrameBase(wxWindow* parent, wxWindowID id, const wxString& ti
 
     m_editMenu->AppendSeparator();
 
-    wxMenuItem* selectAllItem = new wxMenuItem(m_editMenu, wxID_ANY,
-                                               _("Select All") + wxT('\t') + wxT("Ctrl+A"),
-                                               wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* selectAllItem =
+        new wxMenuItem(m_editMenu, wxID_ANY, _("Select All") + wxT('\t') + wxT("Ctrl+A"),
+                       wxEmptyString, wxITEM_NORMAL);
     selectAllItem->SetBitmap(wxNullBitmap);
     m_editMenu->Append(selectAllItem);
     selectAllItem->Enable(false);
 
     m_editMenu->AppendSeparator();
 
-    wxMenuItem* alignLeftItem = new wxMenuItem(m_editMenu, wxID_ANY, _("Align Left"),
-                                               wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* alignLeftItem =
+        new wxMenuItem(m_editMenu, wxID_ANY, _("Align Left"), wxEmptyString, wxITEM_NORMAL);
     m_editMenu->Append(alignLeftItem);
     alignLeftItem->Enable(false);
 
-    wxMenuItem* alignRightItem = new wxMenuItem(m_editMenu, wxID_ANY, _("Align Right"),
-                                                wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* alignRightItem =
+        new wxMenuItem(m_editMenu, wxID_ANY, _("Align Right"), wxEmptyString, wxITEM_NORMAL);
     m_editMenu->Append(alignRightItem);
     alignRightItem->Enable(false);
 
-    wxMenuItem* alignTopItem = new wxMenuItem(m_editMenu, wxID_ANY, _("Align Top"),
-                                              wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* alignTopItem =
+        new wxMenuItem(m_editMenu, wxID_ANY, _("Align Top"), wxEmptyString, wxITEM_NORMAL);
     m_editMenu->Append(alignTopItem);
     alignTopItem->Enable(false);
 
-    wxMenuItem* alignBottomItem = new wxMenuItem(m_editMenu, wxID_ANY, _("Align Bottom"),
-                                                 wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* alignBottomItem =
+        new wxMenuItem(m_editMenu, wxID_ANY, _("Align Bottom"), wxEmptyString, wxITEM_NORMAL);
     m_editMenu->Append(alignBottomItem);
     alignBottomItem->Enable(false);
 
     m_menuBar->Append(m_editMenu, _("Edit"));
 
     m_projectMenu = new wxMenu();
-    wxMenuItem* newProjectItem = new wxMenuItem(m_projectMenu, wxID_ANY,
-                                                _("New Project") + wxT('\t') + wxT("Ctrl+N"),
-                                                wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* newProjectItem =
+        new wxMenuItem(m_projectMenu, wxID_ANY, _("New Project") + wxT('\t') + wxT("Ctrl+N"),
+                       wxEmptyString, wxITEM_NORMAL);
     newProjectItem->SetBitmap(wxArtProvider::GetBitmap(wxART_NEW, wxART_MENU));
     m_projectMenu->Append(newProjectItem);
 
-    m_addScreenItem = new wxMenuItem(m_projectMenu, wxID_ANY,
-                                     _("Add Screen") + wxT('\t') + wxT("Ctrl+T"),
-                                     wxEmptyString, wxITEM_NORMAL);
+    m_addScreenItem =
+        new wxMenuItem(m_projectMenu, wxID_ANY, _("Add Screen") + wxT('\t') + wxT("Ctrl+T"),
+                       wxEmptyString, wxITEM_NORMAL);
     m_addScreenItem->SetBitmap(wxArtProvider::GetBitmap(wxART_ADD_BOOKMARK, wxART_MENU));
     m_projectMenu->Append(m_addScreenItem);
     m_addScreenItem->Enable(false);
@@ -115,9 +115,9 @@ MainFrameBase::MainFrameBase(wxWindow* parent, wxWindowID id, const wxString& ti
     m_menuBar->Append(m_projectMenu, _("Project"));
 
     m_generateMenu = new wxMenu();
-    m_generateHtmlItem = new wxMenuItem(m_generateMenu, wxID_ANY,
-                                        _("Generate HTML") + wxT('\t') + wxT("Ctrl+G"),
-                                        wxEmptyString, wxITEM_NORMAL);
+    m_generateHtmlItem =
+        new wxMenuItem(m_generateMenu, wxID_ANY, _("Generate HTML") + wxT('\t') + wxT("Ctrl+G"),
+                       wxEmptyString, wxITEM_NORMAL);
     m_generateHtmlItem->SetBitmap(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_MENU));
     m_generateMenu->Append(m_generateHtmlItem);
     m_generateHtmlItem->Enable(false);
@@ -130,9 +130,9 @@ MainFrameBase::MainFrameBase(wxWindow* parent, wxWindowID id, const wxString& ti
     m_menuBar->Append(m_generateMenu, _("Generate"));
 
     m_simulationMenu = new wxMenu();
-    m_simulateItem = new wxMenuItem(m_simulationMenu, wxID_ANY,
-                                    _("Simulate") + wxT('\t') + wxT("Alt+S"),
-                                    wxEmptyString, wxITEM_NORMAL);
+    m_simulateItem =
+        new wxMenuItem(m_simulationMenu, wxID_ANY, _("Simulate") + wxT('\t') + wxT("Alt+S"),
+                       wxEmptyString, wxITEM_NORMAL);
     m_simulateItem->SetBitmap(wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_MENU));
     m_simulationMenu->Append(m_simulateItem);
     m_simulateItem->Enable(false);
@@ -140,8 +140,8 @@ MainFrameBase::MainFrameBase(wxWindow* parent, wxWindowID id, const wxString& ti
     m_menuBar->Append(m_simulationMenu, _("Simulation"));
 
     m_helpMenu = new wxMenu();
-    wxMenuItem* aboutItem = new wxMenuItem(m_helpMenu, wxID_ANY, _("About"),
-                                           wxEmptyString, wxITEM_NORMAL);
+    wxMenuItem* aboutItem =
+        new wxMenuItem(m_helpMenu, wxID_ANY, _("About"), wxEmptyString, wxITEM_NORMAL);
     aboutItem->SetBitmap(wxArtProvider::GetBitmap(wxART_TIP, wxART_MENU));
     m_helpMenu->Append(aboutItem);
 

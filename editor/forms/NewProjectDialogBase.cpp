@@ -11,8 +11,8 @@ NewProjectDialogBase::NewProjectDialogBase(wxWindow* parent, wxWindowID id, cons
     gridSizer->SetFlexibleDirection(wxBOTH);
     gridSizer->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_nameLabel = new wxStaticText(this, wxID_ANY, _("Project name:"), wxDefaultPosition,
-                                   wxDefaultSize, 0);
+    m_nameLabel =
+        new wxStaticText(this, wxID_ANY, _("Project name:"), wxDefaultPosition, wxDefaultSize, 0);
     m_nameLabel->Wrap(-1);
     gridSizer->Add(m_nameLabel, 0, wxALL, 5);
 
@@ -37,14 +37,14 @@ NewProjectDialogBase::NewProjectDialogBase(wxWindow* parent, wxWindowID id, cons
                                   wxSP_ARROW_KEYS, 10, 16000, 300);
     gridSizer->Add(m_heightSpin, 0, wxALL | wxEXPAND, 5);
 
-    m_directoryLabel = new wxStaticText(this, wxID_ANY, _("Directory:"), wxDefaultPosition,
-                                        wxDefaultSize, 0);
+    m_directoryLabel =
+        new wxStaticText(this, wxID_ANY, _("Directory:"), wxDefaultPosition, wxDefaultSize, 0);
     m_directoryLabel->Wrap(-1);
     gridSizer->Add(m_directoryLabel, 0, wxALL, 5);
 
-    m_directoryPicker = new wxDirPickerCtrl(this, wxID_ANY, wxEmptyString, _("Select a folder"),
-                                            wxDefaultPosition, wxDefaultSize,
-                                            wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST);
+    m_directoryPicker =
+        new wxDirPickerCtrl(this, wxID_ANY, wxEmptyString, _("Select a folder"), wxDefaultPosition,
+                            wxDefaultSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST);
     gridSizer->Add(m_directoryPicker, 0, wxALL | wxEXPAND, 5);
 
     gridSizer->Add(0, 0, 1, wxEXPAND, 5);
@@ -55,8 +55,8 @@ NewProjectDialogBase::NewProjectDialogBase(wxWindow* parent, wxWindowID id, cons
 
     gridSizer->Add(0, 0, 1, wxEXPAND, 5);
 
-    m_createButton = new wxButton(this, wxID_OK, _("Create project"), wxDefaultPosition,
-                                  wxDefaultSize, 0);
+    m_createButton =
+        new wxButton(this, wxID_OK, _("Create project"), wxDefaultPosition, wxDefaultSize, 0);
     m_createButton->SetDefault();
     gridSizer->Add(m_createButton, 0, wxALL, 5);
 

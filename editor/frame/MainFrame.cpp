@@ -30,23 +30,36 @@ wxBitmap ToolbarArt(const wxArtID& id)
 // The docking manager gives a pane's window the pane's minimum size when it lays it out.
 wxAuiPaneInfo SidePane(const wxString& caption, const wxSize& minSize)
 {
-    return wxAuiPaneInfo().Right().Dock().Caption(caption).CloseButton(false).Resizable(true)
-        .FloatingSize(wxDefaultSize).MinSize(minSize);
+    return wxAuiPaneInfo()
+        .Right()
+        .Dock()
+        .Caption(caption)
+        .CloseButton(false)
+        .Resizable(true)
+        .FloatingSize(wxDefaultSize)
+        .MinSize(minSize);
 }
 
 wxAuiPaneInfo ToolBarPane()
 {
-    return wxAuiPaneInfo().Top().Dock().CaptionVisible(false).CloseButton(false).Resizable(true)
-        .Layer(10).FloatingSize(wxDefaultSize).ToolbarPane();
+    return wxAuiPaneInfo()
+        .Top()
+        .Dock()
+        .CaptionVisible(false)
+        .CloseButton(false)
+        .Resizable(true)
+        .Layer(10)
+        .FloatingSize(wxDefaultSize)
+        .ToolbarPane();
 }
 
 // Every picture format wxWidgets reads, registered once: a second registration only logs.
 void InitImageHandlers()
 {
-    for (wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF,
-                              wxBITMAP_TYPE_GIF, wxBITMAP_TYPE_PNM, wxBITMAP_TYPE_PCX,
-                              wxBITMAP_TYPE_IFF, wxBITMAP_TYPE_ICO, wxBITMAP_TYPE_CUR,
-                              wxBITMAP_TYPE_ANI, wxBITMAP_TYPE_TGA, wxBITMAP_TYPE_XPM}) {
+    for (wxBitmapType type :
+         {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF, wxBITMAP_TYPE_GIF,
+          wxBITMAP_TYPE_PNM, wxBITMAP_TYPE_PCX, wxBITMAP_TYPE_IFF, wxBITMAP_TYPE_ICO,
+          wxBITMAP_TYPE_CUR, wxBITMAP_TYPE_ANI, wxBITMAP_TYPE_TGA, wxBITMAP_TYPE_XPM}) {
         if (!wxImage::FindHandler(type)) {
             wxInitAllImageHandlers();
             return;
@@ -90,7 +103,12 @@ bool IsTextEditingKey(const wxKeyEvent& key)
     if (key.GetModifiers() != wxMOD_CONTROL)
         return false;
     switch (key.GetKeyCode()) {
-    case 'Z': case 'Y': case 'X': case 'C': case 'V': case 'A': return true;
+    case 'Z':
+    case 'Y':
+    case 'X':
+    case 'C':
+    case 'V':
+    case 'A': return true;
     default: return false;
     }
 }
@@ -98,11 +116,26 @@ bool IsTextEditingKey(const wxKeyEvent& key)
 void EditText(wxTextEntry& field, int key)
 {
     switch (key) {
-    case 'Z': if (field.CanUndo()) field.Undo(); break;
-    case 'Y': if (field.CanRedo()) field.Redo(); break;
-    case 'X': if (field.CanCut()) field.Cut(); break;
-    case 'C': if (field.CanCopy()) field.Copy(); break;
-    case 'V': if (field.CanPaste()) field.Paste(); break;
+    case 'Z':
+        if (field.CanUndo())
+            field.Undo();
+        break;
+    case 'Y':
+        if (field.CanRedo())
+            field.Redo();
+        break;
+    case 'X':
+        if (field.CanCut())
+            field.Cut();
+        break;
+    case 'C':
+        if (field.CanCopy())
+            field.Copy();
+        break;
+    case 'V':
+        if (field.CanPaste())
+            field.Paste();
+        break;
     case 'A': field.SelectAll(); break;
     default: break;
     }
@@ -111,14 +144,9 @@ void EditText(wxTextEntry& field, int key)
 
 MainFrame::MainFrame(wxWindow* parent)
     : MainFrameBase(parent, wxID_ANY, _("Mirvalo"), wxDefaultPosition, wxSize(800, 600),
-                    wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL)
-    , m_propgrid(nullptr)
-    , m_treeCtrl(nullptr)
-    , m_mainToolBar(nullptr)
-    , m_toolsToolBar(nullptr)
-    , m_project(nullptr)
-    , m_toolMode(TOOL_DESIGN)
-    , m_fileHandler(new FileHandler)
+                    wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
+      m_propgrid(nullptr), m_treeCtrl(nullptr), m_mainToolBar(nullptr), m_toolsToolBar(nullptr),
+      m_project(nullptr), m_toolMode(TOOL_DESIGN), m_fileHandler(new FileHandler)
 {
 #ifdef __WXGTK__
     // The toolkit's first show of a window, when held back until the window manager tells

@@ -74,7 +74,8 @@ void MainFrame::OnOpen(wxCommandEvent&)
     m_project->GetChildren(wxCLASSINFO(Screen), screens);
     for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
          node = node->GetNext()) {
-        if (wxSFDiagramManager* manager = static_cast<Screen*>(node->GetData())->GetDiagramManager()) {
+        if (wxSFDiagramManager* manager =
+                static_cast<Screen*>(node->GetData())->GetDiagramManager()) {
             manager->SetModified(false);
         }
     }
@@ -191,8 +192,8 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
         // never shows the native buttons, and the open page keeps its own.
         const wxSize size = WorkPanel::ShownCanvasSize(
             wxSize(m_project->GetScreenWidth(), m_project->GetScreenHeight()));
-        const ScreenImageDrawer drawer(screen->GetDiagramManager(),
-                                       screen->GetBackgroundColour(), size, 1.0, this);
+        const ScreenImageDrawer drawer(screen->GetDiagramManager(), screen->GetBackgroundColour(),
+                                       size, 1.0, this);
         wxMemoryBuffer data;
         const bool drawn = folder && drawer.Encode(wxBITMAP_TYPE_PNG, data);
         if (!folder) {
@@ -355,9 +356,7 @@ void MainFrame::OnUpdateMainToolbar(wxUpdateUIEvent& event)
     ScreenCanvas* canvas = nullptr;
     switch (event.GetId()) {
     case ID_SAVE_TOOL:
-    case ID_ADD_SCREEN_TOOL:
-        event.Enable(m_project != nullptr);
-        break;
+    case ID_ADD_SCREEN_TOOL: event.Enable(m_project != nullptr); break;
     case ID_UNDO_TOOL:
         canvas = GetSelectedCanvas();
         event.Enable(canvas && canvas->CanUndo());
@@ -366,7 +365,6 @@ void MainFrame::OnUpdateMainToolbar(wxUpdateUIEvent& event)
         canvas = GetSelectedCanvas();
         event.Enable(canvas && canvas->CanRedo());
         break;
-    default:
-        break;
+    default: break;
     }
 }

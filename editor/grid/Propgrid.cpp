@@ -26,17 +26,10 @@ const double LabelFontStep = 0.5;
 bool EventLabel(int kind, wxString& label)
 {
     switch (kind) {
-    case ShapeEventType::None:
-        label = wxEmptyString;
-        return true;
-    case ShapeEventType::ScreenChange:
-        label = wxT("Screen change");
-        return true;
-    case ShapeEventType::BitmapChange:
-        label = wxT("Bitmap change");
-        return true;
-    default:
-        return false;
+    case ShapeEventType::None: label = wxEmptyString; return true;
+    case ShapeEventType::ScreenChange: label = wxT("Screen change"); return true;
+    case ShapeEventType::BitmapChange: label = wxT("Bitmap change"); return true;
+    default: return false;
     }
 }
 }
@@ -115,8 +108,7 @@ void Propgrid::FitLabel(wxPGProperty* property)
     }
 }
 
-void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen,
-                         WorkPanel* panel)
+void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen, WorkPanel* panel)
 {
     wxPropertyGrid::Clear();
     m_selection.SetShape(shape, item, screen, panel);
@@ -126,21 +118,21 @@ void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen
 
     const CommonShapeData* data = CommonShapeData::Of(shape);
     const wxRealPoint position = shape->GetAbsolutePosition();
-    Append(new wxStringProperty(GridProperty::Name, GridProperty::Name, data ? data->GetName() : wxString()));
-    Append(new wxIntProperty(GridProperty::PositionX, GridProperty::PositionX, TemplateFiller::TruncateCoordinate(position.x)));
-    Append(new wxIntProperty(GridProperty::PositionY, GridProperty::PositionY, TemplateFiller::TruncateCoordinate(position.y)));
+    Append(new wxStringProperty(GridProperty::Name, GridProperty::Name,
+                                data ? data->GetName() : wxString()));
+    Append(new wxIntProperty(GridProperty::PositionX, GridProperty::PositionX,
+                             TemplateFiller::TruncateCoordinate(position.x)));
+    Append(new wxIntProperty(GridProperty::PositionY, GridProperty::PositionY,
+                             TemplateFiller::TruncateCoordinate(position.y)));
 
     switch (m_selection.GetKind()) {
-    case PropgridSelection::BITMAP_SHAPE:
-        AppendSizeProperties(shape);
-        break;
+    case PropgridSelection::BITMAP_SHAPE: AppendSizeProperties(shape); break;
     case PropgridSelection::TEXT_SHAPE:
     case PropgridSelection::BUTTON_SHAPE:
         AppendTextProperties(shape);
         AppendSizeProperties(shape);
         break;
-    default:
-        break;
+    default: break;
     }
 
     AppendEventsProperty(shape);
@@ -177,8 +169,10 @@ void Propgrid::AppendSizeProperties(wxSFShapeBase* shape)
         return;
     }
     const wxRealPoint size = rect->GetRectSize();
-    Append(new wxIntProperty(GridProperty::Width, GridProperty::Width, TemplateFiller::TruncateCoordinate(size.x)));
-    Append(new wxIntProperty(GridProperty::Height, GridProperty::Height, TemplateFiller::TruncateCoordinate(size.y)));
+    Append(new wxIntProperty(GridProperty::Width, GridProperty::Width,
+                             TemplateFiller::TruncateCoordinate(size.x)));
+    Append(new wxIntProperty(GridProperty::Height, GridProperty::Height,
+                             TemplateFiller::TruncateCoordinate(size.y)));
 }
 
 void Propgrid::AppendTextProperties(wxSFShapeBase* shape)
@@ -229,7 +223,8 @@ void Propgrid::AppendEventsProperty(wxSFShapeBase* shape)
 
     wxPGProperty* events = nullptr;
     if (!values.IsEmpty()) {
-        events = Append(new wxEnumProperty(GridProperty::Events, GridProperty::Events, labels, values, kind));
+        events = Append(
+            new wxEnumProperty(GridProperty::Events, GridProperty::Events, labels, values, kind));
     }
     AppendEventTargetProperty(kind, events);
 }
@@ -268,17 +263,12 @@ void Propgrid::OnPropertyChanged(wxPropertyGridEvent& event)
     }
 
     switch (m_selection.GetKind()) {
-    case PropgridSelection::SCREEN:
-        m_selection.OnScreenPropertyChanged(event);
-        break;
+    case PropgridSelection::SCREEN: m_selection.OnScreenPropertyChanged(event); break;
     case PropgridSelection::OTHER_SHAPE:
     case PropgridSelection::BITMAP_SHAPE:
     case PropgridSelection::TEXT_SHAPE:
-    case PropgridSelection::BUTTON_SHAPE:
-        m_selection.OnShapePropertyChanged(event);
-        break;
-    default:
-        break;
+    case PropgridSelection::BUTTON_SHAPE: m_selection.OnShapePropertyChanged(event); break;
+    default: break;
     }
 
     if (Project* project = m_mainFrame ? m_mainFrame->GetProject() : nullptr) {

@@ -58,11 +58,8 @@ wxFont FontOf(const wxVariant& value)
 }
 
 PropgridSelection::PropgridSelection()
-    : m_mainFrame(static_cast<MainFrame*>(wxGetApp().GetTopWindow()))
-    , m_kind(NOTHING)
-    , m_panel(nullptr)
-    , m_screen(nullptr)
-    , m_shape(nullptr)
+    : m_mainFrame(static_cast<MainFrame*>(wxGetApp().GetTopWindow())), m_kind(NOTHING),
+      m_panel(nullptr), m_screen(nullptr), m_shape(nullptr)
 {
 }
 
@@ -248,7 +245,8 @@ void PropgridSelection::OnSizeChanged(wxPGProperty* property)
     const double current = width ? size.x : size.y;
     const long entered = property->GetValue().GetLong();
     if (entered < 1 || !(current > 0.0)) {
-        property->SetValue(wxVariant(static_cast<long>(TemplateFiller::TruncateCoordinate(current))));
+        property->SetValue(
+            wxVariant(static_cast<long>(TemplateFiller::TruncateCoordinate(current))));
         return;
     }
 
@@ -319,7 +317,8 @@ void PropgridSelection::OnTextPropertyChanged(wxPGProperty* property)
         // A text's box takes the size of its text: the grid shows the new one at once.
         const wxRealPoint size = text->GetRectSize();
         Propgrid* grid = m_mainFrame ? m_mainFrame->GetPropgrid() : nullptr;
-        for (const wxString& dimension : {wxString(GridProperty::Width), wxString(GridProperty::Height)}) {
+        for (const wxString& dimension :
+             {wxString(GridProperty::Width), wxString(GridProperty::Height)}) {
             if (wxPGProperty* shown = grid ? grid->GetPropertyByName(dimension) : nullptr) {
                 const double value = dimension == GridProperty::Width ? size.x : size.y;
                 shown->SetValue(wxVariant(static_cast<long>(value)));
@@ -342,7 +341,8 @@ void PropgridSelection::OnTextPropertyChanged(wxPGProperty* property)
 
 void PropgridSelection::OnNewBitmapChanged(wxPGProperty* property)
 {
-    if (!property || property->GetName() != wxString(GridProperty::Events) + wxT(".") + GridProperty::NewBitmap) {
+    if (!property || property->GetName() !=
+                         wxString(GridProperty::Events) + wxT(".") + GridProperty::NewBitmap) {
         return;
     }
     if (BitmapChangeEvent* event = EventOf<BitmapChangeEvent>(m_shape)) {

@@ -65,8 +65,7 @@ TreeItem* TreeCtrl::GetTreeItem(const wxTreeItemId& item) const
     return item.IsOk() ? static_cast<TreeItem*>(GetItemData(item)) : nullptr;
 }
 
-void TreeCtrl::AppendShapeItem(const wxTreeItemId& screenItem, wxSFShapeBase* shape,
-                               Screen* screen)
+void TreeCtrl::AppendShapeItem(const wxTreeItemId& screenItem, wxSFShapeBase* shape, Screen* screen)
 {
     AppendItem(screenItem, ShapeLabel(shape), -1, -1, new TreeItem(shape, screen));
 }
@@ -193,8 +192,8 @@ void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
             entry.data = nullptr;
         };
         for (Unmatched& entry : unmatched) {
-            const auto place = entry.data ? placeOfId.find(entry.data->GetShapeId())
-                                          : placeOfId.end();
+            const auto place =
+                entry.data ? placeOfId.find(entry.data->GetShapeId()) : placeOfId.end();
             if (place != placeOfId.end() && !itemOf[place->second] &&
                 labels[place->second] == entry.label) {
                 claim(entry, place->second);
@@ -220,8 +219,8 @@ void TreeCtrl::SyncScreenItems(wxTreeItemId screenItem, Screen* screen)
             }
         }
         for (auto entry = unmatched.rbegin(); entry != unmatched.rend(); ++entry) {
-            const auto place = entry->data ? placeOfId.find(entry->data->GetShapeId())
-                                           : placeOfId.end();
+            const auto place =
+                entry->data ? placeOfId.find(entry->data->GetShapeId()) : placeOfId.end();
             if (place != placeOfId.end() && !itemOf[place->second]) {
                 claim(*entry, place->second);
             } else if (entry->data || !GetTreeItem(entry->item)) {
@@ -274,12 +273,16 @@ int TreeCtrl::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& seco
 {
     const TreeItem* firstData = GetTreeItem(first);
     const TreeItem* secondData = GetTreeItem(second);
-    const auto firstPlace = firstData ? m_diagramOrder.find(firstData->GetShape()) : m_diagramOrder.end();
-    const auto secondPlace = secondData ? m_diagramOrder.find(secondData->GetShape()) : m_diagramOrder.end();
+    const auto firstPlace =
+        firstData ? m_diagramOrder.find(firstData->GetShape()) : m_diagramOrder.end();
+    const auto secondPlace =
+        secondData ? m_diagramOrder.find(secondData->GetShape()) : m_diagramOrder.end();
     if (firstPlace == m_diagramOrder.end() || secondPlace == m_diagramOrder.end()) {
         return wxTreeCtrl::OnCompareItems(first, second);
     }
-    return firstPlace->second < secondPlace->second ? -1 : (firstPlace->second > secondPlace->second ? 1 : 0);
+    return firstPlace->second < secondPlace->second
+               ? -1
+               : (firstPlace->second > secondPlace->second ? 1 : 0);
 }
 
 void TreeCtrl::OnItemActivated(wxTreeEvent& event)

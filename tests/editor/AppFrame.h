@@ -32,7 +32,8 @@ inline MainFrame* AppFrame()
     PumpEvents();
     if (auto* frame = dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow()))
         return frame;
-    EXPECT_TRUE(wxTopLevelWindows.IsEmpty()) << "another top-level window would be taken for the frame";
+    EXPECT_TRUE(wxTopLevelWindows.IsEmpty())
+        << "another top-level window would be taken for the frame";
     auto* frame = new MainFrame(nullptr);
     wxGetApp().SetTopWindow(frame);
     frame->Show();
@@ -150,7 +151,8 @@ public:
     // What a save says that failed for `reason` at `file` (by default the index screen's
     // file, the first a save writes).
     wxString SaveFailure(const wxString& reason,
-                         const wxString& file = wxString::FromUTF8("\xC3\x9C" "bersicht-1.screen")) const
+                         const wxString& file = wxString::FromUTF8("\xC3\x9C"
+                                                                   "bersicht-1.screen")) const
     {
         return "The project could not be saved.\n" + m_dir.Path(file) + ": " + reason;
     }

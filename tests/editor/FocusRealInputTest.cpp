@@ -72,7 +72,8 @@ const std::vector<Accelerator>& Accelerators()
 
 std::string Name(const Accelerator& accelerator)
 {
-    return std::string(accelerator.modifiers == wxMOD_ALT ? "Alt+" : "Ctrl+") + char(accelerator.key);
+    return std::string(accelerator.modifiers == wxMOD_ALT ? "Alt+" : "Ctrl+") +
+           char(accelerator.key);
 }
 
 bool IsWithin(wxWindow* window, wxWindow* ancestor)
@@ -103,7 +104,9 @@ protected:
     ScreenCanvas* Canvas()
     {
         wxAuiNotebook* notebook = NotebookOf(m_frame);
-        auto* page = notebook ? dynamic_cast<WorkPanel*>(notebook->GetPage(notebook->GetSelection())) : nullptr;
+        auto* page = notebook
+                         ? dynamic_cast<WorkPanel*>(notebook->GetPage(notebook->GetSelection()))
+                         : nullptr;
         return page ? page->GetCanvas() : nullptr;
     }
 
@@ -118,7 +121,8 @@ protected:
             if (arrives) {
                 EXPECT_TRUE(PumpUntil([&] { return !probe.m_ids.empty(); }, 2000));
                 PumpFor(100);
-                EXPECT_EQ(probe.m_ids, std::vector<int>{MenuId(m_frame, accelerator.menu, accelerator.item)});
+                EXPECT_EQ(probe.m_ids,
+                          std::vector<int>{MenuId(m_frame, accelerator.menu, accelerator.item)});
             } else {
                 PumpFor(200);
                 EXPECT_TRUE(probe.m_ids.empty());
@@ -150,7 +154,8 @@ TEST_F(FocusRealInput, ATextFieldOfTheGridKeepsItsEditingKeys)
     const wxRect row = grid->GetPropertyRect(name, name);
     // A click on the value opens its text field.
     Click(grid, wxPoint(grid->GetSplitterPosition() + 20, row.y + row.height / 2));
-    ASSERT_TRUE(PumpUntil([] { return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()) != nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil(
+        [] { return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()) != nullptr; }, 2000));
     ASSERT_TRUE(IsWithin(wxWindow::FindFocus(), grid));
     ExpectAccelerators(true);
 }
@@ -190,7 +195,8 @@ TEST_F(FocusRealInput, EscInTheNewProjectDialogCancelsAndMakesNothing)
     ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen() && dialog.IsActive(); }, 3000));
     PumpFor(200);
     m_input.Char(WXK_ESCAPE);
-    EXPECT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 2000)) << "Esc did not close the dialog";
+    EXPECT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 2000))
+        << "Esc did not close the dialog";
     EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
     EXPECT_FALSE(dialog.GetProject());
     EXPECT_TRUE(Snapshot(folder.GetPath()).empty());

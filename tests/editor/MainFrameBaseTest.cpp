@@ -50,8 +50,11 @@ public:
     using MainFrameBase::m_simulationMenu;
 
 protected:
-#define COUNTED(name, Event) \
-    void name(Event&) override { ++m_calls[#name]; }
+#define COUNTED(name, Event)                                                                       \
+    void name(Event&) override                                                                     \
+    {                                                                                              \
+        ++m_calls[#name];                                                                          \
+    }
     COUNTED(OnCloseFrame, wxCloseEvent)
     COUNTED(OnIdle, wxIdleEvent)
     COUNTED(OnOpen, wxCommandEvent)
@@ -98,9 +101,9 @@ public:
 
 struct ItemCase
 {
-    const char* text;    // nullptr: a separator
-    const char* accel;   // "" when the item has none
-    const char* art;     // "" when the item gets no bitmap
+    const char* text;  // nullptr: a separator
+    const char* accel; // "" when the item has none
+    const char* art;   // "" when the item gets no bitmap
     bool enabled;
     const char* command; // handler of wxEVT_MENU
     const char* update;  // handler of wxEVT_UPDATE_UI, "" when none
@@ -192,7 +195,8 @@ TEST(MainFrameBase, EveryMenuItemHasItsLabelAcceleratorBitmapAndStartState)
             }
             SCOPED_TRACE(c.text);
             const wxString accel = c.accel;
-            EXPECT_EQ(item->GetItemLabel(), accel.empty() ? wxString(c.text) : c.text + wxString('\t') + accel);
+            EXPECT_EQ(item->GetItemLabel(),
+                      accel.empty() ? wxString(c.text) : c.text + wxString('\t') + accel);
             EXPECT_EQ(item->GetItemLabelText(), c.text);
             std::unique_ptr<wxAcceleratorEntry> entry(item->GetAccel());
             EXPECT_EQ(entry ? entry->ToRawString() : wxString(), accel);
@@ -216,8 +220,8 @@ TEST(MainFrameBase, MembersPointAtTheirMenusAndItems)
 {
     auto frame = Open<CountingFrame>();
     wxMenuBar* bar = frame->m_menuBar;
-    const std::vector<wxMenu*> menus = {frame->m_fileMenu,    frame->m_editMenu,
-                                        frame->m_projectMenu, frame->m_generateMenu,
+    const std::vector<wxMenu*> menus = {frame->m_fileMenu,       frame->m_editMenu,
+                                        frame->m_projectMenu,    frame->m_generateMenu,
                                         frame->m_simulationMenu, frame->m_helpMenu};
     for (size_t m = 0; m < menus.size(); ++m)
         EXPECT_EQ(menus[m], bar->GetMenu(m)) << m;
@@ -408,15 +412,20 @@ TEST(MainFrameBaseRealInput, AcceleratorsReachOnlyTheEnabledItems)
         const char* handler; // "" when nothing may run
     };
     const std::vector<KeyCase> cases = {
-        {'O', wxMOD_CONTROL, "OnOpen"},       {'X', wxMOD_ALT, "OnExit"},
-        {'N', wxMOD_CONTROL, "OnNewProject"}, {'S', wxMOD_CONTROL, ""},
-        {'T', wxMOD_CONTROL, ""},             {'G', wxMOD_CONTROL, ""},
-        {'S', wxMOD_ALT, ""},                 {'Z', wxMOD_CONTROL, ""},
+        {'O', wxMOD_CONTROL, "OnOpen"},
+        {'X', wxMOD_ALT, "OnExit"},
+        {'N', wxMOD_CONTROL, "OnNewProject"},
+        {'S', wxMOD_CONTROL, ""},
+        {'T', wxMOD_CONTROL, ""},
+        {'G', wxMOD_CONTROL, ""},
+        {'S', wxMOD_ALT, ""},
+        {'Z', wxMOD_CONTROL, ""},
     };
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE(wxAcceleratorEntry(c.modifiers == wxMOD_ALT ? wxACCEL_ALT : wxACCEL_CTRL, c.key)
-                         .ToRawString()
-                         .ToStdString());
+        SCOPED_TRACE(
+            wxAcceleratorEntry(c.modifiers == wxMOD_ALT ? wxACCEL_ALT : wxACCEL_CTRL, c.key)
+                .ToRawString()
+                .ToStdString());
         frame->m_calls.clear();
         input.Char(c.key, c.modifiers);
         const std::string handler = c.handler;
@@ -448,7 +457,8 @@ TEST(MainFrameBaseRealInput, MiddleClickOnATabClosesAndDestroysItsPage)
     PumpFor(200);
 
     // The first tab starts at the notebook's top left corner.
-    const wxPoint tab = notebook->GetScreenPosition() + wxSize(20, notebook->GetTabCtrlHeight() / 2);
+    const wxPoint tab =
+        notebook->GetScreenPosition() + wxSize(20, notebook->GetTabCtrlHeight() / 2);
     wxUIActionSimulator input;
     input.MouseMove(tab);
     PumpFor(100);

@@ -223,14 +223,16 @@ TEST_F(MainFrameTest, IsTheShownTopWindowWithItsPanesAndAnEmptyNotebook)
     EXPECT_TRUE(frame->IsShown());
     // The window is laid out at its 800 x 600; a window manager puts its frame around that.
     ASSERT_TRUE(frame->GetMenuBar());
-    EXPECT_EQ(frame->GetClientSize() + wxSize(0, frame->GetMenuBar()->GetSize().y), wxSize(800, 600));
+    EXPECT_EQ(frame->GetClientSize() + wxSize(0, frame->GetMenuBar()->GetSize().y),
+              wxSize(800, 600));
     EXPECT_EQ(frame->GetTitle(), "Mirvalo");
     EXPECT_FALSE(frame->GetProject());
     EXPECT_EQ(frame->GetToolMode(), MainFrame::TOOL_DESIGN);
     ASSERT_TRUE(NotebookOf(frame));
     EXPECT_EQ(NotebookOf(frame)->GetPageCount(), 0u);
     // Pictures of a project may come in any format wxWidgets reads.
-    for (wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_GIF, wxBITMAP_TYPE_XPM})
+    for (wxBitmapType type :
+         {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_GIF, wxBITMAP_TYPE_XPM})
         EXPECT_TRUE(wxImage::FindHandler(type)) << type;
 
     wxAuiManager* manager = wxAuiManager::GetManager(frame);
@@ -267,7 +269,8 @@ TEST_F(MainFrameTest, IsTheShownTopWindowWithItsPanesAndAnEmptyNotebook)
         const wxAuiPaneInfo& pane = manager->GetPane(bar);
         ASSERT_TRUE(pane.IsOk());
         EXPECT_TRUE(pane.IsToolbar());
-        EXPECT_EQ(pane.dock_direction, id == MainFrame::ID_OPEN_TOOL ? wxAUI_DOCK_TOP : wxAUI_DOCK_LEFT);
+        EXPECT_EQ(pane.dock_direction,
+                  id == MainFrame::ID_OPEN_TOOL ? wxAUI_DOCK_TOP : wxAUI_DOCK_LEFT);
         EXPECT_EQ(pane.dock_layer, 10);
         EXPECT_FALSE(pane.HasCaption());
     }
@@ -290,8 +293,8 @@ TEST_F(MainFrameTest, StartStateOfEveryMenuItemAndTool)
         EXPECT_EQ(tool->GetLabel(), c.label);
         EXPECT_EQ(tool->GetShortHelp(), c.shortHelp);
         EXPECT_TRUE(tool->GetLongHelp().empty());
-        const wxBitmap expected = c.xpm ? wxBitmap(c.xpm)
-                                        : wxArtProvider::GetBitmap(c.art, wxART_TOOLBAR, wxDefaultSize);
+        const wxBitmap expected =
+            c.xpm ? wxBitmap(c.xpm) : wxArtProvider::GetBitmap(c.art, wxART_TOOLBAR, wxDefaultSize);
         EXPECT_TRUE(SameBitmap(tool->GetBitmapBundle().GetBitmap(wxDefaultSize), expected));
         EXPECT_EQ(bar->GetToolEnabled(c.id), c.enabled);
         EXPECT_EQ(bar->GetToolToggled(c.id), c.id == MainFrame::ID_DESIGN_TOOL);
@@ -301,8 +304,9 @@ TEST_F(MainFrameTest, StartStateOfEveryMenuItemAndTool)
     wxAuiToolBar* mainBar = ToolBarWith(frame, MainFrame::ID_OPEN_TOOL);
     for (size_t i = 0; i < mainBar->GetToolCount(); ++i)
         kinds.push_back(mainBar->FindToolByIndex(i)->GetKind());
-    EXPECT_EQ(kinds, (std::vector<int>{wxITEM_NORMAL, wxITEM_NORMAL, wxITEM_SEPARATOR, wxITEM_NORMAL,
-                                       wxITEM_NORMAL, wxITEM_SEPARATOR, wxITEM_NORMAL}));
+    EXPECT_EQ(kinds,
+              (std::vector<int>{wxITEM_NORMAL, wxITEM_NORMAL, wxITEM_SEPARATOR, wxITEM_NORMAL,
+                                wxITEM_NORMAL, wxITEM_SEPARATOR, wxITEM_NORMAL}));
     EXPECT_EQ(ToolBarWith(frame, MainFrame::ID_DESIGN_TOOL)->GetToolCount(), 4u);
 }
 
@@ -457,7 +461,8 @@ TEST_F(MainFrameTest, ProjectItemsFollowOpenAndAFailedOpen)
     PumpEvents();
     for (const auto& item : ProjectItems)
         EXPECT_FALSE(ItemEnabled(frame, item[0], item[1])) << item[1];
-    EXPECT_FALSE(ToolBarWith(frame, MainFrame::ID_SAVE_TOOL)->GetToolEnabled(MainFrame::ID_SAVE_TOOL));
+    EXPECT_FALSE(
+        ToolBarWith(frame, MainFrame::ID_SAVE_TOOL)->GetToolEnabled(MainFrame::ID_SAVE_TOOL));
     EXPECT_EQ(frame->GetTitle(), "Mirvalo");
 }
 
@@ -534,8 +539,9 @@ TEST_F(MainFrameTest, CloseScreenPageTakesOnlyPagesOfTheNotebook)
     auto* otherNotebook = new wxAuiNotebook(frame);
     auto* foreign = new wxPanel(otherNotebook);
     otherNotebook->AddPage(foreign, "foreign");
-    for (wxWindow* window : {static_cast<wxWindow*>(nullptr), static_cast<wxWindow*>(frame->GetTreeCtrl()),
-                             static_cast<wxWindow*>(foreign)}) {
+    for (wxWindow* window :
+         {static_cast<wxWindow*>(nullptr), static_cast<wxWindow*>(frame->GetTreeCtrl()),
+          static_cast<wxWindow*>(foreign)}) {
         frame->CloseScreenPage(window);
         frame->RenameScreenPage(window, "nothing");
         EXPECT_EQ(notebook->GetPageCount(), 2u);
@@ -639,15 +645,9 @@ struct CloseCase
 void Fire(MainFrame* frame, Trigger trigger)
 {
     switch (trigger) {
-    case Trigger::CloseBox:
-        frame->Close(false);
-        break;
-    case Trigger::ForcedClose:
-        frame->Close(true);
-        break;
-    case Trigger::Exit:
-        Choose(frame, "File", "Exit");
-        break;
+    case Trigger::CloseBox: frame->Close(false); break;
+    case Trigger::ForcedClose: frame->Close(true); break;
+    case Trigger::Exit: Choose(frame, "File", "Exit"); break;
     }
 }
 } // namespace
@@ -659,10 +659,13 @@ TEST_F(MainFrameTest, ClosePaths)
         {"no project, exit", Start::NoProject, Trigger::Exit, 0, Failure::None, true},
         {"unmodified, close box", Start::Unmodified, Trigger::CloseBox, 0, Failure::None, true},
         {"unmodified, exit", Start::Unmodified, Trigger::Exit, 0, Failure::None, true},
-        {"modified, No, close box", Start::Modified, Trigger::CloseBox, wxID_NO, Failure::None, true},
+        {"modified, No, close box", Start::Modified, Trigger::CloseBox, wxID_NO, Failure::None,
+         true},
         {"modified, No, exit", Start::Modified, Trigger::Exit, wxID_NO, Failure::None, true},
-        {"modified, Yes, saved, close box", Start::Modified, Trigger::CloseBox, wxID_YES, Failure::None, true},
-        {"modified, Yes, saved, exit", Start::Modified, Trigger::Exit, wxID_YES, Failure::None, true},
+        {"modified, Yes, saved, close box", Start::Modified, Trigger::CloseBox, wxID_YES,
+         Failure::None, true},
+        {"modified, Yes, saved, exit", Start::Modified, Trigger::Exit, wxID_YES, Failure::None,
+         true},
         {"modified, Yes, read-only, close box", Start::Modified, Trigger::CloseBox, wxID_YES,
          Failure::ReadOnlyFolder, false},
         {"modified, Yes, read-only, exit", Start::Modified, Trigger::Exit, wxID_YES,
@@ -705,7 +708,8 @@ TEST_F(MainFrameTest, ClosePaths)
         {
             ModalDialogScript dialogs;
             if (c.answer)
-                dialogs.ExpectMessage("Do you want to save project?", "Project is not saved", c.answer);
+                dialogs.ExpectMessage("Do you want to save project?", "Project is not saved",
+                                      c.answer);
             if (c.failure != Failure::None)
                 dialogs.ExpectMessage(demo->SaveFailure(c.failure == Failure::ReadOnlyFolder
                                                             ? "Permission denied"
@@ -718,7 +722,8 @@ TEST_F(MainFrameTest, ClosePaths)
             EXPECT_TRUE(dialogs.VerifyAllUsed());
             for (const ModalDialogRecord& record : dialogs.GetRecords())
                 EXPECT_EQ(record.style & (wxYES_NO | wxOK | wxCENTRE),
-                          record.message.StartsWith("Do you") ? wxYES_NO | wxCENTRE : wxOK | wxCENTRE);
+                          record.message.StartsWith("Do you") ? wxYES_NO | wxCENTRE
+                                                              : wxOK | wxCENTRE);
         }
         PumpEvents();
 
@@ -780,13 +785,12 @@ TEST_F(MainFrameRealInput, AcceleratorsOfEnabledItemsReachTheirHandlers)
         const char* item;
     };
     const std::vector<KeyCase> cases = {
-        {'S', wxMOD_CONTROL, nullptr, nullptr}, {'T', wxMOD_CONTROL, nullptr, nullptr},
-        {'G', wxMOD_CONTROL, nullptr, nullptr}, {'S', wxMOD_ALT, nullptr, nullptr},
-        {'Z', wxMOD_CONTROL, nullptr, nullptr}, {'Y', wxMOD_CONTROL, nullptr, nullptr},
-        {'X', wxMOD_CONTROL, nullptr, nullptr}, {'C', wxMOD_CONTROL, nullptr, nullptr},
-        {'V', wxMOD_CONTROL, nullptr, nullptr}, {'A', wxMOD_CONTROL, nullptr, nullptr},
-        {'N', wxMOD_CONTROL, "Project", "New Project"},
-        {'O', wxMOD_CONTROL, "File", "Open"},
+        {'S', wxMOD_CONTROL, nullptr, nullptr},         {'T', wxMOD_CONTROL, nullptr, nullptr},
+        {'G', wxMOD_CONTROL, nullptr, nullptr},         {'S', wxMOD_ALT, nullptr, nullptr},
+        {'Z', wxMOD_CONTROL, nullptr, nullptr},         {'Y', wxMOD_CONTROL, nullptr, nullptr},
+        {'X', wxMOD_CONTROL, nullptr, nullptr},         {'C', wxMOD_CONTROL, nullptr, nullptr},
+        {'V', wxMOD_CONTROL, nullptr, nullptr},         {'A', wxMOD_CONTROL, nullptr, nullptr},
+        {'N', wxMOD_CONTROL, "Project", "New Project"}, {'O', wxMOD_CONTROL, "File", "Open"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.modifiers == wxMOD_ALT ? "Alt+" : "Ctrl+") + char(c.key));

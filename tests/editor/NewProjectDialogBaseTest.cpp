@@ -125,12 +125,18 @@ TEST(NewProjectDialogBase, GridReadsRowByRowLabelThenField)
         int flags;
     };
     const std::vector<Cell> cells = {
-        {dialog->m_nameLabel, 0, wxALL},           {dialog->m_nameText, 0, wxALL | wxEXPAND},
-        {dialog->m_widthLabel, 0, wxALL},          {dialog->m_widthSpin, 0, wxALL | wxEXPAND},
-        {dialog->m_heightLabel, 0, wxALL},         {dialog->m_heightSpin, 0, wxALL | wxEXPAND},
-        {dialog->m_directoryLabel, 0, wxALL},      {dialog->m_directoryPicker, 0, wxALL | wxEXPAND},
-        {nullptr, 1, wxEXPAND},                    {dialog->m_subFolderCheck, 0, wxALL},
-        {nullptr, 1, wxEXPAND},                    {dialog->m_createButton, 0, wxALL},
+        {dialog->m_nameLabel, 0, wxALL},
+        {dialog->m_nameText, 0, wxALL | wxEXPAND},
+        {dialog->m_widthLabel, 0, wxALL},
+        {dialog->m_widthSpin, 0, wxALL | wxEXPAND},
+        {dialog->m_heightLabel, 0, wxALL},
+        {dialog->m_heightSpin, 0, wxALL | wxEXPAND},
+        {dialog->m_directoryLabel, 0, wxALL},
+        {dialog->m_directoryPicker, 0, wxALL | wxEXPAND},
+        {nullptr, 1, wxEXPAND},
+        {dialog->m_subFolderCheck, 0, wxALL},
+        {nullptr, 1, wxEXPAND},
+        {dialog->m_createButton, 0, wxALL},
     };
     ASSERT_EQ(grid->GetItemCount(), cells.size());
     for (size_t i = 0; i < cells.size(); ++i) {

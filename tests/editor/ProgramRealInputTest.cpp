@@ -46,7 +46,8 @@ public:
             if (std::strncmp(*entry, "LSAN_OPTIONS=", 13) != 0)
                 env.emplace_back(*entry);
         // A sanitizer build of the program reports the libraries' own leaks as the tests do.
-        env.emplace_back("LSAN_OPTIONS=suppressions=" MIRVALO_LSAN_SUPPRESSIONS ":print_suppressions=0");
+        env.emplace_back("LSAN_OPTIONS=suppressions=" MIRVALO_LSAN_SUPPRESSIONS
+                         ":print_suppressions=0");
         std::vector<char*> envp;
         for (std::string& entry : env)
             envp.push_back(entry.data());
@@ -98,7 +99,8 @@ private:
 std::string FindWindow(pid_t pid, int timeoutMs)
 {
     wxStopWatch watch;
-    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
+    const std::string command =
+        "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
     while (watch.Time() < timeoutMs) {
         const std::string found = Shell(command);
         if (!found.empty())

@@ -83,8 +83,9 @@ public:
     }
     ~BrokenBackendScope()
     {
-        wxWebView::RegisterFactory(wxASCII_STR(wxWebViewBackendDefault),
-                                   wxSharedPtr<wxWebViewFactory>(new ViewClassBackend(m_viewClass)));
+        wxWebView::RegisterFactory(
+            wxASCII_STR(wxWebViewBackendDefault),
+            wxSharedPtr<wxWebViewFactory>(new ViewClassBackend(m_viewClass)));
     }
 
 private:
@@ -171,9 +172,9 @@ TEST(SimulatorDialog, WithoutAUsableBackendShowsAMessageOfTheScreenSize)
 TEST(SimulatorDialog, CloseHidesUntilTheDialogGoes)
 {
     Project project("demo", wxGetCwd(), 272, 480);
-    SimulatorDialog* dialog = new SimulatorDialog(&project, "about:blank", nullptr, wxID_ANY,
-                                                  "Simulator", wxDefaultPosition, wxDefaultSize,
-                                                  wxDEFAULT_DIALOG_STYLE);
+    SimulatorDialog* dialog =
+        new SimulatorDialog(&project, "about:blank", nullptr, wxID_ANY, "Simulator",
+                            wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
     dialog->Show();
     PumpEvents();
     wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-ScratchDir::ScratchDir(const wxString& leaf)
-    : m_path(m_temp.Path(leaf))
+ScratchDir::ScratchDir(const wxString& leaf) : m_path(m_temp.Path(leaf))
 {
     if (!wxFileName::Mkdir(m_path, 0777, 0))
         ADD_FAILURE() << "cannot make " << m_path;
@@ -60,8 +59,7 @@ wxString ListFiles(const wxString& directory)
 namespace
 {
 template <class T>
-T* Place(Screen* screen, T* shape, double x, double y, const wxString& name,
-         wxSFShapeBase* parent)
+T* Place(Screen* screen, T* shape, double x, double y, const wxString& name, wxSFShapeBase* parent)
 {
     screen->GetDiagramManager()->AddShape(shape, parent, wxPoint(0, 0), sfINITIALIZE,
                                           sfDONT_SAVE_STATE);
@@ -80,8 +78,7 @@ BitmapShape* AddBitmap(Screen* screen, double x, double y, const wxString& pictu
     return Place(screen, shape, x, y, "Bitmap shape", parent);
 }
 
-TextShape* AddText(Screen* screen, double x, double y, const wxString& text,
-                   wxSFShapeBase* parent)
+TextShape* AddText(Screen* screen, double x, double y, const wxString& text, wxSFShapeBase* parent)
 {
     TextShape* shape = new TextShape();
     shape->SetText(text);

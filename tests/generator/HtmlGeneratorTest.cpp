@@ -19,10 +19,18 @@
 namespace
 {
 const wxString TemplateNames[] = {
-    "template.html",         "template.css",           "shapes/bitmap.html",
-    "shapes/text.html",      "shapes/button.html",     "shapes/bitmap.css",
-    "shapes/text.css",       "shapes/button.css",      "events/screen_change.html",
-    "events/bitmap_change.html", "events/bitmap_change.css", "events/bitmap_change.js",
+    "template.html",
+    "template.css",
+    "shapes/bitmap.html",
+    "shapes/text.html",
+    "shapes/button.html",
+    "shapes/bitmap.css",
+    "shapes/text.css",
+    "shapes/button.css",
+    "events/screen_change.html",
+    "events/bitmap_change.html",
+    "events/bitmap_change.css",
+    "events/bitmap_change.js",
 };
 
 wxString Id(xsSerializable* object)
@@ -53,8 +61,7 @@ wxString Id(Screen* screen)
 class HtmlGeneratorTest : public ::testing::Test
 {
 protected:
-    HtmlGeneratorTest()
-        : m_project("Demo", m_dir.GetPath(), 272, 480)
+    HtmlGeneratorTest() : m_project("Demo", m_dir.GetPath(), 272, 480)
     {
         WriteFile(m_dir.Path("img/logo.png"), "logo");
         WriteFile(m_dir.Path("img/pressed.png"), "pressed");
@@ -96,23 +103,34 @@ TEST_F(HtmlGeneratorTest, WritesPageStyleSheetAndScriptOfEveryScreen)
 
     // A bitmap-change shape shows the swapping picture instead of its own fragment; links name
     // the target's page, "index" for the index screen.
-    EXPECT_EQ(Output("index.html"),
-              "page " + i + " Demo Screen 1\n"
-              "swap " + Id(logo) + " logo.png>pressed.png {{shape}}\n"
-              "<a " + m + ".html>text " + Id(title) + " Fish &amp; Chips &lt;b&gt;</a>\n"
-              "<a index.html>button " + Id(button) + " Back\\</a>\n"
-              "end");
-    EXPECT_EQ(Output(i + ".css"),
-              "css " + i + " #1E90FF 480x272\n"
-              "#b" + Id(logo) + " 10,20 64x32 logo.png#s" + Id(logo) + " 64x32\n\n"
-              "#t" + Id(title) + " 100,20 " + title->GetFont().GetFaceName() +
-              wxString::Format(" %i normal normal none #000000\n", title->GetFont().GetPointSize()) +
-              "#u" + Id(button) + " 100x50 \n"
-              "end");
+    EXPECT_EQ(Output("index.html"), "page " + i +
+                                        " Demo Screen 1\n"
+                                        "swap " +
+                                        Id(logo) +
+                                        " logo.png>pressed.png {{shape}}\n"
+                                        "<a " +
+                                        m + ".html>text " + Id(title) +
+                                        " Fish &amp; Chips &lt;b&gt;</a>\n"
+                                        "<a index.html>button " +
+                                        Id(button) +
+                                        " Back\\</a>\n"
+                                        "end");
+    EXPECT_EQ(Output(i + ".css"), "css " + i +
+                                      " #1E90FF 480x272\n"
+                                      "#b" +
+                                      Id(logo) + " 10,20 64x32 logo.png#s" + Id(logo) +
+                                      " 64x32\n\n"
+                                      "#t" +
+                                      Id(title) + " 100,20 " + title->GetFont().GetFaceName() +
+                                      wxString::Format(" %i normal normal none #000000\n",
+                                                       title->GetFont().GetPointSize()) +
+                                      "#u" + Id(button) +
+                                      " 100x50 \n"
+                                      "end");
     EXPECT_EQ(Output(i + ".js"), "js " + Id(logo) + " " + i + "\n");
 
-    EXPECT_EQ(Output(m + ".html"),
-              "page " + m + " Demo Menu &amp; more\nbitmap " + Id(still) + " logo.png 0,0 64x32\nend");
+    EXPECT_EQ(Output(m + ".html"), "page " + m + " Demo Menu &amp; more\nbitmap " + Id(still) +
+                                       " logo.png 0,0 64x32\nend");
     EXPECT_EQ(Output(m + ".js"), "");
 
     EXPECT_EQ(generator.GetIndexPath(), Html("index.html"));
@@ -121,7 +139,8 @@ TEST_F(HtmlGeneratorTest, WritesPageStyleSheetAndScriptOfEveryScreen)
 // Pages are UTF-8 whatever characters the project's texts hold, one to four bytes each.
 TEST_F(HtmlGeneratorTest, PagesAreWrittenAsUtf8)
 {
-    const char* const name = "A\x7f\xc3\x9c\xdf\xbf\xe0\xa0\x80\xe6\x97\xa5\xef\xbf\xbd\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf";
+    const char* const name =
+        "A\x7f\xc3\x9c\xdf\xbf\xe0\xa0\x80\xe6\x97\xa5\xef\xbf\xbd\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf";
     m_project.SetIndexScreenId(m_project.AddScreen(wxString::FromUTF8(name))->GetScreenId());
     HtmlGenerator generator(&m_project, TestTemplateExecutable());
     ASSERT_TRUE(generator.Generate()) << generator.GetError().utf8_str().data();
@@ -137,8 +156,8 @@ TEST_F(HtmlGeneratorTest, OnlyTopLevelShapesOfTheThreeKindsAreGenerated)
     Screen* screen = m_project.AddScreen(wxString());
     BitmapShape* parent = AddBitmap(screen, 10, 10, "img/logo.png");
     TextShape* nested = AddText(screen, 2, 2, "nested", parent);
-    screen->GetDiagramManager()->AddShape(new wxSFRectShape(), nullptr, wxPoint(5, 5),
-                                          sfINITIALIZE, sfDONT_SAVE_STATE);
+    screen->GetDiagramManager()->AddShape(new wxSFRectShape(), nullptr, wxPoint(5, 5), sfINITIALIZE,
+                                          sfDONT_SAVE_STATE);
     // A shape without its data child, as only a foreign file holds it: shown without event.
     TextShape* bare = new TextShape();
     bare->SetText("bare");
@@ -148,10 +167,15 @@ TEST_F(HtmlGeneratorTest, OnlyTopLevelShapesOfTheThreeKindsAreGenerated)
     HtmlGenerator generator(&m_project, TestTemplateExecutable());
     ASSERT_TRUE(generator.Generate());
     const wxString page = Output("index.html");
-    EXPECT_EQ(page, "page " + Id(screen) + " Demo Screen 1\n"
-                    "bitmap " + Id(parent) + " logo.png 10,10 64x32\n"
-                    "text " + Id(bare) + " bare\n"
-                    "end");
+    EXPECT_EQ(page, "page " + Id(screen) +
+                        " Demo Screen 1\n"
+                        "bitmap " +
+                        Id(parent) +
+                        " logo.png 10,10 64x32\n"
+                        "text " +
+                        Id(bare) +
+                        " bare\n"
+                        "end");
     EXPECT_EQ(Output(Id(screen) + ".css").Freq('\n'), 3u);
     EXPECT_EQ(page.Find("nested"), wxNOT_FOUND) << Id(nested);
 }
@@ -167,12 +191,18 @@ TEST_F(HtmlGeneratorTest, PicturesOfOneNameInDifferentFoldersKeepApart)
 
     HtmlGenerator generator(&m_project, TestTemplateExecutable());
     ASSERT_TRUE(generator.Generate());
-    EXPECT_EQ(Output("index.html"),
-              "page " + Id(screen) + " Demo Screen 1\n"
-              "bitmap " + Id(first) + " logo.png 0,0 64x32\n"
-              "bitmap " + Id(second) + " logo-2.png 0,0 64x32\n"
-              "swap " + Id(again) + " logo.png>logo-2.png {{shape}}\n"
-              "end");
+    EXPECT_EQ(Output("index.html"), "page " + Id(screen) +
+                                        " Demo Screen 1\n"
+                                        "bitmap " +
+                                        Id(first) +
+                                        " logo.png 0,0 64x32\n"
+                                        "bitmap " +
+                                        Id(second) +
+                                        " logo-2.png 0,0 64x32\n"
+                                        "swap " +
+                                        Id(again) +
+                                        " logo.png>logo-2.png {{shape}}\n"
+                                        "end");
     EXPECT_EQ(Output("logo.png"), "logo");
     EXPECT_EQ(Output("logo-2.png"), "other logo");
 }
@@ -267,7 +297,8 @@ TEST_F(HtmlGeneratorTest, HtmlFolderThatCannotBeMade)
     HtmlGenerator generator(&missingDirectory, TestTemplateExecutable());
     EXPECT_TRUE(generator.IsOk());
     EXPECT_FALSE(generator.Generate());
-    EXPECT_EQ(generator.GetError(), m_dir.Path("does/not/exist/html") + ": No such file or directory");
+    EXPECT_EQ(generator.GetError(),
+              m_dir.Path("does/not/exist/html") + ": No such file or directory");
     EXPECT_FALSE(wxFileName::DirExists(m_dir.Path("does")));
 
     // A file where the folder should be.
@@ -306,7 +337,13 @@ std::string Listing(const std::map<wxString, wxString>& files)
 // stays. Nothing is half-written and no temporary is left.
 TEST(HtmlGeneratorFailureTest, FailedExportsSayWhyAndLeaveTheEarlierOneWhole)
 {
-    enum Fault { MissingPicture, ReadOnlyFolder_, FullDisk, NoIndexScreen };
+    enum Fault
+    {
+        MissingPicture,
+        ReadOnlyFolder_,
+        FullDisk,
+        NoIndexScreen
+    };
     const struct
     {
         Fault fault;
@@ -360,10 +397,13 @@ TEST(HtmlGeneratorFailureTest, FailedExportsSayWhyAndLeaveTheEarlierOneWhole)
         }
         case FullDisk: {
             std::string result;
-            ASSERT_TRUE(RunWithFileSizeLimit(1000, [&generator] {
-                const std::string outcome = generator.Generate() ? "1" : "0";
-                return outcome + generator.GetError().utf8_string();
-            }, &result));
+            ASSERT_TRUE(RunWithFileSizeLimit(
+                1000,
+                [&generator] {
+                    const std::string outcome = generator.Generate() ? "1" : "0";
+                    return outcome + generator.GetError().utf8_string();
+                },
+                &result));
             generated = result[0] == '1';
             error = wxString::FromUTF8(result.substr(1));
             EXPECT_TRUE(error.StartsWith(html + "/")) << error;

@@ -17,9 +17,7 @@ namespace
 class TemplateFillerTest : public ::testing::Test
 {
 protected:
-    TemplateFillerTest()
-        : m_project("Demo", m_dir.GetPath(), 272, 480)
-        , m_filler(&m_project)
+    TemplateFillerTest() : m_project("Demo", m_dir.GetPath(), 272, 480), m_filler(&m_project)
     {
         m_screen = m_project.AddScreen(wxString());
         m_screen->SetBackgroundColour(wxColour(255, 128, 0));
@@ -62,7 +60,8 @@ TEST_F(TemplateFillerTest, PlaceholderSyntax)
         {"{{project.name}}{{project.name}} {{project.name}}", "DemoDemo Demo"},
         {"{{{project.name}}}", "{Demo}"},
         {"{project.name}", "{project.name}"},
-        {"{{project.names}} {{ project . name }} {{}}", "{{project.names}} {{ project . name }} {{}}"},
+        {"{{project.names}} {{ project . name }} {{}}",
+         "{{project.names}} {{ project . name }} {{}}"},
         {"{{project.screenWidth}}x{{ project.screenheight }}", "480x272"},
         {"{{screen.id}} {{shape.id}} {{unknown}}", "{{screen.id}} {{shape.id}} {{unknown}}"},
     };
@@ -89,9 +88,11 @@ TEST_F(TemplateFillerTest, TextsAreEscapedForTheTemplatesSyntax)
         {TemplateFiller::Markup, "one\ntwo\r\nthree\rfour", "one\ntwo\n\nthree\nfour"},
         {TemplateFiller::Markup, "\xc3\x9c\xe6\x97\xa5", "\xc3\x9c\xe6\x97\xa5"},
         {TemplateFiller::StyleSheet, "DejaVu Sans", "DejaVu Sans"},
-        {TemplateFiller::StyleSheet, "a\"b\\c;}</style>", "a\\22 b\\5c c\\3b \\7d \\3c \\2f style\\3e "},
+        {TemplateFiller::StyleSheet, "a\"b\\c;}</style>",
+         "a\\22 b\\5c c\\3b \\7d \\3c \\2f style\\3e "},
         {TemplateFiller::StyleSheet, "x\ny", "x\\a y"},
-        {TemplateFiller::Script, "it's \"q\" \\ </script>\n", "it\\'s \\\"q\\\" \\\\ \\x3C/script\\x3E\\n"},
+        {TemplateFiller::Script, "it's \"q\" \\ </script>\n",
+         "it\\'s \\\"q\\\" \\\\ \\x3C/script\\x3E\\n"},
         {TemplateFiller::Markup, "", ""},
     };
     for (const auto& c : cases) {
@@ -115,8 +116,8 @@ TEST_F(TemplateFillerTest, TextsAreEscapedForTheTemplatesSyntax)
 // A value never becomes a placeholder of a later fill: a text shows its braces.
 TEST_F(TemplateFillerTest, ValuesDoNotBecomePlaceholders)
 {
-    for (TemplateFiller::Syntax syntax : {TemplateFiller::Markup, TemplateFiller::StyleSheet,
-                                          TemplateFiller::Script}) {
+    for (TemplateFiller::Syntax syntax :
+         {TemplateFiller::Markup, TemplateFiller::StyleSheet, TemplateFiller::Script}) {
         Project project("{{project.screenWidth}} {{screen.id}}", m_dir.GetPath(), 272, 480);
         Screen* screen = project.AddScreen(wxString());
         TemplateFiller filler(&project);
@@ -172,17 +173,24 @@ TEST_F(TemplateFillerTest, PlaceholdersThroughTheFillsOfAFragment)
         // Unknown keys, and keys that are close to known ones.
         {"Demo", "t", "{{project.nam}} {{project.name2}} {{xproject.name}} {{projectXname}}",
          "{{project.nam}} {{project.name2}} {{xproject.name}} Demo"},
-        {"Demo", "t", "{{shape}} {{ shape }} {{shapes}} {{shape.}}", "{{shape}} {{ shape }} {{shapes}} {{shape.}}"},
+        {"Demo", "t", "{{shape}} {{ shape }} {{shapes}} {{shape.}}",
+         "{{shape}} {{ shape }} {{shapes}} {{shape.}}"},
         {"Demo", "t", "{{screen.diagramManager}} {{event.newScreenId}} {{event.oldPath}}",
          "{{screen.diagramManager}} {{event.newScreenId}} {{event.oldPath}}"},
         // Blanks, line breaks and letters.
-        {"Demo", "t", "{{\r\nproject.name\r\n}}|{{\x0b\x0cproject.name\t}}|{{project\nname}}", "Demo|Demo|Demo"},
+        {"Demo", "t", "{{\r\nproject.name\r\n}}|{{\x0b\x0cproject.name\t}}|{{project\nname}}",
+         "Demo|Demo|Demo"},
         {"Demo", "t", "{{\xc2\xa0project.name}} {{project.name\xe2\x80\x83}}",
          "{{\xc2\xa0project.name}} {{project.name\xe2\x80\x83}}"},
-        {"Demo", "t", "{{PROJECT.NAME}} {{Shape\xc3\xa9Id}} {{\xc5\xbf" "creen.name}}",
+        {"Demo", "t",
+         "{{PROJECT.NAME}} {{Shape\xc3\xa9Id}} {{\xc5\xbf"
+         "creen.name}}",
          "Demo @H Screen 1"},
-        {"Demo", "t", "{{screen.bac\xe2\x84\xaagroundColor}} {{screen.\xc4\xb0" "d}}",
-         "#FF8000 {{screen.\xc4\xb0" "d}}"},
+        {"Demo", "t",
+         "{{screen.bac\xe2\x84\xaagroundColor}} {{screen.\xc4\xb0"
+         "d}}",
+         "#FF8000 {{screen.\xc4\xb0"
+         "d}}"},
         // Repeated, adjacent, and empty values.
         {"Demo", "t", "{{shape.top}}{{shape.top}} {{shape.top}}{{shape.left}}", "44 43"},
         {"Demo", "", "[{{shape.text}}]", "[]"},
@@ -279,17 +287,33 @@ TEST_F(TemplateFillerTest, OneScanGivesWhatThePatternsGive)
 {
     const PatternReference reference;
     const TemplateFiller::Key keys[] = {
-        TemplateFiller::ProjectName, TemplateFiller::ScreenId,   TemplateFiller::ScreenName,
-        TemplateFiller::ShapeFragment, TemplateFiller::ShapeId,  TemplateFiller::ShapeTop,
-        TemplateFiller::ShapeLeft, TemplateFiller::EventNewScreenId,
+        TemplateFiller::ProjectName,   TemplateFiller::ScreenId,         TemplateFiller::ScreenName,
+        TemplateFiller::ShapeFragment, TemplateFiller::ShapeId,          TemplateFiller::ShapeTop,
+        TemplateFiller::ShapeLeft,     TemplateFiller::EventNewScreenId,
     };
     const char* const pieces[] = {
-        "{{", "{{", "{", "}}", "}}", "}", " ", "\n", "\t", "\xc2\xa0", "x", ".", "_", "&", "\\1",
-        "\xc5\xbf", "\xe2\x84\xaa", "shape", "screen", "name", "id", "top",
+        "{{",           "{{",       "{",      "}}",   "}}", "}",   " ",   "\n",
+        "\t",           "\xc2\xa0", "x",      ".",    "_",  "&",   "\\1", "\xc5\xbf",
+        "\xe2\x84\xaa", "shape",    "screen", "name", "id", "top",
     };
     const char* const values[] = {
-        "", " ", "7", "a&b\\1", "shape", "screen.name", "project.name", "{{", "}}", "{{shape.top}}",
-        "{{ screen.id", "}}{{", ".", "{", "x", "shape.left", "shape.top}}",
+        "",
+        " ",
+        "7",
+        "a&b\\1",
+        "shape",
+        "screen.name",
+        "project.name",
+        "{{",
+        "}}",
+        "{{shape.top}}",
+        "{{ screen.id",
+        "}}{{",
+        ".",
+        "{",
+        "x",
+        "shape.left",
+        "shape.top}}",
     };
     std::mt19937 random(20261216);
     auto pick = [&random](size_t count) {
@@ -310,14 +334,14 @@ TEST_F(TemplateFillerTest, OneScanGivesWhatThePatternsGive)
                         key[i] = "_{} "[pick(4)];
                 }
                 text += pick(2) == 0 ? key : "{{" + key + (pick(2) == 0 ? " }}" : "}}");
-            }
-            else {
+            } else {
                 text += wxString::FromUTF8(pieces[pick(WXSIZEOF(pieces))]);
             }
         }
         TemplateFiller::Values fill;
         for (size_t count = 1 + pick(5); count > 0; --count)
-            fill.Add(keys[pick(WXSIZEOF(keys))], wxString::FromUTF8(values[pick(WXSIZEOF(values))]));
+            fill.Add(keys[pick(WXSIZEOF(keys))],
+                     wxString::FromUTF8(values[pick(WXSIZEOF(values))]));
 
         const wxString expected = reference.Filled(text, fill);
         const wxString filled = m_filler.Filled(text, fill);
@@ -325,7 +349,8 @@ TEST_F(TemplateFillerTest, OneScanGivesWhatThePatternsGive)
             ++differences;
             wxString list;
             for (size_t index = 0; index < fill.GetCount(); ++index)
-                list << TemplateFiller::KeyNames[fill.GetKey(index)] << "=\"" << fill.GetValue(index) << "\" ";
+                list << TemplateFiller::KeyNames[fill.GetKey(index)] << "=\""
+                     << fill.GetValue(index) << "\" ";
             ADD_FAILURE() << "text \"" << text << "\" with " << list << ": \"" << filled
                           << "\", the patterns give \"" << expected << "\"";
         }
@@ -368,8 +393,8 @@ TEST_F(TemplateFillerTest, PositionsAndSizesAreTruncatedTowardZero)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TemplateFiller::TruncateCoordinate(c.value), c.expected) << c.value;
-    for (int number : {0, 7, -7, 120, 1000000, std::numeric_limits<int>::max(),
-                       std::numeric_limits<int>::min()})
+    for (int number :
+         {0, 7, -7, 120, 1000000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
         EXPECT_EQ(TemplateFiller::FormatNumber(number), wxString::Format("%i", number));
 
     BitmapShape* parent = AddBitmap(m_screen, 100.7, 50.2, wxString());
@@ -405,8 +430,9 @@ TEST_F(TemplateFillerTest, FontWords)
     TextShape* shape = AddText(m_screen, 0, 0, "t");
     for (const auto& c : cases) {
         shape->SetFont(wxFont(c.info));
-        EXPECT_EQ(FillText(shape, "{{shape.fontStyle}} {{shape.fontWeight}} {{shape.fontUnderlined}}"),
-                  c.expected);
+        EXPECT_EQ(
+            FillText(shape, "{{shape.fontStyle}} {{shape.fontWeight}} {{shape.fontUnderlined}}"),
+            c.expected);
     }
 }
 
@@ -434,8 +460,9 @@ TEST_F(TemplateFillerTest, TextAndButtonValues)
     wxString defaults = "{{shape.fontSize}}|{{shape.fontColor}}|";
     m_filler.FillButton(defaults, bare, HtmlGenerator::FontStyleNames,
                         HtmlGenerator::FontWeightNames, HtmlGenerator::TextDecorationNames);
-    EXPECT_EQ(defaults, wxString::Format("%i||",
-                                         wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize()));
+    EXPECT_EQ(
+        defaults,
+        wxString::Format("%i||", wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize()));
 }
 
 TEST_F(TemplateFillerTest, ScreenValuesAndColours)
@@ -524,7 +551,8 @@ TEST_F(TemplateFillerTest, PictureNamesAreEncodedForAUrl)
             wxString text = "{{shape.path}}|{{event.newPath}}|{{event.oldPath}}";
             m_filler.FillBitmapPath(text, shape);
             m_filler.FillBitmapChangeEvent(text, event);
-            EXPECT_EQ(text, wxString::Format("%s|%s|%s", c.expected, c.expected, c.expected)) << c.text;
+            EXPECT_EQ(text, wxString::Format("%s|%s|%s", c.expected, c.expected, c.expected))
+                << c.text;
         }
     }
 }

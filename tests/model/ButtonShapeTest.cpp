@@ -88,7 +88,8 @@ TEST_F(ButtonShapeTest, ZoomAndResizeRenewTheButtonFromTheModel)
 TEST_F(ButtonShapeTest, AttachedButtonGivesItsValuesToTheModel)
 {
     ButtonShape* shape = AddShape(new ButtonShape(), 10, 10);
-    wxButton* button = new wxButton(m_canvas, wxID_ANY, "Button", wxDefaultPosition, wxSize(100, 50));
+    wxButton* button =
+        new wxButton(m_canvas, wxID_ANY, "Button", wxDefaultPosition, wxSize(100, 50));
     shape->SetControlOffset(0);
     shape->SetControl(button, false);
     shape->SetProcessEvents(ControlShape::KeyToCanvas | ControlShape::MouseToCanvas);

@@ -15,9 +15,7 @@
 class EventCounter : public wxEvtHandler
 {
 public:
-    EventCounter(wxWindow* window, wxEventType type)
-        : m_window(window)
-        , m_type(type)
+    EventCounter(wxWindow* window, wxEventType type) : m_window(window), m_type(type)
     {
         m_window->Bind(m_type, &EventCounter::OnEvent, this);
     }
@@ -52,7 +50,8 @@ protected:
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "canvas", wxDefaultPosition, wxSize(640, 480));
         wxPanel* panel = new wxPanel(m_frame);
-        m_canvas = new wxSFShapeCanvas(&m_manager, panel, wxID_ANY, wxPoint(0, 0), wxSize(480, 272));
+        m_canvas =
+            new wxSFShapeCanvas(&m_manager, panel, wxID_ANY, wxPoint(0, 0), wxSize(480, 272));
         m_frame->Show();
         PumpEvents();
     }

@@ -129,10 +129,8 @@ TEST_F(ControlShapeTest, DragEndKeepsTheShapeOnTheScreenAndRestoresTheCanvasStyl
         double x, y, width;
         wxRealPoint expected;
     } cases[] = {
-        {-10, 20, 100, wxRealPoint(0, 20)},
-        {20, -5, 100, wxRealPoint(20, 0)},
-        {400, 20, 100, wxRealPoint(380, 20)},
-        {10, 250, 100, wxRealPoint(10, 222)},
+        {-10, 20, 100, wxRealPoint(0, 20)},   {20, -5, 100, wxRealPoint(20, 0)},
+        {400, 20, 100, wxRealPoint(380, 20)}, {10, 250, 100, wxRealPoint(10, 222)},
         {10, 10, 600, wxRealPoint(-120, 10)},
     };
     ControlShape* shape = AddWithControl();
@@ -192,12 +190,15 @@ TEST_F(ControlShapeTest, OwnFillComesBackWithTheControlAfterAnySequence)
     shape->OnBeginHandle(handle);
     shape->OnEndHandle(handle);
     EXPECT_EQ(shape->GetControl(), nullptr);
-    EXPECT_EQ(Text(shape->GetFill()), Text(shape->GetModificationFill())) << "zoomed without control";
+    EXPECT_EQ(Text(shape->GetFill()), Text(shape->GetModificationFill()))
+        << "zoomed without control";
 
     // Stored while zoomed (undo state, clipboard, file): the shape's own fill.
     wxString xml;
     ASSERT_TRUE(m_manager.SerializeToString(xml));
-    EXPECT_NE(xml.Find("<property name=\"fill\" type=\"brush\">" + ownFill + "</property>"), wxNOT_FOUND) << xml;
+    EXPECT_NE(xml.Find("<property name=\"fill\" type=\"brush\">" + ownFill + "</property>"),
+              wxNOT_FOUND)
+        << xml;
 
     Zoom(shape, 1.0);
     ASSERT_NE(shape->GetControl(), nullptr);
@@ -273,7 +274,8 @@ TEST_F(ControlShapeTest, DrawnIntoAnImageItLeavesNoMark)
     int marked = 0;
     for (int y = 0; y < image.GetHeight(); ++y) {
         for (int x = 0; x < image.GetWidth(); ++x) {
-            marked += image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255;
+            marked += image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 ||
+                      image.GetBlue(x, y) != 255;
         }
     }
     EXPECT_EQ(marked, 0);

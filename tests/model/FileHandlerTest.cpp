@@ -72,28 +72,35 @@ wxString Summarize(xsSerializable* parent, int depth = 0)
             continue;
         }
         out << wxString(' ', 2 * depth) << shape->GetClassInfo()->GetClassName();
-        out << wxString::Format(" (%g,%g)", shape->GetRelativePosition().x, shape->GetRelativePosition().y);
+        out << wxString::Format(" (%g,%g)", shape->GetRelativePosition().x,
+                                shape->GetRelativePosition().y);
         if (wxSFRectShape* rect = dynamic_cast<wxSFRectShape*>(shape)) {
             out << wxString::Format(" %gx%g", rect->GetRectSize().x, rect->GetRectSize().y);
         }
         if (BitmapShape* bitmap = dynamic_cast<BitmapShape*>(shape)) {
-            out << " path=" << bitmap->GetBitmapPath() << (bitmap->IsPictureLoaded() ? " loaded" : " missing");
+            out << " path=" << bitmap->GetBitmapPath()
+                << (bitmap->IsPictureLoaded() ? " loaded" : " missing");
         }
         if (TextShape* text = dynamic_cast<TextShape*>(shape)) {
-            out << " text=" << text->GetText() << " font=" << xsFontPropIO::ToString(text->GetFont())
+            out << " text=" << text->GetText()
+                << " font=" << xsFontPropIO::ToString(text->GetFont())
                 << " colour=" << xsColourPropIO::ToString(text->GetTextColour());
         }
         if (ButtonShape* button = dynamic_cast<ButtonShape*>(shape)) {
-            out << " text=" << button->GetText() << " font=" << xsFontPropIO::ToString(button->GetFont())
+            out << " text=" << button->GetText()
+                << " font=" << xsFontPropIO::ToString(button->GetFont())
                 << " colour=" << xsColourPropIO::ToString(button->GetColour());
         }
         if (CommonShapeData* data = ShapeDataOf(shape)) {
             out << " name=" << data->GetName();
-            if (ScreenChangeEvent* event = dynamic_cast<ScreenChangeEvent*>(data->GetFirstChild())) {
+            if (ScreenChangeEvent* event =
+                    dynamic_cast<ScreenChangeEvent*>(data->GetFirstChild())) {
                 out << " -> screen " << event->GetNewScreenId();
             }
-            if (BitmapChangeEvent* event = dynamic_cast<BitmapChangeEvent*>(data->GetFirstChild())) {
-                out << " -> picture " << event->GetOldBitmapPath() << " => " << event->GetNewBitmapPath();
+            if (BitmapChangeEvent* event =
+                    dynamic_cast<BitmapChangeEvent*>(data->GetFirstChild())) {
+                out << " -> picture " << event->GetOldBitmapPath() << " => "
+                    << event->GetNewBitmapPath();
             }
         }
         out << "\n" << Summarize(shape, depth + 1);
@@ -107,7 +114,8 @@ Screen* ScreenAt(Project* project, size_t index)
 }
 
 template <class T>
-T* Add(wxSFDiagramManager* manager, T* shape, xsSerializable* parent, int x, int y, const wxString& name)
+T* Add(wxSFDiagramManager* manager, T* shape, xsSerializable* parent, int x, int y,
+       const wxString& name)
 {
     manager->AddShape(shape, parent, wxPoint(x, y), sfINITIALIZE, sfDONT_SAVE_STATE);
     shape->AddChild(new CommonShapeData(name));
@@ -124,7 +132,8 @@ void NormalizeAlignments(wxXmlNode* node)
         if (child->GetName() == "property" && (name == "halign" || name == "valign")) {
             long long value = 0;
             child->GetNodeContent().ToLongLong(&value);
-            const int alignment = static_cast<int>(static_cast<unsigned long long>(value) & 0xffffffffu);
+            const int alignment =
+                static_cast<int>(static_cast<unsigned long long>(value) & 0xffffffffu);
             if (alignment == 0) {
                 node->RemoveChild(child);
                 delete child;
@@ -155,7 +164,8 @@ wxString CompareElements(const wxXmlNode* expected, const wxXmlNode* actual, con
     const wxXmlAttribute* b = actual->GetAttributes();
     for (; a && b; a = a->GetNext(), b = b->GetNext()) {
         if (a->GetName() != b->GetName() || a->GetValue() != b->GetValue()) {
-            return here + ": attribute " + a->GetName() + "=" + a->GetValue() + " != " + b->GetName() + "=" + b->GetValue();
+            return here + ": attribute " + a->GetName() + "=" + a->GetValue() +
+                   " != " + b->GetName() + "=" + b->GetValue();
         }
     }
     if (a || b) {
@@ -188,7 +198,8 @@ Project* BuildSaveProject(const wxString& directory)
     project->AddScreen("Menu page");
     Screen* big = project->AddScreen("Big");
     for (int i = 0; i < 40; ++i) {
-        Add(big->GetDiagramManager(), new TextShape(), nullptr, i, i, wxString::Format("Text %d", i));
+        Add(big->GetDiagramManager(), new TextShape(), nullptr, i, i,
+            wxString::Format("Text %d", i));
     }
     return project;
 }
@@ -214,9 +225,12 @@ protected:
         EXPECT_TRUE(WritePicture(directory + "/img/pressed.png", 64, 32));
         EXPECT_TRUE(WritePicture(m_dir.Path("shared.png"), 16, 16));
 
-        Project* project = new Project(wxString::FromUTF8("Gr\xC3\xB6\xC3\x9F" "e"), directory, 272, 480);
+        Project* project = new Project(wxString::FromUTF8("Gr\xC3\xB6\xC3\x9F"
+                                                          "e"),
+                                       directory, 272, 480);
         Screen* overview = project->AddScreen(wxEmptyString);
-        overview->SetName(wxString::FromUTF8("\xC3\x9C" "bersicht"));
+        overview->SetName(wxString::FromUTF8("\xC3\x9C"
+                                             "bersicht"));
         overview->SetBackgroundColour(wxColour(30, 144, 255));
         Screen* menu = project->AddScreen("Menu page");
         project->AddScreen(wxEmptyString);
@@ -240,7 +254,9 @@ protected:
         toMenu->SetNewScreenId(menu->GetScreenId());
         ShapeDataOf(title)->AddChild(toMenu);
 
-        ButtonShape* button = Add(manager, new ButtonShape(), nullptr, 100, 100, wxString::FromUTF8("Zur\xC3\xBC" "ck \xE2\x9C\x93"));
+        ButtonShape* button = Add(manager, new ButtonShape(), nullptr, 100, 100,
+                                  wxString::FromUTF8("Zur\xC3\xBC"
+                                                     "ck \xE2\x9C\x93"));
         button->SetRectSize(120, 40);
         button->SetText("Go to menu");
         button->SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL));
@@ -267,9 +283,11 @@ TEST_F(FileHandlerTest, SavedProjectLoadsBackObjectByObject)
     ASSERT_TRUE(handler.SaveProject());
     EXPECT_FALSE(project->IsModified());
 
-    const wxString projectFile = m_dir.Path(wxString::FromUTF8("project/Gr\xC3\xB6\xC3\x9F" "e.Mirvalo"));
+    const wxString projectFile = m_dir.Path(wxString::FromUTF8("project/Gr\xC3\xB6\xC3\x9F"
+                                                               "e.Mirvalo"));
     EXPECT_TRUE(wxFileExists(projectFile));
-    EXPECT_TRUE(wxFileExists(m_dir.Path(wxString::FromUTF8("project/\xC3\x9C" "bersicht-1.screen"))));
+    EXPECT_TRUE(wxFileExists(m_dir.Path(wxString::FromUTF8("project/\xC3\x9C"
+                                                           "bersicht-1.screen"))));
     EXPECT_TRUE(wxFileExists(m_dir.Path("project/Menu_page-2.screen")));
     EXPECT_TRUE(wxFileExists(m_dir.Path("project/Screen_3-3.screen")));
 
@@ -288,16 +306,20 @@ TEST_F(FileHandlerTest, SavedProjectLoadsBackObjectByObject)
     EXPECT_EQ(Screen::IdCounter, 3);
     EXPECT_EQ(DescribeTree(reader.GetRootItem()), projectTree);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(DescribeTree(ScreenAt(loaded, i)->GetDiagramManager()->GetRootItem()), screenTrees[i])
+        EXPECT_EQ(DescribeTree(ScreenAt(loaded, i)->GetDiagramManager()->GetRootItem()),
+                  screenTrees[i])
             << "screen " << i;
     }
 
     const wxString sep = wxFileName::GetPathSeparator();
     EXPECT_EQ(Summarize(ScreenAt(loaded, 1)->GetDiagramManager()->GetRootItem()),
-              "BitmapShape (0,0) 32x32 path=.." + sep + "shared.png loaded name=Shared\n"
-              "BitmapShape (50,50) 100x50 path= missing name=No picture\n"
-              "TextShape (10,80) 100x50 text= font=" + xsFontPropIO::ToString(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL)) +
-              " colour=0,0,0,255 name=Empty\n");
+              "BitmapShape (0,0) 32x32 path=.." + sep +
+                  "shared.png loaded name=Shared\n"
+                  "BitmapShape (50,50) 100x50 path= missing name=No picture\n"
+                  "TextShape (10,80) 100x50 text= font=" +
+                  xsFontPropIO::ToString(
+                      wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL)) +
+                  " colour=0,0,0,255 name=Empty\n");
 
     // Saved again unchanged, every file comes out the same.
     TempDir again;
@@ -305,7 +327,8 @@ TEST_F(FileHandlerTest, SavedProjectLoadsBackObjectByObject)
     loaded->SetDirectory(again.GetPath());
     ASSERT_TRUE(reader.SaveProject());
     EXPECT_EQ(again.ReadFile(again.Path("Menu_page-2.screen")), first);
-    EXPECT_EQ(again.ReadFile(again.Path(wxString::FromUTF8("Gr\xC3\xB6\xC3\x9F" "e.Mirvalo"))),
+    EXPECT_EQ(again.ReadFile(again.Path(wxString::FromUTF8("Gr\xC3\xB6\xC3\x9F"
+                                                           "e.Mirvalo"))),
               m_dir.ReadFile(projectFile));
 }
 
@@ -332,16 +355,26 @@ TEST_F(FileHandlerTest, ReferenceProjectLoadsIntoItsTree)
         wxColour colour;
         wxString shapes;
     } expected[] = {
-        {1, wxString::FromUTF8("\xC3\x9C" "bersicht"), wxColour(30, 144, 255),
-         "BitmapShape (10,20) 64x32 path=img/logo.png loaded name=Logo -> picture img/logo.png => img/logo_pressed.png\n"
+        {1,
+         wxString::FromUTF8("\xC3\x9C"
+                            "bersicht"),
+         wxColour(30, 144, 255),
+         "BitmapShape (10,20) 64x32 path=img/logo.png loaded name=Logo -> picture img/logo.png => "
+         "img/logo_pressed.png\n"
          "  TextShape (4,8) 40x14 text=Caption font=Sans 12 colour=0,0,0,255 name=Nested caption\n"
-         "TextShape (100,20) 220x20 text=Fish & Chips <b> \"quoted\" 'apos' > end font=Sans Bold 14 colour=200,30,30,255 "
+         "TextShape (100,20) 220x20 text=Fish & Chips <b> \"quoted\" 'apos' > end font=Sans Bold "
+         "14 colour=200,30,30,255 "
          "name=Title & <name> \"x\" -> screen 2\n"
-         "ButtonShape (100,100) 100x50 text=Go to menu font=Sans 9 colour=0,0,128,255 name=Button shape -> screen 3\n"},
+         "ButtonShape (100,100) 100x50 text=Go to menu font=Sans 9 colour=0,0,128,255 name=Button "
+         "shape -> screen 3\n"},
         {2, "Menu page", wxColour(0, 0, 0),
-         "BitmapShape (0,0) 128x64 path=img/logo_pressed.png loaded name=Bitmap shape -> screen 1\n" +
-             wxString::FromUTF8("TextShape (10,80) 150x16 text=Zur\xC3\xBC" "ck zur \xC3\x9C" "bersicht font=Sans 12 colour=0,0,0,255 name=Text shape\n") +
-             "ButtonShape (300,200) 100x50 text=Back font=Sans Italic 12 colour=255,255,255,255 name=Button shape\n"},
+         "BitmapShape (0,0) 128x64 path=img/logo_pressed.png loaded name=Bitmap shape -> screen "
+         "1\n" +
+             wxString::FromUTF8("TextShape (10,80) 150x16 text=Zur\xC3\xBC"
+                                "ck zur \xC3\x9C"
+                                "bersicht font=Sans 12 colour=0,0,0,255 name=Text shape\n") +
+             "ButtonShape (300,200) 100x50 text=Back font=Sans Italic 12 colour=255,255,255,255 "
+             "name=Button shape\n"},
         {3, "Screen 3", wxColour(0, 0, 0), ""},
     };
     for (size_t i = 0; i < 3; ++i) {
@@ -362,8 +395,10 @@ TEST_F(FileHandlerTest, ReferenceProjectSavesBackElementByElement)
     ASSERT_NE(handler.LoadProject(copy + "/Demo.Mirvalo"), nullptr);
     ASSERT_TRUE(handler.SaveProject());
 
-    const char* const files[] = {"Demo.Mirvalo", "\xC3\x9C" "bersicht-1.screen", "Menu_page-2.screen",
-                                 "Screen_3-3.screen"};
+    const char* const files[] = {"Demo.Mirvalo",
+                                 "\xC3\x9C"
+                                 "bersicht-1.screen",
+                                 "Menu_page-2.screen", "Screen_3-3.screen"};
     for (const char* file : files) {
         const wxString name = wxString::FromUTF8(file);
         SCOPED_TRACE(name);
@@ -399,9 +434,10 @@ TEST_F(FileHandlerTest, EveryFileIsWrittenBeforeAnyGoesIntoPlace)
         }
     }
     close(watch);
-    const std::vector<std::string> expected = {"written", "written", "written", "written",
+    const std::vector<std::string> expected = {"written",           "written",
+                                               "written",           "written",
                                                "Screen_1-1.screen", "Menu_page-4.screen",
-                                               "Big-5.screen", "Demo.Mirvalo"};
+                                               "Big-5.screen",      "Demo.Mirvalo"};
     EXPECT_EQ(events, expected);
 }
 
@@ -410,7 +446,13 @@ TEST_F(FileHandlerTest, EveryFileIsWrittenBeforeAnyGoesIntoPlace)
 // save goes through.
 TEST_F(FileHandlerTest, AFailedSaveChangesNoFileAndSaysWhichFileFailedAndWhy)
 {
-    enum class Cause { FolderInPlace, ReadOnlyScreen, ReadOnlyProject, FullDisk };
+    enum class Cause
+    {
+        FolderInPlace,
+        ReadOnlyScreen,
+        ReadOnlyProject,
+        FullDisk
+    };
     const struct
     {
         const char* what;
@@ -418,9 +460,12 @@ TEST_F(FileHandlerTest, AFailedSaveChangesNoFileAndSaysWhichFileFailedAndWhy)
         const char* file;
         const char* reason;
     } cases[] = {
-        {"a folder where a screen file goes", Cause::FolderInPlace, "Menu_page-4.screen", "Is a directory"},
-        {"a screen file without write permission", Cause::ReadOnlyScreen, "Menu_page-4.screen", "Permission denied"},
-        {"a project file without write permission", Cause::ReadOnlyProject, "Demo.Mirvalo", "Permission denied"},
+        {"a folder where a screen file goes", Cause::FolderInPlace, "Menu_page-4.screen",
+         "Is a directory"},
+        {"a screen file without write permission", Cause::ReadOnlyScreen, "Menu_page-4.screen",
+         "Permission denied"},
+        {"a project file without write permission", Cause::ReadOnlyProject, "Demo.Mirvalo",
+         "Permission denied"},
         {"the disk fills at the third screen", Cause::FullDisk, "Big-5.screen", "File too large"},
     };
     for (const auto& c : cases) {
@@ -453,8 +498,7 @@ TEST_F(FileHandlerTest, AFailedSaveChangesNoFileAndSaysWhichFileFailedAndWhy)
             readOnly = std::make_unique<ReadOnlyFolder>(dir.Path(c.file));
             ASSERT_TRUE(readOnly->IsOk());
             break;
-        case Cause::FullDisk:
-            break;
+        case Cause::FullDisk: break;
         }
         const auto before = FolderEntries(dir.GetPath());
         if (c.cause == Cause::FullDisk) {
@@ -462,7 +506,11 @@ TEST_F(FileHandlerTest, AFailedSaveChangesNoFileAndSaysWhichFileFailedAndWhy)
             const size_t big = dir.ReadFile(dir.Path("Big-5.screen")).size();
             ASSERT_LT(2 * dir.ReadFile(dir.Path("Menu_page-4.screen")).size(), big);
             ASSERT_TRUE(RunWithFileSizeLimit(
-                big / 2, [&handler]() { return handler.SaveProject() ? std::string("saved") : std::string(handler.GetError().utf8_str()); },
+                big / 2,
+                [&handler]() {
+                    return handler.SaveProject() ? std::string("saved")
+                                                 : std::string(handler.GetError().utf8_str());
+                },
                 &error));
             saved = false;
         } else {
@@ -490,8 +538,8 @@ TEST_F(FileHandlerTest, AFailedSaveChangesNoFileAndSaysWhichFileFailedAndWhy)
         EXPECT_TRUE(handler.GetError().empty());
         EXPECT_FALSE(project->IsModified());
         const auto after = FolderEntries(dir.GetPath());
-        const std::vector<std::string> files = {"Big-5.screen", "Demo.Mirvalo", "Menu_page-4.screen",
-                                                "Screen_1-1.screen"};
+        const std::vector<std::string> files = {"Big-5.screen", "Demo.Mirvalo",
+                                                "Menu_page-4.screen", "Screen_1-1.screen"};
         EXPECT_EQ(FolderNames(dir.GetPath()), files);
         for (const std::string& file : files) {
             EXPECT_NE(after.at(file), before.at(file)) << file << " is new";
@@ -512,7 +560,9 @@ TEST_F(FileHandlerTest, SaveWritesThroughLinksAndRemovesWhatAKilledSaveLeft)
     ASSERT_TRUE(m_dir.WriteFile("store/Demo.Mirvalo", "old"));
     ASSERT_EQ(chmod(m_dir.Path("store/Demo.Mirvalo").fn_str(), 0600), 0);
     ASSERT_EQ(symlink("../store/Demo.Mirvalo", m_dir.Path("project/Demo.Mirvalo").fn_str()), 0);
-    ASSERT_EQ(symlink(m_dir.Path("store/menu.xml").fn_str(), m_dir.Path("project/Menu_page-4.screen").fn_str()), 0);
+    ASSERT_EQ(symlink(m_dir.Path("store/menu.xml").fn_str(),
+                      m_dir.Path("project/Menu_page-4.screen").fn_str()),
+              0);
 
     // A process id that no process has now.
     long gone = 4194000;
@@ -521,9 +571,11 @@ TEST_F(FileHandlerTest, SaveWritesThroughLinksAndRemovesWhatAKilledSaveLeft)
     }
     // Beside the files that were being written: a linked file's temporary lies beside the
     // file the link leads to.
-    ASSERT_TRUE(m_dir.WriteFile("project/.Screen_1-1.screen." + std::to_string(gone) + ".1.tmp", "<chart"));
+    ASSERT_TRUE(
+        m_dir.WriteFile("project/.Screen_1-1.screen." + std::to_string(gone) + ".1.tmp", "<chart"));
     ASSERT_TRUE(m_dir.WriteFile("store/.Demo.Mirvalo." + std::to_string(gone) + ".2.tmp", "<Mirv"));
-    ASSERT_TRUE(m_dir.WriteFile("project/.Other.Mirvalo." + std::to_string(gone) + ".1.tmp", "kept"));
+    ASSERT_TRUE(
+        m_dir.WriteFile("project/.Other.Mirvalo." + std::to_string(gone) + ".1.tmp", "kept"));
     ASSERT_TRUE(m_dir.WriteFile("project/.hidden", "kept"));
 
     ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
@@ -532,8 +584,11 @@ TEST_F(FileHandlerTest, SaveWritesThroughLinksAndRemovesWhatAKilledSaveLeft)
     EXPECT_NE(m_dir.ReadFile(m_dir.Path("store/Demo.Mirvalo")).find("<Mirvalo"), std::string::npos);
     EXPECT_NE(m_dir.ReadFile(m_dir.Path("store/menu.xml")).find("<chart"), std::string::npos);
     EXPECT_EQ(ModeOf(m_dir.Path("store/Demo.Mirvalo")), 0600u);
-    const std::vector<std::string> names = {".Other.Mirvalo." + std::to_string(gone) + ".1.tmp", ".hidden",
-                                            "Big-5.screen", "Demo.Mirvalo", "Menu_page-4.screen",
+    const std::vector<std::string> names = {".Other.Mirvalo." + std::to_string(gone) + ".1.tmp",
+                                            ".hidden",
+                                            "Big-5.screen",
+                                            "Demo.Mirvalo",
+                                            "Menu_page-4.screen",
                                             "Screen_1-1.screen"};
     EXPECT_EQ(FolderNames(m_dir.Path("project")), names);
     const std::vector<std::string> stored = {"Demo.Mirvalo", "menu.xml"};
@@ -552,7 +607,9 @@ TEST_F(FileHandlerTest, FindsTheFilesOfAProjectInAFolder)
         const char* found;
     } cases[] = {
         {"an empty folder", {}, ""},
-        {"other files and folders", {"notes.txt", "html/index.html", "Demo.Mirvalo.bak", ".Demo.Mirvalo.1.1.tmp"}, ""},
+        {"other files and folders",
+         {"notes.txt", "html/index.html", "Demo.Mirvalo.bak", ".Demo.Mirvalo.1.1.tmp"},
+         ""},
         {"a project file", {"notes.txt", "Demo.Mirvalo"}, "Demo.Mirvalo"},
         {"screen files only", {"Menu-2.screen", "notes.txt"}, "Menu-2.screen"},
     };
@@ -637,7 +694,8 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
         const char* error;   // the file that failed, and why
     } cases[] = {
         {"no project file", "", EmptyChart, "P.Mirvalo: No such file or directory"},
-        {"a picture renamed", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), EmptyChart, "P.Mirvalo: Not a Mirvalo project file"},
+        {"a picture renamed", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), EmptyChart,
+         "P.Mirvalo: Not a Mirvalo project file"},
         {"empty project file", " ", EmptyChart, "P.Mirvalo: Not a Mirvalo project file"},
         {"malformed project file", "<Mirvalo owner=\"\" version=\"0.1\">\n\n<object", EmptyChart,
          "P.Mirvalo: Malformed XML at line 3"},
@@ -653,7 +711,8 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
          EmptyChart, "P.Mirvalo: Holds an object of a class the reader does not know: \"Unknown\""},
         {"missing screen file", projectOnly, nullptr, "S-1.screen: No such file or directory"},
         {"empty screen file", projectOnly, "", "S-1.screen: Not a screen file"},
-        {"malformed screen file", projectOnly, "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object",
+        {"malformed screen file", projectOnly,
+         "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object",
          "S-1.screen: Malformed XML at line 1"},
         {"screen file of another kind", projectOnly, "<Mirvalo owner=\"\" version=\"0.1\"/>",
          "S-1.screen: Not a screen file"},

@@ -41,8 +41,7 @@ TEST(FileTransaction, ReplacesEveryFileOnlyOnCommitAndKeepsTheirModes)
     EXPECT_FALSE(wxFileExists(dir.Path("b.screen")));
     EXPECT_FALSE(wxFileExists(dir.Path("copy.png")));
     for (const std::string& name : FolderNames(dir.GetPath())) {
-        EXPECT_TRUE(name == "a.screen" || name == "source.png" || name[0] == '.')
-            << name;
+        EXPECT_TRUE(name == "a.screen" || name == "source.png" || name[0] == '.') << name;
     }
 
     ASSERT_TRUE(transaction.Commit()) << transaction.GetError();
@@ -93,11 +92,15 @@ TEST(FileTransaction, RefusesTargetsThatCannotBeReplaced)
         wxString path;
         const char* reason;
     } cases[] = {
-        {"a file without write permission", dir.Path("locked/read-only.screen"), "Permission denied"},
-        {"a file of mode 0444, even for the superuser", dir.Path("mode0444.screen"), "Permission denied"},
+        {"a file without write permission", dir.Path("locked/read-only.screen"),
+         "Permission denied"},
+        {"a file of mode 0444, even for the superuser", dir.Path("mode0444.screen"),
+         "Permission denied"},
         {"a folder", dir.Path("folder.screen"), "Is a directory"},
-        {"a new file in a read-only folder", dir.Path("readonly-folder/new.screen"), "Permission denied"},
-        {"a file in a read-only folder", dir.Path("readonly-folder/old.screen"), "Permission denied"},
+        {"a new file in a read-only folder", dir.Path("readonly-folder/new.screen"),
+         "Permission denied"},
+        {"a file in a read-only folder", dir.Path("readonly-folder/old.screen"),
+         "Permission denied"},
         {"a file in a missing folder", dir.Path("missing/new.screen"), "No such file or directory"},
     };
     for (const auto& c : cases) {
@@ -113,7 +116,8 @@ TEST(FileTransaction, RefusesTargetsThatCannotBeReplaced)
     EXPECT_EQ(dir.ReadFile(dir.Path("readonly-folder/old.screen")), "kept");
     const std::vector<std::string> locked = {"read-only.screen"};
     EXPECT_EQ(FolderNames(dir.Path("locked")), locked);
-    const std::vector<std::string> top = {"folder.screen", "locked", "mode0444.screen", "readonly-folder"};
+    const std::vector<std::string> top = {"folder.screen", "locked", "mode0444.screen",
+                                          "readonly-folder"};
     EXPECT_EQ(FolderNames(dir.GetPath()), top);
 }
 
@@ -126,7 +130,8 @@ TEST(FileTransaction, WritesThroughSymbolicLinks)
     // A relative link into another folder, a chain of two links, and a link to a file that
     // is still to be made.
     ASSERT_TRUE(MakeLink("../store/real.screen", dir.Path("project/linked.screen")));
-    ASSERT_TRUE(MakeLink(dir.Path("project/linked.screen").ToStdString(), dir.Path("project/chain.Mirvalo")));
+    ASSERT_TRUE(MakeLink(dir.Path("project/linked.screen").ToStdString(),
+                         dir.Path("project/chain.Mirvalo")));
     ASSERT_TRUE(MakeLink("../store/later.screen", dir.Path("project/dangling.screen")));
     ASSERT_TRUE(MakeLink("loop.screen", dir.Path("project/loop.screen")));
 
@@ -149,12 +154,14 @@ TEST(FileTransaction, WritesThroughSymbolicLinks)
 
     FileTransaction loop;
     EXPECT_FALSE(loop.Add(dir.Path("project/loop.screen"), "x", 1));
-    EXPECT_EQ(loop.GetError(), dir.Path("project/loop.screen") + ": Too many levels of symbolic links");
+    EXPECT_EQ(loop.GetError(),
+              dir.Path("project/loop.screen") + ": Too many levels of symbolic links");
 
     // No temporary stayed in either folder.
     const std::vector<std::string> store = {"later.screen", "real.screen"};
     EXPECT_EQ(FolderNames(dir.Path("store")), store);
-    const std::vector<std::string> project = {"chain.Mirvalo", "dangling.screen", "linked.screen", "loop.screen", "x"};
+    const std::vector<std::string> project = {"chain.Mirvalo", "dangling.screen", "linked.screen",
+                                              "loop.screen", "x"};
     EXPECT_EQ(FolderNames(dir.Path("project")), project);
 }
 
@@ -213,7 +220,7 @@ TEST(FileTransaction, ACommitRemovesTheTemporariesOfItsFilesThatInterruptedWrite
     }
     const wxString own = wxString::Format(".a.screen.%ld.7.tmp", static_cast<long>(getpid()));
     const wxString dead = wxString::Format(".a.screen.%ld.3.tmp", gone);
-    const wxString running = ".a.screen.1.2.tmp";  // process 1 always runs
+    const wxString running = ".a.screen.1.2.tmp"; // process 1 always runs
     const wxString otherFile = wxString::Format(".c.screen.%ld.1.tmp", gone);
     for (const wxString& name : {own, dead, running, otherFile, wxString(".a.screen.tmp"),
                                  wxString(".a.screen.x.1.tmp")}) {

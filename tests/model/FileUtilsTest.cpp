@@ -11,9 +11,11 @@ TEST(FileUtilsTest, WritesUtf8WithoutByteOrderMarkAndReadsItBack)
 {
     TempDir dir;
     const wxString path = dir.Path("page.html");
-    const wxString text = wxString::FromUTF8("Zur\xC3\xBC" "ck \xE2\x82\xAC <b>\n");
+    const wxString text = wxString::FromUTF8("Zur\xC3\xBC"
+                                             "ck \xE2\x82\xAC <b>\n");
     ASSERT_TRUE(WriteTextFile(text, path));
-    EXPECT_EQ(dir.ReadFile(path), std::string("Zur\xC3\xBC" "ck \xE2\x82\xAC <b>\n"));
+    EXPECT_EQ(dir.ReadFile(path), std::string("Zur\xC3\xBC"
+                                              "ck \xE2\x82\xAC <b>\n"));
 
     wxString read;
     ASSERT_TRUE(ReadTextFile(&read, path));
@@ -28,8 +30,12 @@ TEST(FileUtilsTest, ReadDetectsByteOrderMarks)
         std::string bytes;
     };
     const Case cases[] = {
-        {"utf8-bom", std::string("\xEF\xBB\xBF" "a\xC3\xA4", 6)},
-        {"utf16le-bom", std::string("\xFF\xFE" "a\0\xE4\0", 6)},
+        {"utf8-bom", std::string("\xEF\xBB\xBF"
+                                 "a\xC3\xA4",
+                                 6)},
+        {"utf16le-bom", std::string("\xFF\xFE"
+                                    "a\0\xE4\0",
+                                    6)},
         {"utf16be-bom", std::string("\xFE\xFF\0a\0\xE4", 6)},
         {"no-bom", std::string("a\xC3\xA4")},
     };
@@ -73,8 +79,10 @@ TEST(FileUtilsTest, JoinPathAndFileNames)
     EXPECT_EQ(JoinPath("/p/Demo", "Screen_1-1", "screen"), "/p/Demo/Screen_1-1.screen");
     EXPECT_EQ(JoinPath("/p", "index", "html"), wxFileName("/p", "index", "html").GetFullPath());
 
-    EXPECT_EQ(ToFileName(wxString::FromUTF8("\xC3\x9C" "bersicht v1.2")),
-              wxString::FromUTF8("\xC3\x9C" "bersicht v1.2"));
+    EXPECT_EQ(ToFileName(wxString::FromUTF8("\xC3\x9C"
+                                            "bersicht v1.2")),
+              wxString::FromUTF8("\xC3\x9C"
+                                 "bersicht v1.2"));
     EXPECT_EQ(ToFileName("../a/b\\c:d*e?f\"g<h>i|j"), ".._a_b_c_d_e_f_g_h_i_j");
     EXPECT_EQ(ToFileName(wxString("tab\there\nnew")), "tab_here_new");
 }

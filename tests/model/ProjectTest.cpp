@@ -95,8 +95,11 @@ TEST_F(ProjectTest, ScreenFileNames)
         EXPECT_EQ(screen.GetFileName(), c.fileName) << c.name;
     }
     Screen::IdCounter = 0;
-    Screen umlaut(wxString::FromUTF8("\xC3\x9C" "bersicht"), nullptr, *wxBLACK);
-    EXPECT_EQ(umlaut.GetFileName(), wxString::FromUTF8("\xC3\x9C" "bersicht-1"));
+    Screen umlaut(wxString::FromUTF8("\xC3\x9C"
+                                     "bersicht"),
+                  nullptr, *wxBLACK);
+    EXPECT_EQ(umlaut.GetFileName(), wxString::FromUTF8("\xC3\x9C"
+                                                       "bersicht-1"));
 }
 
 TEST_F(ProjectTest, ModifiedByItsOwnFlagOrAnyScreensDiagram)

@@ -84,12 +84,14 @@ TEST(ShapeDataTest, CopiesKeepTheirValuesAndCloningCanBeSwitchedOff)
     ScreenChangeEvent screenEvent;
     EXPECT_EQ(screenEvent.GetNewScreenId(), ScreenChangeEvent::NoScreen);
     screenEvent.SetNewScreenId(7);
-    std::unique_ptr<ScreenChangeEvent> screenCopy(static_cast<ScreenChangeEvent*>(screenEvent.Clone()));
+    std::unique_ptr<ScreenChangeEvent> screenCopy(
+        static_cast<ScreenChangeEvent*>(screenEvent.Clone()));
     EXPECT_EQ(screenCopy->GetNewScreenId(), 7);
 
     BitmapChangeEvent bitmapEvent("img/a.png");
     bitmapEvent.SetNewBitmapPath("img/b.png");
-    std::unique_ptr<BitmapChangeEvent> bitmapCopy(static_cast<BitmapChangeEvent*>(bitmapEvent.Clone()));
+    std::unique_ptr<BitmapChangeEvent> bitmapCopy(
+        static_cast<BitmapChangeEvent*>(bitmapEvent.Clone()));
     EXPECT_EQ(bitmapCopy->GetOldBitmapPath(), "img/a.png");
     EXPECT_EQ(bitmapCopy->GetNewBitmapPath(), "img/b.png");
 
@@ -154,10 +156,13 @@ TEST(ShapeDataTest, BitmapAndTextShapesEmitEventsHoweverMade)
 
 TEST(ShapeDataTest, AllowedEventTables)
 {
-    EXPECT_EQ(std::vector<int>(BitmapShape::EventTypes, BitmapShape::EventTypes + BitmapShape::EventTypeCount),
+    EXPECT_EQ(std::vector<int>(BitmapShape::EventTypes,
+                               BitmapShape::EventTypes + BitmapShape::EventTypeCount),
               (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(std::vector<int>(TextShape::EventTypes, TextShape::EventTypes + TextShape::EventTypeCount),
-              (std::vector<int>{0, 1}));
-    EXPECT_EQ(std::vector<int>(ButtonShape::EventTypes, ButtonShape::EventTypes + ButtonShape::EventTypeCount),
+    EXPECT_EQ(
+        std::vector<int>(TextShape::EventTypes, TextShape::EventTypes + TextShape::EventTypeCount),
+        (std::vector<int>{0, 1}));
+    EXPECT_EQ(std::vector<int>(ButtonShape::EventTypes,
+                               ButtonShape::EventTypes + ButtonShape::EventTypeCount),
               (std::vector<int>{0, 1}));
 }

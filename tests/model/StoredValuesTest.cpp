@@ -78,8 +78,8 @@ const std::map<wxString, std::vector<wxString>> OtherValues = {
 };
 
 const char* const ShapeClasses[] = {
-    "wxSFShapeBase", "wxSFRectShape",  "wxSFTextShape",   "wxSFBitmapShape",
-    "BitmapShape",   "TextShape",      "ControlShape",    "ButtonShape",
+    "wxSFShapeBase",   "wxSFRectShape",     "wxSFTextShape",     "wxSFBitmapShape",
+    "BitmapShape",     "TextShape",         "ControlShape",      "ButtonShape",
     "CommonShapeData", "ScreenChangeEvent", "BitmapChangeEvent",
 };
 
@@ -236,15 +236,16 @@ TEST(StoredValues, EveryPropertyKeepsItsDefaultAndOtherValuesThroughSaveAndLoad)
             const wxString key = property->m_sFieldName;
             keysSeen.insert(key);
             const auto values = OtherValues.find(key);
-            ASSERT_NE(OtherValues.end(), values) << subject.className.utf8_string() << " stores \""
-                                                 << key.utf8_string() << "\", which the table lacks";
+            ASSERT_NE(OtherValues.end(), values)
+                << subject.className.utf8_string() << " stores \"" << key.utf8_string()
+                << "\", which the table lacks";
 
             // The default is what the writer leaves out; it has to come back as well. An
             // empty default of a kind without an empty value is never left out.
             std::vector<wxString> cases = values->second;
             const wxString& def = property->m_sDefaultValueStr;
-            const bool emptyIsValue = property->m_sDataType == "string" ||
-                                      property->m_sDataType == "arraystring";
+            const bool emptyIsValue =
+                property->m_sDataType == "string" || property->m_sDataType == "arraystring";
             if (!def.empty() || emptyIsValue)
                 cases.push_back(def);
 

@@ -101,18 +101,12 @@ void Fail(const std::string& text)
 bool IsButtonOf(long style, int code)
 {
     switch (code) {
-    case wxID_OK:
-        return (style & wxOK) || !(style & wxYES_NO);
-    case wxID_YES:
-        return (style & wxYES) != 0;
-    case wxID_NO:
-        return (style & wxNO) != 0;
-    case wxID_CANCEL:
-        return (style & wxCANCEL) != 0;
-    case wxID_HELP:
-        return (style & wxHELP) != 0;
-    default:
-        return false;
+    case wxID_OK: return (style & wxOK) || !(style & wxYES_NO);
+    case wxID_YES: return (style & wxYES) != 0;
+    case wxID_NO: return (style & wxNO) != 0;
+    case wxID_CANCEL: return (style & wxCANCEL) != 0;
+    case wxID_HELP: return (style & wxHELP) != 0;
+    default: return false;
     }
 }
 }
@@ -150,8 +144,8 @@ ModalDialogScript& ModalDialogScript::ExpectMessage(const wxString& message,
 
 ModalDialogScript& ModalDialogScript::ExpectTextEntry(const wxString& value, int code)
 {
-    return Expect<wxTextEntryDialog>(code,
-                                     [value](wxTextEntryDialog& dialog) { dialog.SetValue(value); });
+    return Expect<wxTextEntryDialog>(
+        code, [value](wxTextEntryDialog& dialog) { dialog.SetValue(value); });
 }
 
 ModalDialogScript& ModalDialogScript::ExpectFile(const wxString& path, int code)

@@ -14,10 +14,11 @@ class wxDialog;
 struct ModalDialogRecord
 {
     wxString className; // the dialog's C++ type, e.g. "wxMessageDialog"
-    wxString message;   // message dialogs, file and dir dialogs: their message; others: their static texts
-    wxString caption;   // the title
-    long style = 0;     // message dialogs: the message style (wxYES_NO...); others: the window style
-    wxString wildcard;  // file dialogs only
+    wxString
+        message; // message dialogs, file and dir dialogs: their message; others: their static texts
+    wxString caption;  // the title
+    long style = 0;    // message dialogs: the message style (wxYES_NO...); others: the window style
+    wxString wildcard; // file dialogs only
     int returnCode = 0; // what ShowModal() returned
     bool expected = false;
 };

@@ -49,7 +49,8 @@ bool SaveScreenshot(const wxString& path, const wxRect& area)
     if (!display)
         return false;
     const int screen = DefaultScreen(display.get());
-    const wxRect whole(0, 0, DisplayWidth(display.get(), screen), DisplayHeight(display.get(), screen));
+    const wxRect whole(0, 0, DisplayWidth(display.get(), screen),
+                       DisplayHeight(display.get(), screen));
     const wxRect part = (area.IsEmpty() ? whole : area).Intersect(whole);
     if (part.IsEmpty())
         return false;

@@ -34,7 +34,8 @@ void SendDrag(wxWindow* window, const wxPoint& from, const wxPoint& to, int step
 {
     SendMouse(window, wxEVT_LEFT_DOWN, from, mods);
     for (int i = 1; i <= steps; ++i) {
-        const wxPoint at(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        const wxPoint at(from.x + (to.x - from.x) * i / steps,
+                         from.y + (to.y - from.y) * i / steps);
         SendMouse(window, wxEVT_MOTION, at, mods, true);
     }
     SendMouse(window, wxEVT_LEFT_UP, to, mods);

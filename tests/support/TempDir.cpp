@@ -85,8 +85,8 @@ bool CopyTree(const wxString& from, const wxString& to)
     for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
         const wxString source = from + wxFILE_SEP_PATH + name;
         const wxString target = to + wxFILE_SEP_PATH + name;
-        const bool copied = wxFileName::DirExists(source) ? CopyTree(source, target)
-                                                          : wxCopyFile(source, target);
+        const bool copied =
+            wxFileName::DirExists(source) ? CopyTree(source, target) : wxCopyFile(source, target);
         if (!copied)
             return false;
     }

@@ -23,8 +23,8 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
                   const wxString& msg)
 {
     const std::string where = file.utf8_string();
-    std::string text = "wx assertion \"" + cond.utf8_string() + "\" failed in " +
-                       func.utf8_string() + "()";
+    std::string text =
+        "wx assertion \"" + cond.utf8_string() + "\" failed in " + func.utf8_string() + "()";
     if (!msg.empty())
         text += ": " + msg.utf8_string();
 
@@ -109,7 +109,8 @@ int RunWxTests(int argc, char** argv, wxApp* app)
     }
 
     g_appAssertHandler = wxSetAssertHandler(FailOnAssert);
-    if (wxLog::GetActiveTarget() == nullptr || !dynamic_cast<wxLogStderr*>(wxLog::GetActiveTarget()))
+    if (wxLog::GetActiveTarget() == nullptr ||
+        !dynamic_cast<wxLogStderr*>(wxLog::GetActiveTarget()))
         delete wxLog::SetActiveTarget(new wxLogStderr);
 
     const int result = RUN_ALL_TESTS();

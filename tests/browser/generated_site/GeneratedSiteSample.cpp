@@ -80,7 +80,8 @@ bool MakeNamesAwkward(const wxString& project)
     const wxString logo = wxString::FromUTF8("img/lo#go 100%.png");
     const wxString pressed = wxString::FromUTF8("img/pressed?x=\xc3\xbc.png");
     const wxString quoted = "img/say \"hi\" 'x'.png";
-    const wxString overview = project + wxString::FromUTF8("/\xc3\x9c" "bersicht-1.screen");
+    const wxString overview = project + wxString::FromUTF8("/\xc3\x9c"
+                                                           "bersicht-1.screen");
     const wxString menu = project + "/Menu_page-2.screen";
     const wxString property = "<property name=\"%s\" type=\"string\">%s</property>";
     auto path = [&property](const char* name, const wxString& value) {
@@ -89,12 +90,15 @@ bool MakeNamesAwkward(const wxString& project)
     return wxCopyFile(project + "/img/logo.png", project + "/" + logo) &&
            wxCopyFile(project + "/img/logo_pressed.png", project + "/" + pressed) &&
            wxCopyFile(project + "/img/logo_pressed.png", project + "/" + quoted) &&
-           wxRemoveFile(project + "/img/logo.png") && wxRemoveFile(project + "/img/logo_pressed.png") &&
+           wxRemoveFile(project + "/img/logo.png") &&
+           wxRemoveFile(project + "/img/logo_pressed.png") &&
            Rewrite(overview, path("path", "img/logo.png"), path("path", logo)) &&
-           Rewrite(overview, path("old-bitmap-path", "img/logo.png"), path("old-bitmap-path", logo)) &&
+           Rewrite(overview, path("old-bitmap-path", "img/logo.png"),
+                   path("old-bitmap-path", logo)) &&
            Rewrite(overview, path("new-bitmap-path", "img/logo_pressed.png"),
                    path("new-bitmap-path", pressed)) &&
-           Rewrite(menu, path("path", "img/logo_pressed.png"), path("path", "img/say \"hi\" 'x'.png")) &&
+           Rewrite(menu, path("path", "img/logo_pressed.png"),
+                   path("path", "img/say \"hi\" 'x'.png")) &&
            Rewrite(overview, "&gt; end</property>",
                    "&gt; end&#10;&lt;more&gt; {{screen.name}} &amp;amp;</property>") &&
            Rewrite(overview, ">Go to menu<", ">Go &amp;amp; literal &lt;&gt;<") &&
@@ -111,7 +115,8 @@ wxString DescribeShape(Project* project, wxSFRectShape* shape, const char* kind)
 {
     const wxRealPoint position = shape->GetAbsolutePosition();
     const wxRealPoint size = shape->GetRectSize();
-    wxString json = wxString::Format("{\"id\": \"shape%ld\", \"kind\": \"%s\"", shape->GetId(), kind);
+    wxString json =
+        wxString::Format("{\"id\": \"shape%ld\", \"kind\": \"%s\"", shape->GetId(), kind);
     json << ", \"left\": " << Number(position.x) << ", \"top\": " << Number(position.y)
          << ", \"width\": " << Number(size.x) << ", \"height\": " << Number(size.y);
     if (TextShape* text = KindOf<TextShape>(shape))
@@ -126,10 +131,10 @@ wxString DescribeShape(Project* project, wxSFRectShape* shape, const char* kind)
     if (event && event->GetClassInfo() == CLASSINFO(ScreenChangeEvent)) {
         const int target = static_cast<ScreenChangeEvent*>(event)->GetNewScreenId();
         json << ", \"screenChange\": " << Quote(PageName(project, target));
-    }
-    else if (event && event->GetClassInfo() == CLASSINFO(BitmapChangeEvent)) {
+    } else if (event && event->GetClassInfo() == CLASSINFO(BitmapChangeEvent)) {
         auto* change = static_cast<BitmapChangeEvent*>(event);
-        json << ", \"bitmapChange\": {\"old\": " << Quote(wxFileName(change->GetOldBitmapPath()).GetFullName())
+        json << ", \"bitmapChange\": {\"old\": "
+             << Quote(wxFileName(change->GetOldBitmapPath()).GetFullName())
              << ", \"new\": " << Quote(wxFileName(change->GetNewBitmapPath()).GetFullName()) << "}";
     }
     return json << "}";
@@ -141,7 +146,8 @@ int Run(const wxString& work)
     if (wxFileName::DirExists(project))
         wxFileName::Rmdir(project, wxPATH_RMDIR_RECURSIVE);
     if (!CopyTree(wxString(MIRVALO_TEST_DATA_DIR) + "/demo", project)) {
-        fprintf(stderr, "cannot copy the sample project into %s\n", (const char*)project.utf8_str());
+        fprintf(stderr, "cannot copy the sample project into %s\n",
+                (const char*)project.utf8_str());
         return 1;
     }
     if (!MakeNamesAwkward(project)) {
@@ -157,13 +163,15 @@ int Run(const wxString& work)
     }
     HtmlGenerator generator(loaded);
     if (!generator.IsOk() || !generator.Generate()) {
-        fprintf(stderr, "generating the pages failed: %s\n", (const char*)generator.GetError().utf8_str());
+        fprintf(stderr, "generating the pages failed: %s\n",
+                (const char*)generator.GetError().utf8_str());
         return 1;
     }
 
     wxString json = "{\n";
     json << "  \"indexUrl\": " << Quote(generator.GetIndexUrl()) << ",\n";
-    json << "  \"htmlDirectory\": " << Quote(wxFileName(generator.GetIndexPath()).GetPath()) << ",\n";
+    json << "  \"htmlDirectory\": " << Quote(wxFileName(generator.GetIndexPath()).GetPath())
+         << ",\n";
     json << "  \"name\": " << Quote(loaded->GetName()) << ",\n";
     json << "  \"width\": " << loaded->GetScreenWidth() << ",\n";
     json << "  \"height\": " << loaded->GetScreenHeight() << ",\n";
@@ -174,7 +182,8 @@ int Run(const wxString& work)
         if (!screen)
             continue;
         const wxColour& background = screen->GetBackgroundColour();
-        json << (firstScreen ? "\n" : ",\n") << "    {\"page\": " << Quote(PageName(loaded, screen->GetScreenId()))
+        json << (firstScreen ? "\n" : ",\n")
+             << "    {\"page\": " << Quote(PageName(loaded, screen->GetScreenId()))
              << ", \"name\": " << Quote(screen->GetName())
              << wxString::Format(", \"background\": \"rgb(%d, %d, %d)\"", background.Red(),
                                  background.Green(), background.Blue())

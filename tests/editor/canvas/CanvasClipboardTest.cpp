@@ -127,8 +127,8 @@ TEST_F(CanvasClipboardTest, PastedButtonGetsItsNativeButtonAtFullSizeOnly)
 
 TEST_F(CanvasClipboardTest, PastedShapeWithoutNameDataGetsNoItem)
 {
-    auto* bare = static_cast<TextShape*>(
-        Manager()->AddShape(wxCLASSINFO(TextShape), At(200, 200), false));
+    auto* bare =
+        static_cast<TextShape*>(Manager()->AddShape(wxCLASSINFO(TextShape), At(200, 200), false));
     ASSERT_TRUE(bare);
     bare->SetText("no name");
     ASSERT_FALSE(bare->GetFirstChild());

@@ -22,7 +22,8 @@ protected:
         const wxPoint centre = GripOf(shape);
         const double scale = Canvas()->GetScale();
         const wxPoint grip(static_cast<int>(centre.x * scale), static_cast<int>(centre.y * scale));
-        return {grip, wxPoint(grip.x + static_cast<int>(dx * scale), grip.y + static_cast<int>(dy * scale))};
+        return {grip, wxPoint(grip.x + static_cast<int>(dx * scale),
+                              grip.y + static_cast<int>(dy * scale))};
     }
 
     void DragBy(wxSFShapeBase* shape, double dx, double dy) const
@@ -137,7 +138,8 @@ TEST_F(CanvasEditTest, GridFollowsTheClickedShapeAfterADragAndAResize)
     Click(GripOf(button));
     ASSERT_EQ(GridSelection().GetShape(), button);
     const wxRect box = button->GetBoundingBox();
-    Drag(wxPoint(box.GetRight() + 1, box.GetBottom() + 1), wxPoint(box.GetRight() + 31, box.GetBottom() + 1));
+    Drag(wxPoint(box.GetRight() + 1, box.GetBottom() + 1),
+         wxPoint(box.GetRight() + 31, box.GetBottom() + 1));
     EXPECT_EQ(static_cast<long>(button->GetRectSize().x), box.width + 30);
     EXPECT_EQ(value("Width"), box.width + 30);
     EXPECT_TRUE(NativeButtons(true));
@@ -154,13 +156,13 @@ TEST_F(CanvasPopupRealInput, ContextMenuEnablesItsItemsByTheSelection)
     Canvas()->DeselectAll();
     menu.RightClick(At(470, 265));
     ASSERT_EQ(menu.Opened(), 1) << "the context menu did not open";
-    const std::vector<wxString> labels = {"Cut", "Copy", "Paste", "Delete", "Align Left",
-                                          "Align Right", "Align Top", "Align Bottom"};
+    const std::vector<wxString> labels = {"Cut",        "Copy",        "Paste",     "Delete",
+                                          "Align Left", "Align Right", "Align Top", "Align Bottom"};
     for (const wxString& label : labels)
         EXPECT_TRUE(menu.Has(label)) << label;
     EXPECT_EQ(menu.Items().size(), labels.size());
-    for (const char* label : {"Cut", "Copy", "Delete", "Align Left", "Align Right",
-                                  "Align Top", "Align Bottom"})
+    for (const char* label :
+         {"Cut", "Copy", "Delete", "Align Left", "Align Right", "Align Top", "Align Bottom"})
         EXPECT_FALSE(menu.Enabled(label)) << label;
 
     // One shape selected, another right-clicked: both are selected while the menu is open.
@@ -168,8 +170,8 @@ TEST_F(CanvasPopupRealInput, ContextMenuEnablesItsItemsByTheSelection)
     logo->Select(true);
     menu.RightClick(GripOf(button));
     ASSERT_EQ(menu.Opened(), 1);
-    for (const char* label : {"Cut", "Copy", "Delete", "Align Left", "Align Right",
-                                  "Align Top", "Align Bottom"})
+    for (const char* label :
+         {"Cut", "Copy", "Delete", "Align Left", "Align Right", "Align Top", "Align Bottom"})
         EXPECT_TRUE(menu.Enabled(label)) << label;
 }
 
@@ -361,10 +363,8 @@ TEST_F(CanvasEditTest, RestoredButtonsShowTheirRestoredTextFontPlaceAndSize)
         bool changed;
     };
     const Step steps[] = {
-        {"undo the delete", true, true, true},
-        {"undo the change", true, true, false},
-        {"redo the change", false, true, true},
-        {"redo the delete", false, false, false},
+        {"undo the delete", true, true, true},       {"undo the change", true, true, false},
+        {"redo the change", false, true, true},      {"redo the delete", false, false, false},
         {"undo the delete again", true, true, true},
     };
     for (const Step& step : steps) {
@@ -403,7 +403,8 @@ TEST_F(CanvasEditTest, RestoredButtonsShowTheirRestoredTextFontPlaceAndSize)
             EXPECT_FALSE(native->GetFont().GetUnderlined());
         }
         // The model holds what the button shows.
-        EXPECT_EQ(restored->GetFont().GetNativeFontInfoDesc(), native->GetFont().GetNativeFontInfoDesc());
+        EXPECT_EQ(restored->GetFont().GetNativeFontInfoDesc(),
+                  native->GetFont().GetNativeFontInfoDesc());
         EXPECT_EQ(restored->GetColour(), native->GetForegroundColour());
     }
 }

@@ -58,7 +58,10 @@ protected:
     ScreenCanvas* Canvas() const { return m_page->GetCanvas(); }
     wxSFDiagramManager* Manager() const { return m_screen->GetDiagramManager(); }
     TreeCtrl* Tree() const { return m_frame->GetTreeCtrl(); }
-    PropgridSelection& GridSelection() const { return m_frame->GetPropgrid()->GetPropgridSelection(); }
+    PropgridSelection& GridSelection() const
+    {
+        return m_frame->GetPropgrid()->GetPropgridSelection();
+    }
 
     WorkPanel* SelectedPage() const
     {
@@ -113,8 +116,9 @@ protected:
     {
         const auto items = ShapeItems();
         for (wxSFShapeBase* shape : TopShapes()) {
-            const auto count = std::count_if(items.begin(), items.end(),
-                                             [shape](const auto& item) { return item.second == shape; });
+            const auto count = std::count_if(items.begin(), items.end(), [shape](const auto& item) {
+                return item.second == shape;
+            });
             if (count != 1)
                 return ::testing::AssertionFailure()
                        << count << " items for the shape \"" << NameOf(shape) << "\"";
@@ -158,7 +162,8 @@ protected:
         for (ButtonShape* shape : Buttons()) {
             wxWindow* control = shape->GetControl();
             if (expected && (!control || control->GetParent() != Canvas()))
-                return ::testing::AssertionFailure() << "a button shape has no button on the canvas";
+                return ::testing::AssertionFailure()
+                       << "a button shape has no button on the canvas";
             if (!expected && control)
                 return ::testing::AssertionFailure() << "a button shape still has a button";
         }

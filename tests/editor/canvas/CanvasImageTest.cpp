@@ -20,9 +20,10 @@ protected:
     // The export's way of drawing a screen: a page outside the notebook, destroyed at once.
     bool ExportScreen(Screen* screen, const wxString& path)
     {
-        auto* page = new WorkPanel(wxTreeItemId(), screen, m_frame->GetProject(), m_frame,
-                                   wxID_ANY, wxDefaultPosition, wxDefaultSize);
-        const bool saved = page->GetCanvas() && page->GetCanvas()->SaveImage(path, wxBITMAP_TYPE_PNG);
+        auto* page = new WorkPanel(wxTreeItemId(), screen, m_frame->GetProject(), m_frame, wxID_ANY,
+                                   wxDefaultPosition, wxDefaultSize);
+        const bool saved =
+            page->GetCanvas() && page->GetCanvas()->SaveImage(path, wxBITMAP_TYPE_PNG);
         page->Destroy();
         PumpEvents();
         return saved;
@@ -130,10 +131,12 @@ TEST_F(CanvasImageTest, ImageHasTheCanvasSizeTheBackgroundColourAndTheShapesInPl
     int checked = 0;
     for (int y = 0; y < 240; y += 7) {
         for (int x = 0; x < 320; x += 7) {
-            if (std::any_of(boxes.begin(), boxes.end(), [x, y](const wxRect& b) { return b.Contains(x, y); }))
+            if (std::any_of(boxes.begin(), boxes.end(),
+                            [x, y](const wxRect& b) { return b.Contains(x, y); }))
                 continue;
             ++checked;
-            ASSERT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), background)
+            ASSERT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)),
+                      background)
                 << "at " << x << ", " << y;
         }
     }

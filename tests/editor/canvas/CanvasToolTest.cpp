@@ -110,7 +110,8 @@ TEST_F(CanvasToolTest, CancelledQuestionChangesNothingAndKeepsTheTool)
         const char* name;
         int mode;
     };
-    for (const Case& c : {Case{"bitmap", MainFrame::TOOL_BITMAP}, Case{"text", MainFrame::TOOL_TEXT}}) {
+    for (const Case& c :
+         {Case{"bitmap", MainFrame::TOOL_BITMAP}, Case{"text", MainFrame::TOOL_TEXT}}) {
         SCOPED_TRACE(c.name);
         const auto shapes = TopShapes();
         const auto labels = ItemLabels();
@@ -210,7 +211,8 @@ TEST_F(CanvasToolTest, ButtonToolAttachesANativeButtonWhoseLookTheShapeTakes)
         EXPECT_EQ(shape->GetText(), "Button");
         EXPECT_EQ(shape->GetFont(), button->GetFont());
         EXPECT_EQ(shape->GetColour(), button->GetForegroundColour());
-        EXPECT_EQ(shape->GetProcessEvents(), ControlShape::KeyToCanvas | ControlShape::MouseToCanvas);
+        EXPECT_EQ(shape->GetProcessEvents(),
+                  ControlShape::KeyToCanvas | ControlShape::MouseToCanvas);
         EXPECT_EQ(shape->GetControlOffset(), 0);
         EXPECT_TRUE(shape->GetAcceptedChildren().IsEmpty());
     }

@@ -43,7 +43,8 @@ protected:
     template <class Shape>
     Shape* First()
     {
-        for (xsSerializable* object : m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList())
+        for (xsSerializable* object :
+             m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList())
             if (auto* shape = dynamic_cast<Shape*>(object))
                 return shape;
         return nullptr;
@@ -141,7 +142,8 @@ TEST_F(MouseRealInput, AButtonIsClickedDraggedAndResizedAt100Percent)
 
     ASSERT_TRUE(ComeOntoNativeButton(m_button, Centre(m_button)));
     DragFromHere(Centre(m_button), wxPoint(60, 30));
-    ASSERT_TRUE(PumpUntil([&] { return m_button->GetBoundingBox().GetPosition() != before.GetPosition(); }, 2000))
+    ASSERT_TRUE(PumpUntil(
+        [&] { return m_button->GetBoundingBox().GetPosition() != before.GetPosition(); }, 2000))
         << "the drag did not move the button";
     EXPECT_EQ(m_button->GetBoundingBox().GetPosition(), before.GetPosition() + wxPoint(60, 30));
     EXPECT_EQ(m_button->GetBoundingBox().GetSize(), before.GetSize());
@@ -153,7 +155,8 @@ TEST_F(MouseRealInput, AButtonIsClickedDraggedAndResizedAt100Percent)
     ASSERT_TRUE(m_button->IsSelected());
     const wxRect moved = m_button->GetBoundingBox();
     Drag(moved.GetBottomRight() + wxPoint(2, 2), wxPoint(42, 24));
-    EXPECT_TRUE(PumpUntil([&] { return m_button->GetBoundingBox().GetSize() != moved.GetSize(); }, 2000))
+    EXPECT_TRUE(
+        PumpUntil([&] { return m_button->GetBoundingBox().GetSize() != moved.GetSize(); }, 2000))
         << "the handle did not resize the button";
     EXPECT_EQ(m_button->GetBoundingBox().GetPosition(), moved.GetPosition());
     EXPECT_NEAR(m_button->GetBoundingBox().width, moved.width + 42, 2);
@@ -244,13 +247,15 @@ TEST_F(MouseRealInput, WheelStepsLeaveTheCanvasWhereItIsAndAToolLandsUnderThePoi
     m_input.MouseClick();
     ASSERT_TRUE(PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_TEXT; }));
 
-    const size_t before = m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList().GetCount();
+    const size_t before =
+        m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList().GetCount();
     ModalDialogScript dialogs;
     dialogs.ExpectTextEntry("Here");
     Click(at);
     ASSERT_TRUE(PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_DESIGN; }));
     EXPECT_TRUE(dialogs.VerifyAllUsed());
-    const SerializableList& shapes = m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList();
+    const SerializableList& shapes =
+        m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList();
     ASSERT_EQ(shapes.GetCount(), before + 1);
     auto* text = dynamic_cast<TextShape*>(shapes.GetLast()->GetData());
     ASSERT_TRUE(text);

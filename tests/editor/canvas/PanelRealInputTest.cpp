@@ -84,7 +84,8 @@ protected:
     {
         const std::map<wxSFShapeBase*, wxString> items = Items(screenItem);
         const std::vector<wxSFShapeBase*> shapes = TopShapes(screen);
-        if (items.size() != shapes.size() || m_frame->GetTreeCtrl()->GetChildrenCount(screenItem, false) != shapes.size())
+        if (items.size() != shapes.size() ||
+            m_frame->GetTreeCtrl()->GetChildrenCount(screenItem, false) != shapes.size())
             return false;
         for (wxSFShapeBase* shape : shapes)
             if (!items.count(shape))
@@ -146,8 +147,9 @@ TEST_F(PanelRealInput, DrawDragUndoAndZoomWithTheMouse)
     for (int step = 1; step <= 6; ++step)
         MoveTo(canvas, grab + wxPoint(10 * step, 5 * step));
     m_input.MouseUp();
-    ASSERT_TRUE(PumpUntil([&] { return text->GetBoundingBox().GetPosition() != drawnBox.GetPosition(); }))
-        << "the drag did not move the text";
+    ASSERT_TRUE(PumpUntil([&] {
+        return text->GetBoundingBox().GetPosition() != drawnBox.GetPosition();
+    })) << "the drag did not move the text";
     PumpFor(300);
     EXPECT_EQ(text->GetBoundingBox().GetPosition(), drawnBox.GetPosition() + wxPoint(60, 30));
     EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/panel-drawn-and-dragged.png"), *m_frame));

@@ -107,7 +107,8 @@ WorkPanel* SelectedPage(MainFrame* frame)
 {
     wxAuiNotebook* notebook = NotebookOf(frame);
     const int selection = notebook ? notebook->GetSelection() : wxNOT_FOUND;
-    return selection == wxNOT_FOUND ? nullptr : dynamic_cast<WorkPanel*>(notebook->GetPage(selection));
+    return selection == wxNOT_FOUND ? nullptr
+                                    : dynamic_cast<WorkPanel*>(notebook->GetPage(selection));
 }
 
 // What a user does to the slider: it moves, then sends the event of the move.
@@ -136,7 +137,6 @@ std::vector<ButtonShape*> Buttons(WorkPanel* page)
         buttons.push_back(dynamic_cast<ButtonShape*>(shape));
     return buttons;
 }
-
 
 WorkPanel* LinkedPage(MainFrame* frame, wxTreeItemId item)
 {
@@ -344,8 +344,9 @@ TEST_F(WorkPanelTest, DoubleClickOnSliderOrValueResetsToHundredPercent)
 
     for (int from : {250, 0}) {
         for (wxWindow* target : std::vector<wxWindow*>{parts.slider, parts.valueLabel}) {
-            SCOPED_TRACE(testing::Message() << from << " % then a double click on "
-                                            << (target == parts.slider ? "the slider" : "the value"));
+            SCOPED_TRACE(testing::Message()
+                         << from << " % then a double click on "
+                         << (target == parts.slider ? "the slider" : "the value"));
             Scroll(parts.slider, wxEVT_SCROLL_CHANGED, from);
             DoubleClick(target);
             ExpectZoom(parts, 100, wxSize(320, 240));

@@ -106,7 +106,10 @@ private:
 // The new-project dialog's fields, with a whole entry made at once.
 struct NewProjectForm : NewProjectFields
 {
-    explicit NewProjectForm(wxDialog& dialog) : NewProjectFields(dialog) { EXPECT_TRUE(IsComplete()); }
+    explicit NewProjectForm(wxDialog& dialog) : NewProjectFields(dialog)
+    {
+        EXPECT_TRUE(IsComplete());
+    }
 
     // Fills the fields and presses "Create project".
     void Create(const wxString& projectName, const wxString& folder, int screenWidth,
@@ -129,8 +132,8 @@ class BrowserStandIn
 public:
     BrowserStandIn()
     {
-        const std::string recorder = "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" +
-                                     m_dir.Path("launched").utf8_string() + "'\n";
+        const std::string recorder =
+            "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + m_dir.Path("launched").utf8_string() + "'\n";
         EXPECT_TRUE(m_dir.WriteFile("bin/xdg-open", recorder));
         EXPECT_EQ(wxExecute("chmod 755 '" + m_dir.Path("bin/xdg-open") + "'", wxEXEC_SYNC), 0);
         m_hadPath = wxGetEnv("PATH", &m_path);

@@ -62,9 +62,9 @@ protected:
         bool selectAll = ItemEnabled("Edit", "Select All");
         for (const char* item : SelectionItems)
             EXPECT_EQ(ItemEnabled("Edit", item), selectAll) << item << " follows Select All";
-        return {ItemEnabled("Edit", "Undo"),      ItemEnabled("Edit", "Redo"),
-                ItemEnabled("Edit", "Cut"),       ItemEnabled("Edit", "Copy"),
-                ItemEnabled("Edit", "Paste"),     selectAll,
+        return {ItemEnabled("Edit", "Undo"),          ItemEnabled("Edit", "Redo"),
+                ItemEnabled("Edit", "Cut"),           ItemEnabled("Edit", "Copy"),
+                ItemEnabled("Edit", "Paste"),         selectAll,
                 ToolEnabled(MainFrame::ID_UNDO_TOOL), ToolEnabled(MainFrame::ID_REDO_TOOL)};
     }
 
@@ -114,7 +114,8 @@ TEST_F(EditCommandClipboardTest, WithoutAPageTheCommandsDoNothingAndTheItemsKeep
         for (const bool before : {true, false}) {
             for (const char* item : HistoryItems)
                 SetItemEnabled("Edit", item, before);
-            EXPECT_EQ(State(), (EditState{before, before, before, before, before, false, false, false}));
+            EXPECT_EQ(State(),
+                      (EditState{before, before, before, before, before, false, false, false}));
         }
 
         // Every edit command with every item on: nothing changes, nothing is asked.
@@ -197,8 +198,8 @@ TEST_F(EditCommandClipboardTest, PasteUndoRedoAndCutKeepTheTreeInStep)
     const wxTreeItemId screenItem = ScreenItems().at(0);
     ASSERT_TRUE(TreeMatchesDiagram(screen, screenItem));
     ModalDialogScript dialogs;
-    for (const char* command : {"Select All", "Copy", "Paste", "Undo", "Redo", "Select All", "Cut",
-                                "Undo"}) {
+    for (const char* command :
+         {"Select All", "Copy", "Paste", "Undo", "Redo", "Select All", "Cut", "Undo"}) {
         SCOPED_TRACE(command);
         EXPECT_TRUE(Choose(m_frame, "Edit", command));
         PumpEvents();

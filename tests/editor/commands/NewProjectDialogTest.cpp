@@ -132,8 +132,8 @@ TEST_F(NewProjectDialogTest, EachCheckReportsItsMessageInOrderAndKeepsTheDialogO
          "Path"},
         {"folder of that name exists", "demo", parent.GetPath(), true,
          "Error when creating directory", "Directory creation error"},
-        {"name that only climbs out", "..", parent.GetPath(), true,
-         "Error when creating directory", "Directory creation error"},
+        {"name that only climbs out", "..", parent.GetPath(), true, "Error when creating directory",
+         "Directory creation error"},
         {"folder with a project file", "demo", parent.Path("taken"), false,
          "The folder already holds a project: " + parent.Path("taken/Old.Mirvalo"), "Path"},
         {"folder with screen files", "demo", parent.Path("screens"), false,
@@ -173,7 +173,8 @@ TEST_F(NewProjectDialogTest, EachCheckReportsItsMessageInOrderAndKeepsTheDialogO
             EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
             EXPECT_FALSE(dialog.IsShown());
         },
-        dialogs, nullptr, [&] {
+        dialogs, nullptr,
+        [&] {
             for (const Case& c : cases)
                 ExpectCheckMessage(dialogs, c.message, c.caption, &shown);
         });

@@ -31,7 +31,8 @@ wxString IndexPath(Project* project)
 }
 
 // The launcher is given the start page, as a path or as its file URL.
-::testing::AssertionResult LaunchedStartPage(const std::vector<wxString>& launches, Project* project)
+::testing::AssertionResult LaunchedStartPage(const std::vector<wxString>& launches,
+                                             Project* project)
 {
     const wxString path = IndexPath(project);
     if (launches.size() != 1)
@@ -123,7 +124,12 @@ private:
 // earlier pages stay as they were (but a start page of a screen that is gone).
 TEST_F(OutputCommandTest, AFailedGenerationIsToldByBothCommandsAndOpensNothing)
 {
-    enum Fault { ReadOnlyFolder_, MissingPicture, NoIndexScreen };
+    enum Fault
+    {
+        ReadOnlyFolder_,
+        MissingPicture,
+        NoIndexScreen
+    };
     const struct
     {
         Fault fault;
@@ -215,8 +221,8 @@ TEST_F(OutputCommandTest, WithoutTheTemplateSetBothCommandsSaySo)
         env.env[NoTemplatesVariable] = "1";
         const wxString test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         wxArrayString output, errors;
-        const long code = wxExecute("'" + copy + "' --gtest_filter=OutputCommandTest." + test, output,
-                                    errors, wxEXEC_SYNC | wxEXEC_NOEVENTS, &env);
+        const long code = wxExecute("'" + copy + "' --gtest_filter=OutputCommandTest." + test,
+                                    output, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS, &env);
         wxString log;
         for (const wxString& line : output)
             log << line << "\n";
@@ -246,17 +252,17 @@ TEST_F(OutputCommandTest, WithoutTheTemplateSetBothCommandsSaySo)
 TEST_F(OutputCommandTest, GenerateImagesWithoutScreensOnlySaysSo)
 {
     TempDir dir;
-    ASSERT_TRUE(dir.WriteFile("Empty.Mirvalo",
-                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<Mirvalo owner=\"\" version=\"0.1\">\n"
-                              "  <object type=\"Project\">\n"
-                              "    <property name=\"id\" type=\"long\">1</property>\n"
-                              "    <property name=\"project-name\" type=\"string\">Empty</property>\n"
-                              "    <property name=\"screen-height\" type=\"int\">240</property>\n"
-                              "    <property name=\"screen-width\" type=\"int\">320</property>\n"
-                              "    <property name=\"index-screen-id\" type=\"int\">0</property>\n"
-                              "  </object>\n"
-                              "</Mirvalo>\n"));
+    ASSERT_TRUE(dir.WriteFile(
+        "Empty.Mirvalo", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<Mirvalo owner=\"\" version=\"0.1\">\n"
+                         "  <object type=\"Project\">\n"
+                         "    <property name=\"id\" type=\"long\">1</property>\n"
+                         "    <property name=\"project-name\" type=\"string\">Empty</property>\n"
+                         "    <property name=\"screen-height\" type=\"int\">240</property>\n"
+                         "    <property name=\"screen-width\" type=\"int\">320</property>\n"
+                         "    <property name=\"index-screen-id\" type=\"int\">0</property>\n"
+                         "  </object>\n"
+                         "</Mirvalo>\n"));
     ModalDialogScript dialogs;
     dialogs.ExpectFile(dir.Path("Empty.Mirvalo"));
     EXPECT_TRUE(Choose(m_frame, "File", "Open"));
@@ -293,7 +299,11 @@ TEST_F(OutputCommandTest, GenerateImagesWithoutTheProjectFolderWritesNothing)
 // temporary is left beside them.
 TEST_F(OutputCommandTest, AFailedImageExportSaysWhyAndLeavesTheEarlierImagesWhole)
 {
-    enum Fault { FolderInPlace, ReadOnlyFolder_ };
+    enum Fault
+    {
+        FolderInPlace,
+        ReadOnlyFolder_
+    };
     const struct
     {
         Fault fault;
@@ -333,14 +343,15 @@ TEST_F(OutputCommandTest, AFailedImageExportSaysWhyAndLeavesTheEarlierImagesWhol
         LogCounter log;
         ModalDialogScript dialogs;
         dialogs
-            .Expect<wxMessageDialog>(wxID_OK,
-                                     [&](wxMessageDialog& box) {
-                                         const wxString message = box.GetMessage();
-                                         EXPECT_TRUE(message.StartsWith("Could not export images: " +
-                                                                        (failing.empty() ? folder + Sep : failing)))
-                                             << message;
-                                         EXPECT_TRUE(message.EndsWith(c.reason)) << message;
-                                     })
+            .Expect<wxMessageDialog>(
+                wxID_OK,
+                [&](wxMessageDialog& box) {
+                    const wxString message = box.GetMessage();
+                    EXPECT_TRUE(message.StartsWith("Could not export images: " +
+                                                   (failing.empty() ? folder + Sep : failing)))
+                        << message;
+                    EXPECT_TRUE(message.EndsWith(c.reason)) << message;
+                })
             .WithCaption("Generator error");
         EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
         EXPECT_TRUE(dialogs.VerifyAllUsed());

@@ -53,7 +53,11 @@ TEST_F(ProjectCommandTest, CancelledOpenLeavesTheOpenProjectAsItWas)
 // user asked for and that failed keeps the open project and stops the open.
 TEST_F(ProjectCommandTest, OpenOverUnsavedChangesAsksFirst)
 {
-    enum class Target { Broken, Good };
+    enum class Target
+    {
+        Broken,
+        Good
+    };
     struct Case
     {
         const char* name;
@@ -90,9 +94,11 @@ TEST_F(ProjectCommandTest, OpenOverUnsavedChangesAsksFirst)
             dialogs.ExpectFile(target);
             dialogs.ExpectMessage("Do you want to save project?", "Project is not saved", c.answer);
             if (c.readOnly)
-                dialogs.ExpectMessage(demo->SaveFailure("Permission denied"), "Project is not saved", wxID_OK);
+                dialogs.ExpectMessage(demo->SaveFailure("Permission denied"),
+                                      "Project is not saved", wxID_OK);
             else if (c.target == Target::Broken)
-                dialogs.ExpectMessage(OpenFailed + target + ": Not a Mirvalo project file", "Path", wxID_OK);
+                dialogs.ExpectMessage(OpenFailed + target + ": Not a Mirvalo project file", "Path",
+                                      wxID_OK);
             EXPECT_TRUE(Choose(m_frame, "File", "Open"));
             EXPECT_TRUE(dialogs.VerifyAllUsed());
         }
@@ -158,20 +164,22 @@ TEST_F(ProjectCommandTest, AFailedOpenSaysWhichFileFailedAndWhy)
     struct Case
     {
         const char* what;
-        const char* remove;    // a file of the demo copy removed, or null
-        const char* file;      // a file of the demo copy written, or null
+        const char* remove; // a file of the demo copy removed, or null
+        const char* file;   // a file of the demo copy written, or null
         std::string content;
-        const char* open;      // the file opened
-        const char* failed;    // the file named
+        const char* open;   // the file opened
+        const char* failed; // the file named
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"a screen file missing", "Menu_page-2.screen", nullptr, "", "Demo.Mirvalo", "Menu_page-2.screen",
-         "No such file or directory"},
-        {"a picture renamed", nullptr, "Picture.Mirvalo", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-         "Picture.Mirvalo", "Picture.Mirvalo", "Not a Mirvalo project file"},
+        {"a screen file missing", "Menu_page-2.screen", nullptr, "", "Demo.Mirvalo",
+         "Menu_page-2.screen", "No such file or directory"},
+        {"a picture renamed", nullptr, "Picture.Mirvalo",
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Picture.Mirvalo", "Picture.Mirvalo",
+         "Not a Mirvalo project file"},
         {"a screen file cut off", nullptr, "Screen_3-3.screen",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart owner=\"wxShapeFramework\" version=\"1.0\">\n  <obj",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart owner=\"wxShapeFramework\" "
+         "version=\"1.0\">\n  <obj",
          "Demo.Mirvalo", "Screen_3-3.screen", "Malformed XML at line 3"},
     };
     for (const Case& c : cases) {
@@ -197,7 +205,13 @@ TEST_F(ProjectCommandTest, AFailedOpenSaysWhichFileFailedAndWhy)
 // failed and why when not, and then nothing on disk has changed.
 TEST_F(ProjectCommandTest, SaveIsSilentAndAFailedSaveIsToldWithTheFilesLeftAsTheyWere)
 {
-    enum class Failure { None, ReadOnly, ReadOnlyFile, FolderRemoved };
+    enum class Failure
+    {
+        None,
+        ReadOnly,
+        ReadOnlyFile,
+        FolderRemoved
+    };
     struct Case
     {
         const char* name;
@@ -233,14 +247,16 @@ TEST_F(ProjectCommandTest, SaveIsSilentAndAFailedSaveIsToldWithTheFilesLeftAsThe
         {
             ModalDialogScript dialogs;
             if (c.failure == Failure::ReadOnly)
-                dialogs.ExpectMessage(demo.SaveFailure("Permission denied"), "Project is not saved", wxID_OK);
+                dialogs.ExpectMessage(demo.SaveFailure("Permission denied"), "Project is not saved",
+                                      wxID_OK);
             else if (c.failure == Failure::ReadOnlyFile)
                 dialogs.ExpectMessage(demo.SaveFailure("Permission denied", "Menu_page-2.screen"),
                                       "Project is not saved", wxID_OK);
             else if (c.failure == Failure::FolderRemoved)
-                dialogs.ExpectMessage(demo.SaveFailure("No such file or directory"), "Project is not saved",
-                                      wxID_OK);
-            EXPECT_TRUE(c.tool ? UseTool(MainFrame::ID_SAVE_TOOL) : Choose(m_frame, "File", "Save"));
+                dialogs.ExpectMessage(demo.SaveFailure("No such file or directory"),
+                                      "Project is not saved", wxID_OK);
+            EXPECT_TRUE(c.tool ? UseTool(MainFrame::ID_SAVE_TOOL)
+                               : Choose(m_frame, "File", "Save"));
             EXPECT_TRUE(dialogs.VerifyAllUsed());
             for (const ModalDialogRecord& record : dialogs.GetRecords()) {
                 EXPECT_EQ(record.style & (wxOK | wxYES_NO | wxCENTRE), wxOK | wxCENTRE);
@@ -311,9 +327,11 @@ TEST_F(ProjectCommandTest, NewProjectReplacesTheOpenOneAfterAskingAboutUnsavedCh
                 NewProjectForm(dialog).Create("Panel", target.GetPath(), 320, 240);
             });
             if (c.answer)
-                dialogs.ExpectMessage("Do you want to save project?", "Project is not saved", c.answer);
+                dialogs.ExpectMessage("Do you want to save project?", "Project is not saved",
+                                      c.answer);
             if (c.readOnly)
-                dialogs.ExpectMessage(demo->SaveFailure("Permission denied"), "Project is not saved", wxID_OK);
+                dialogs.ExpectMessage(demo->SaveFailure("Permission denied"),
+                                      "Project is not saved", wxID_OK);
             EXPECT_TRUE(Choose(m_frame, "Project", "New Project"));
             EXPECT_TRUE(dialogs.VerifyAllUsed());
         }
@@ -338,7 +356,8 @@ TEST_F(ProjectCommandTest, NewProjectReplacesTheOpenOneAfterAskingAboutUnsavedCh
         ASSERT_TRUE(project);
         EXPECT_NE(project, old);
         EXPECT_EQ(project->GetName(), "Panel");
-        EXPECT_TRUE(wxFileName::DirName(project->GetDirectory()).SameAs(wxFileName::DirName(target.GetPath())))
+        EXPECT_TRUE(wxFileName::DirName(project->GetDirectory())
+                        .SameAs(wxFileName::DirName(target.GetPath())))
             << project->GetDirectory();
         EXPECT_EQ(project->GetScreenWidth(), 320);
         EXPECT_EQ(project->GetScreenHeight(), 240);

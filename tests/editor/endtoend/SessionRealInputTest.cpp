@@ -95,9 +95,8 @@ std::string Describe(Project* project)
     out << project->GetName().utf8_string() << " " << project->GetScreenWidth() << "x"
         << project->GetScreenHeight() << " index " << project->GetIndexScreenId() << "\n";
     for (size_t n = 0; Screen* screen = ScreenAt(project, n); ++n) {
-        out << "screen " << screen->GetScreenId() << " " << screen->GetName().utf8_string()
-            << " " << screen->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string()
-            << "\n";
+        out << "screen " << screen->GetScreenId() << " " << screen->GetName().utf8_string() << " "
+            << screen->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string() << "\n";
         for (wxSFShapeBase* shape : ShapesOf(screen)) {
             const wxRect box = shape->GetBoundingBox();
             // Not the shape's id: the diagram gives every shape a new one when it is read.
@@ -154,8 +153,10 @@ ScreenCanvas* SelectedCanvas(MainFrame* frame)
 void Draw(MainFrame* frame, int toolId, const wxPoint& at)
 {
     ClickTool(frame, toolId);
-    ASSERT_TRUE(PumpUntil([&] { return frame->GetToolMode() == toolId - MainFrame::TOOL_ID_OFFSET; }))
-        << "the tool " << toolId << " was not picked";
+    ASSERT_TRUE(PumpUntil([&] {
+        return frame->GetToolMode() == toolId - MainFrame::TOOL_ID_OFFSET;
+    })) << "the tool "
+        << toolId << " was not picked";
     ScreenCanvas* canvas = SelectedCanvas(frame);
     ASSERT_TRUE(canvas);
     ClickAt(canvas, at);
@@ -170,8 +171,9 @@ void SelectByClick(MainFrame* frame, wxSFShapeBase* shape)
     ASSERT_TRUE(canvas);
     const wxRect box = shape->GetBoundingBox();
     ClickAt(canvas, box.GetPosition() + wxSize(box.width / 2, box.height / 2));
-    ASSERT_TRUE(PumpUntil([&] { return frame->GetPropgrid()->GetPropgridSelection().GetShape() == shape; }))
-        << "the grid does not show the clicked shape";
+    ASSERT_TRUE(PumpUntil([&] {
+        return frame->GetPropgrid()->GetPropgridSelection().GetShape() == shape;
+    })) << "the grid does not show the clicked shape";
 }
 
 // Changes a grid property as the user's edit does.
@@ -262,7 +264,8 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
             TypeInto(fields.name, "Garden");
             ASSERT_TRUE(PumpUntil([&] { return fields.name->GetValue() == "Garden"; }));
             TypeInto(fields.directory->GetTextCtrl(), work.Path("projects"));
-            ASSERT_TRUE(PumpUntil([&] { return fields.directory->GetPath() == work.Path("projects"); }));
+            ASSERT_TRUE(
+                PumpUntil([&] { return fields.directory->GetPath() == work.Path("projects"); }));
             TypeInto(fields.width, wxString::Format("%d", ScreenSize.x));
             TypeInto(fields.height, wxString::Format("%d", ScreenSize.y));
             ClickAt(fields.name, wxPoint(5, 5)); // leaving a spin control commits its text
@@ -303,8 +306,9 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
     ClickAt(notebook, wxPoint(20, notebook->GetTabCtrlHeight() / 2));
     ASSERT_TRUE(PumpUntil([&] {
         ScreenCanvas* canvas = SelectedCanvas(frame);
-        return canvas && static_cast<WorkPanel*>(notebook->GetPage(notebook->GetSelection()))
-                                 ->GetScreen() == first;
+        return canvas &&
+               static_cast<WorkPanel*>(notebook->GetPage(notebook->GetSelection()))->GetScreen() ==
+                   first;
     })) << "the first tab did not come to the front";
     {
         ModalDialogScript dialogs;
@@ -389,21 +393,22 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
 
     const wxString manifest = work.Path("site.json");
     wxString json;
-    json << "{\"indexUrl\": " << JsonText(wxFileName::FileNameToURL(wxFileName(html + "/index.html")))
+    json << "{\"indexUrl\": "
+         << JsonText(wxFileName::FileNameToURL(wxFileName(html + "/index.html")))
          << ", \"width\": " << ScreenSize.x << ", \"height\": " << ScreenSize.y
-         << ", \"secondPage\": " << JsonText(secondPage)
-         << ", \"link\": \"shape" << FirstOf<TextShape>(first)->GetId() << "\""
+         << ", \"secondPage\": " << JsonText(secondPage) << ", \"link\": \"shape"
+         << FirstOf<TextShape>(first)->GetId() << "\""
          << ", \"linkText\": " << JsonText(FirstOf<TextShape>(first)->GetText())
          << ", \"linkColour\": \"rgb(255, 255, 255)\""
          << ", \"picture\": \"shape" << FirstOf<BitmapShape>(first)->GetId() << "\""
-         << ", \"pictures\": {\"old\": " << JsonSize(OldPicture) << ", \"new\": "
-         << JsonSize(NewPicture) << "}"
+         << ", \"pictures\": {\"old\": " << JsonSize(OldPicture)
+         << ", \"new\": " << JsonSize(NewPicture) << "}"
          << ", \"screenshots\": " << JsonText(shots) << "}\n";
     ASSERT_TRUE(work.WriteFile("site.json", json.utf8_string()));
 
     wxArrayString output, errors;
-    const wxString command = Quoted(MIRVALO_NODE) + " " + Quoted(MIRVALO_ENDTOEND_SCRIPT) + " " +
-                             Quoted(manifest);
+    const wxString command =
+        Quoted(MIRVALO_NODE) + " " + Quoted(MIRVALO_ENDTOEND_SCRIPT) + " " + Quoted(manifest);
     const long status = wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS);
     wxString log;
     for (const wxString& line : output)
@@ -431,8 +436,8 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
         EXPECT_EQ(wxColour(image.GetRed(middle.x, middle.y), image.GetGreen(middle.x, middle.y),
                            image.GetBlue(middle.x, middle.y)),
                   expected);
-        EXPECT_EQ(wxColour(image.GetRed(470, 260), image.GetGreen(470, 260),
-                           image.GetBlue(470, 260)),
-                  background);
+        EXPECT_EQ(
+            wxColour(image.GetRed(470, 260), image.GetGreen(470, 260), image.GetBlue(470, 260)),
+            background);
     }
 }

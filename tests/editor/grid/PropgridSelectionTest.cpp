@@ -267,9 +267,7 @@ TEST_F(GridTest, EventChangesKeepOneEventAndItsChildProperty)
     CommonShapeData* data = ShapeDataOf(bitmap);
     ShowShape(screen, bitmap, true);
     const auto eventCount = [data] { return data->GetChildrenList().GetCount(); };
-    const auto children = [this] {
-        return m_grid->GetPropertyByName("Events")->GetChildCount();
-    };
+    const auto children = [this] { return m_grid->GetPropertyByName("Events")->GetChildCount(); };
 
     MarkSaved();
     EXPECT_TRUE(Commit("Events", wxVariant(long(ShapeEventType::None))));
@@ -311,7 +309,7 @@ TEST_F(GridTest, EventChangesKeepOneEventAndItsChildProperty)
     EXPECT_EQ(eventCount(), 0u);
     EXPECT_EQ(children(), 0u);
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"Name", "Position X", "Position Y", "Width",
-                                                     "Height", "Events"}));
+                                                    "Height", "Events"}));
 }
 
 TEST_F(GridTest, EventKindsTheClassDoesNotOfferChangeNothing)
@@ -339,9 +337,15 @@ TEST_F(GridTest, NullValuesApplyNothingAndLeaveTheProjectUnmodified)
         const char* property;
     };
     const Case cases[] = {
-        {true, "Name"},       {true, "Background color"}, {true, "Index screen"},
-        {false, "Name"},      {false, "Position X"},      {false, "Width"},
-        {false, "Events"},    {false, "Text"},            {false, "Events.Screens"},
+        {true, "Name"},
+        {true, "Background color"},
+        {true, "Index screen"},
+        {false, "Name"},
+        {false, "Position X"},
+        {false, "Width"},
+        {false, "Events"},
+        {false, "Text"},
+        {false, "Events.Screens"},
     };
     Screen* screen = ScreenNo(0);
     auto* text = FirstShape<TextShape>(screen);

@@ -23,7 +23,7 @@ namespace
 using Names = std::vector<std::string>;
 
 const Names BitmapRows = {"Name", "Position X", "Position Y", "Width", "Height", "Events"};
-const Names TextRows = {"Name",       "Position X", "Position Y", "Text", "Font",
+const Names TextRows = {"Name",       "Position X", "Position Y", "Text",  "Font",
                         "Font color", "Width",      "Height",     "Events"};
 
 wxColour ColourValue(wxPGProperty* property)
@@ -78,21 +78,30 @@ TEST_F(GridTest, ShapeRowsFollowTheShapesClassWithTheModelsValues)
         Names rows;
     };
     const Case cases[] = {
-        {0, wxCLASSINFO(BitmapShape), PropgridSelection::BITMAP_SHAPE,
+        {0,
+         wxCLASSINFO(BitmapShape),
+         PropgridSelection::BITMAP_SHAPE,
          {"Name", "Position X", "Position Y", "Width", "Height", "Events", "Events.New bitmap"}},
-        {1, wxCLASSINFO(BitmapShape), PropgridSelection::BITMAP_SHAPE,
+        {1,
+         wxCLASSINFO(BitmapShape),
+         PropgridSelection::BITMAP_SHAPE,
          {"Name", "Position X", "Position Y", "Width", "Height", "Events", "Events.Screens"}},
         {1, wxCLASSINFO(TextShape), PropgridSelection::TEXT_SHAPE, TextRows},
-        {0, wxCLASSINFO(TextShape), PropgridSelection::TEXT_SHAPE,
+        {0,
+         wxCLASSINFO(TextShape),
+         PropgridSelection::TEXT_SHAPE,
          {"Name", "Position X", "Position Y", "Text", "Font", "Font color", "Width", "Height",
           "Events", "Events.Screens"}},
-        {0, wxCLASSINFO(ButtonShape), PropgridSelection::BUTTON_SHAPE,
+        {0,
+         wxCLASSINFO(ButtonShape),
+         PropgridSelection::BUTTON_SHAPE,
          {"Name", "Position X", "Position Y", "Text", "Font", "Font color", "Width", "Height",
           "Events", "Events.Screens"}},
         {1, wxCLASSINFO(ButtonShape), PropgridSelection::BUTTON_SHAPE, TextRows},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Utf8(wxString(c.type->GetClassName())) + " on screen " + std::to_string(c.screen));
+        SCOPED_TRACE(Utf8(wxString(c.type->GetClassName())) + " on screen " +
+                     std::to_string(c.screen));
         Screen* screen = ScreenNo(c.screen);
         SerializableList shapes;
         screen->GetDiagramManager()->GetRootItem()->GetChildren(c.type, shapes);
@@ -108,7 +117,8 @@ TEST_F(GridTest, ShapeRowsFollowTheShapesClassWithTheModelsValues)
         EXPECT_EQ(selection.GetItem(), ShapeItem(screen, shape));
         EXPECT_EQ(selection.GetPanel(), c.screen == 0 ? PageOf(screen, false) : nullptr);
 
-        EXPECT_EQ(m_grid->GetPropertyByName("Name")->GetValueAsString(), ShapeDataOf(shape)->GetName());
+        EXPECT_EQ(m_grid->GetPropertyByName("Name")->GetValueAsString(),
+                  ShapeDataOf(shape)->GetName());
         const wxRealPoint position = shape->GetAbsolutePosition();
         EXPECT_EQ(m_grid->GetPropertyByName("Position X")->GetValue().GetLong(), long(position.x));
         EXPECT_EQ(m_grid->GetPropertyByName("Position Y")->GetValue().GetLong(), long(position.y));
@@ -137,8 +147,7 @@ TEST_F(GridTest, StoredValuesAppearAsInTheFile)
     ASSERT_TRUE(title);
 
     ShowShape(screen, title, false);
-    EXPECT_EQ(Utf8(m_grid->GetPropertyByName("Name")->GetValueAsString()),
-              "Title & <name> \"x\"");
+    EXPECT_EQ(Utf8(m_grid->GetPropertyByName("Name")->GetValueAsString()), "Title & <name> \"x\"");
     EXPECT_EQ(Utf8(m_grid->GetPropertyByName("Text")->GetValueAsString()),
               "Fish & Chips <b> \"quoted\" 'apos' > end");
     EXPECT_EQ(ColourValue(m_grid->GetPropertyByName("Font color")), wxColour(200, 30, 30));
@@ -231,7 +240,8 @@ TEST_F(GridTest, ShapeOfAnotherClassShowsOnlyNameAndPosition)
     auto* rect = AddShape<wxSFRectShape>(screen, wxRealPoint(5, 6));
     ASSERT_TRUE(rect);
     ShowShape(screen, rect, false);
-    EXPECT_EQ(Rows(), (std::vector<GridRow>{{"Name", "added"}, {"Position X", "5"}, {"Position Y", "6"}}));
+    EXPECT_EQ(Rows(),
+              (std::vector<GridRow>{{"Name", "added"}, {"Position X", "5"}, {"Position Y", "6"}}));
     EXPECT_EQ(m_grid->GetPropgridSelection().GetKind(), PropgridSelection::OTHER_SHAPE);
 }
 
@@ -245,7 +255,8 @@ TEST_F(GridTest, ShapeWithoutItsDataShowsAnEmptyName)
     text->AddChild(new ScreenChangeEvent());
 
     ShowShape(screen, rect, false);
-    EXPECT_EQ(Rows(), (std::vector<GridRow>{{"Name", ""}, {"Position X", "1"}, {"Position Y", "2"}}));
+    EXPECT_EQ(Rows(),
+              (std::vector<GridRow>{{"Name", ""}, {"Position X", "1"}, {"Position Y", "2"}}));
 
     ShowShape(screen, text, false);
     EXPECT_EQ(RowNames(), TextRows);
@@ -311,13 +322,15 @@ protected:
 
     // The first and the last column of dark pixels in `row` from `left` to `right`: where the
     // label's text was drawn. False when nothing dark is there.
-    static bool DarkSpan(const wxImage& image, const wxRect& row, int left, int right, int& first, int& last)
+    static bool DarkSpan(const wxImage& image, const wxRect& row, int left, int right, int& first,
+                         int& last)
     {
         first = -1;
         last = -1;
         for (int x = left; x < right && x < image.GetWidth(); ++x)
             for (int y = row.y + 1; y < row.GetBottom() && y < image.GetHeight(); ++y) {
-                const int grey = (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3;
+                const int grey =
+                    (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3;
                 if (grey < 110) {
                     if (first < 0)
                         first = x;
@@ -360,16 +373,20 @@ TEST_F(GridLabelsRealInput, EveryLabelIsDrawnWholeAtTheDefaultPaneWidth)
         ASSERT_TRUE(shot.IsOk());
         const int splitter = m_grid->GetSplitterPosition();
         size_t labels = 0;
-        for (wxPropertyGridIterator it = m_grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+        for (wxPropertyGridIterator it = m_grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd();
+             ++it) {
             wxPGProperty* property = *it;
             SCOPED_TRACE(Utf8(property->GetLabel()));
-            const wxFont& cellFont = static_cast<const wxPGProperty*>(property)->GetCell(0).GetFont();
+            const wxFont& cellFont =
+                static_cast<const wxPGProperty*>(property)->GetCell(0).GetFont();
             wxClientDC dc(m_grid);
             dc.SetFont(cellFont.IsOk() ? cellFont : m_grid->GetFont());
             const int extent = dc.GetTextExtent(property->GetLabel()).x;
 
-            const wxRect row = wxRect(m_grid->CalcScrolledPosition(m_grid->GetPropertyRect(property, property).GetPosition()),
-                                      m_grid->GetPropertyRect(property, property).GetSize());
+            const wxRect row =
+                wxRect(m_grid->CalcScrolledPosition(
+                           m_grid->GetPropertyRect(property, property).GetPosition()),
+                       m_grid->GetPropertyRect(property, property).GetSize());
             int first = 0;
             int last = 0;
             ASSERT_TRUE(DarkSpan(shot, row, m_grid->GetMarginWidth(), splitter, first, last));

@@ -11,7 +11,8 @@
 
 namespace
 {
-const std::vector<wxString> DemoScreens = {wxString::FromUTF8("Übersicht"), "Menu page", "Screen 3"};
+const std::vector<wxString> DemoScreens = {wxString::FromUTF8("Übersicht"), "Menu page",
+                                           "Screen 3"};
 const std::vector<wxString> OverviewShapes = {"Logo", "Title & <name> \"x\"", "Button shape"};
 const std::vector<wxString> MenuShapes = {"Bitmap shape", "Text shape", "Button shape"};
 
@@ -156,12 +157,13 @@ TEST_F(TreeCtrlTest, FindShapeItemFindsOnlyTheShapesOfThatScreenItem)
     for (size_t i = 0; i < shapes.size(); ++i)
         EXPECT_EQ(tree->FindShapeItem(shapes[i], overview), items[i]) << i;
 
-    wxSFShapeBase* nested = static_cast<wxSFShapeBase*>(
-        shapes[0]->GetFirstChild(wxCLASSINFO(TextShape)));
+    wxSFShapeBase* nested =
+        static_cast<wxSFShapeBase*>(shapes[0]->GetFirstChild(wxCLASSINFO(TextShape)));
     ASSERT_TRUE(nested);
     EXPECT_FALSE(tree->FindShapeItem(nested, overview).IsOk()) << "a nested shape";
     EXPECT_FALSE(tree->FindShapeItem(shapes[0], menu).IsOk()) << "another screen's item";
-    EXPECT_FALSE(tree->FindShapeItem(shapes[0], ScreenItem(tree, 2)).IsOk()) << "a screen without shapes";
+    EXPECT_FALSE(tree->FindShapeItem(shapes[0], ScreenItem(tree, 2)).IsOk())
+        << "a screen without shapes";
     EXPECT_FALSE(tree->FindShapeItem(nullptr, overview).IsOk()) << "no shape";
     EXPECT_FALSE(tree->FindShapeItem(shapes[0], wxTreeItemId()).IsOk()) << "no screen item";
 }
@@ -339,7 +341,8 @@ TEST_F(TreeCtrlTest, EventsForTheRootOrAnInvalidItemDoNothing)
                                  wxEVT_TREE_ITEM_RIGHT_CLICK};
     for (const wxTreeItemId& item : {tree->GetRootItem(), wxTreeItemId()}) {
         for (wxEventType type : types) {
-            SCOPED_TRACE(testing::Message() << "event " << type << (item.IsOk() ? " root" : " invalid"));
+            SCOPED_TRACE(testing::Message()
+                         << "event " << type << (item.IsOk() ? " root" : " invalid"));
             SendTreeEvent(tree, type, item);
             PumpEvents();
             EXPECT_EQ(Notebook()->GetPageCount(), 1u);

@@ -18,7 +18,10 @@ protected:
     wxAuiNotebook* Notebook() { return NotebookOf(m_frame); }
 
     // A right click on the item, its popup answered by the driver.
-    void RightClick(const wxTreeItemId& item) { SendTreeEvent(Tree(), wxEVT_TREE_ITEM_RIGHT_CLICK, item); }
+    void RightClick(const wxTreeItemId& item)
+    {
+        SendTreeEvent(Tree(), wxEVT_TREE_ITEM_RIGHT_CLICK, item);
+    }
 
     // Sends the command of a popup's item to the tree after the popup has closed; whether
     // the tree kept all its items.
@@ -77,7 +80,8 @@ TEST_F(TreePopupRealInput, DeleteOnAScreenWithAnOpenPage)
     EXPECT_NE(Frame()->GetPropgrid()->GetRoot()->GetChildCount(), 0u);
     EXPECT_FALSE(SkipSelectionChange);
     // The user's next choice is shown as well.
-    tree->SelectItem(tree->GetSelection() == ScreenItem(tree, 1) ? ScreenItem(tree, 0) : ScreenItem(tree, 1));
+    tree->SelectItem(tree->GetSelection() == ScreenItem(tree, 1) ? ScreenItem(tree, 0)
+                                                                 : ScreenItem(tree, 1));
     EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN);
     EXPECT_EQ(Shown().GetItem(), tree->GetSelection());
 }

@@ -63,7 +63,8 @@ TEST_F(TreeRealInput, ClickShowsDoubleClickOpensAndThePopupDeletes)
     const wxTreeItemId button = ChildItems(tree, menu)[2];
     PointAt(button);
     m_input.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(PumpUntil([&] { return popups.Opened() == 1 && popups.Closed() + popups.Forced() == 1; }, 5000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return popups.Opened() == 1 && popups.Closed() + popups.Forced() == 1; }, 5000));
     EXPECT_EQ(popups.Forced(), 0) << "the keys did not reach the popup";
     EXPECT_EQ(ChildLabels(tree, menu), (std::vector<wxString>{"Bitmap shape", "Text shape"}));
     EXPECT_EQ(TopShapes(ScreenAt(project, 1)).size(), 2u);

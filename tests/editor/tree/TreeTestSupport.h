@@ -211,7 +211,8 @@ private:
         if (m_realKeys)
             ++m_forced;
         using Popdown = void (*)(void*);
-        static const auto popdown = reinterpret_cast<Popdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+        static const auto popdown =
+            reinterpret_cast<Popdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
         if (popdown)
             popdown(menu->m_menu);
         m_menu = nullptr;

@@ -54,17 +54,16 @@ TEST_P(CanvasAlignTest, AlignsTheSelection)
 using C = wxSFShapeCanvas;
 INSTANTIATE_TEST_SUITE_P(
     Alignments, CanvasAlignTest,
-    ::testing::Values(
-        AlignCase{C::halignLEFT, C::valignNONE, {20, 30}, {20, 100}},
-        AlignCase{C::halignRIGHT, C::valignNONE, {160, 30}, {200, 100}},
-        AlignCase{C::halignCENTER, C::valignNONE, {90, 30}, {110, 100}},
-        AlignCase{C::halignNONE, C::valignTOP, {20, 30}, {200, 30}},
-        AlignCase{C::halignNONE, C::valignBOTTOM, {20, 70}, {200, 100}},
-        AlignCase{C::halignNONE, C::valignMIDDLE, {20, 50}, {200, 65}},
-        // both directions given together both take effect
-        AlignCase{C::halignLEFT, C::valignTOP, {20, 30}, {20, 30}},
-        AlignCase{C::halignRIGHT, C::valignBOTTOM, {160, 70}, {200, 100}},
-        AlignCase{C::halignNONE, C::valignNONE, {20, 30}, {200, 100}}),
+    ::testing::Values(AlignCase{C::halignLEFT, C::valignNONE, {20, 30}, {20, 100}},
+                      AlignCase{C::halignRIGHT, C::valignNONE, {160, 30}, {200, 100}},
+                      AlignCase{C::halignCENTER, C::valignNONE, {90, 30}, {110, 100}},
+                      AlignCase{C::halignNONE, C::valignTOP, {20, 30}, {200, 30}},
+                      AlignCase{C::halignNONE, C::valignBOTTOM, {20, 70}, {200, 100}},
+                      AlignCase{C::halignNONE, C::valignMIDDLE, {20, 50}, {200, 65}},
+                      // both directions given together both take effect
+                      AlignCase{C::halignLEFT, C::valignTOP, {20, 30}, {20, 30}},
+                      AlignCase{C::halignRIGHT, C::valignBOTTOM, {160, 70}, {200, 100}},
+                      AlignCase{C::halignNONE, C::valignNONE, {20, 30}, {200, 100}}),
     AlignCaseName);
 
 TEST_F(CanvasTest, AlignNeedsTwoSelectedShapes)

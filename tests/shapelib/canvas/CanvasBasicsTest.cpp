@@ -7,12 +7,19 @@
 TEST(CanvasStyle, FlagValues)
 {
     using C = wxSFShapeCanvas;
-    const std::pair<long, long> flags[] = {
-        {C::sfsMULTI_SELECTION, 0x1}, {C::sfsMULTI_SIZE_CHANGE, 0x2}, {C::sfsGRID_SHOW, 0x4},
-        {C::sfsGRID_USE, 0x8},        {C::sfsDND, 0x10},             {C::sfsUNDOREDO, 0x20},
-        {C::sfsCLIPBOARD, 0x40},      {C::sfsHOVERING, 0x80},        {C::sfsHIGHLIGHTING, 0x100},
-        {C::sfsGRADIENT_BACKGROUND, 0x200}, {C::sfsPRINT_BACKGROUND, 0x400},
-        {C::sfsPROCESS_MOUSEWHEEL, 0x800},  {C::sfsDEFAULT_CANVAS_STYLE, 0x1F3}};
+    const std::pair<long, long> flags[] = {{C::sfsMULTI_SELECTION, 0x1},
+                                           {C::sfsMULTI_SIZE_CHANGE, 0x2},
+                                           {C::sfsGRID_SHOW, 0x4},
+                                           {C::sfsGRID_USE, 0x8},
+                                           {C::sfsDND, 0x10},
+                                           {C::sfsUNDOREDO, 0x20},
+                                           {C::sfsCLIPBOARD, 0x40},
+                                           {C::sfsHOVERING, 0x80},
+                                           {C::sfsHIGHLIGHTING, 0x100},
+                                           {C::sfsGRADIENT_BACKGROUND, 0x200},
+                                           {C::sfsPRINT_BACKGROUND, 0x400},
+                                           {C::sfsPROCESS_MOUSEWHEEL, 0x800},
+                                           {C::sfsDEFAULT_CANVAS_STYLE, 0x1F3}};
     for (const auto& f : flags)
         EXPECT_EQ(f.first, f.second);
 }

@@ -53,10 +53,10 @@ TEST_P(CanvasDrawTest, DrawsTheDiagramAtTheCanvasScale)
     ASSERT_EQ(img.GetWidth(), 400);
     ASSERT_EQ(img.GetHeight(), 300);
     auto at = [scale](double v) { return int(v * scale); };
-    EXPECT_EQ(Pixel(img, at(80), at(60)), red);          // middle of the shape
-    EXPECT_EQ(Pixel(img, at(42), at(32)), red);          // near its top-left corner
+    EXPECT_EQ(Pixel(img, at(80), at(60)), red);            // middle of the shape
+    EXPECT_EQ(Pixel(img, at(42), at(32)), red);            // near its top-left corner
     EXPECT_EQ(Pixel(img, at(40) - 3, at(60)), background); // just left of it
-    EXPECT_EQ(Pixel(img, at(125), at(60)), background);  // just right of it
+    EXPECT_EQ(Pixel(img, at(125), at(60)), background);    // just right of it
     EXPECT_EQ(Pixel(img, 399, 299), background);
 }
 

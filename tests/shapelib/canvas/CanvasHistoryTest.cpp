@@ -27,8 +27,7 @@ std::string HistoryCaseName(const ::testing::TestParamInfo<HistoryCase>& info)
     return *info.param.steps ? info.param.steps : "none";
 }
 
-class CanvasHistoryTest : public CanvasTest,
-                          public ::testing::WithParamInterface<HistoryCase>
+class CanvasHistoryTest : public CanvasTest, public ::testing::WithParamInterface<HistoryCase>
 {
 };
 
@@ -73,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"mu", 0, false, true}, HistoryCase{"mur", 10, true, false},
                       HistoryCase{"mmuu", 0, false, true}, HistoryCase{"mmuur", 10, true, true},
                       // a new state after undo drops what could have been redone
-                      HistoryCase{"mmuum", 10, true, false},
-                      HistoryCase{"mmumu", 10, true, true},
+                      HistoryCase{"mmuum", 10, true, false}, HistoryCase{"mmumu", 10, true, true},
                       // undo at the oldest state keeps it current; redo past the end is a no-op
                       HistoryCase{"uu", 0, false, false}, HistoryCase{"muuur", 10, true, false},
                       HistoryCase{"mrrr", 10, true, false}),

@@ -63,7 +63,8 @@ TEST(ProjectFileTest, ReadsAndRewritesAnExistingProjectFileByteForByte)
     ASSERT_EQ(project->GetChildrenList().GetCount(), 3u);
     auto* first = wxDynamicCast(project->GetFirstChild(), Screen);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->m_sName, wxString::FromUTF8("\xC3\x9C" "bersicht"));
+    EXPECT_EQ(first->m_sName, wxString::FromUTF8("\xC3\x9C"
+                                                 "bersicht"));
     EXPECT_EQ(first->m_colour, wxColour(30, 144, 255));
     EXPECT_EQ(first->GetId(), 2);
 

@@ -2,9 +2,15 @@
 
 XS_IMPLEMENT_CLONABLE_CLASS(xsTestNode, xsSerializable);
 
-xsTestNode::xsTestNode() { MarkSerializableDataMembers(); }
+xsTestNode::xsTestNode()
+{
+    MarkSerializableDataMembers();
+}
 
-xsTestNode::xsTestNode(const wxString& name) : m_sName(name) { MarkSerializableDataMembers(); }
+xsTestNode::xsTestNode(const wxString& name) : m_sName(name)
+{
+    MarkSerializableDataMembers();
+}
 
 xsTestNode::xsTestNode(const xsTestNode& other) : xsSerializable(other), m_sName(other.m_sName)
 {
@@ -19,10 +25,10 @@ void xsTestNode::MarkSerializableDataMembers()
 XS_IMPLEMENT_CLONABLE_CLASS(xsTestAllTypes, xsSerializable);
 
 xsTestAllTypes::xsTestAllTypes()
-    : m_sTextWithDefault(wxT("Text")), m_cChar(wxT('c')), m_nInt(-3), m_nLong(383),
-      m_fFloat(5.0f), m_dDouble(100.0), m_fBool(true), m_point(10, 20), m_size(10, 10),
-      m_realPoint(100.0, 50.0), m_colour(120, 120, 255), m_pen(*wxBLACK_PEN),
-      m_brush(*wxWHITE_BRUSH), m_nAlign(alignNONE), m_pDynamic(nullptr)
+    : m_sTextWithDefault(wxT("Text")), m_cChar(wxT('c')), m_nInt(-3), m_nLong(383), m_fFloat(5.0f),
+      m_dDouble(100.0), m_fBool(true), m_point(10, 20), m_size(10, 10), m_realPoint(100.0, 50.0),
+      m_colour(120, 120, 255), m_pen(*wxBLACK_PEN), m_brush(*wxWHITE_BRUSH), m_nAlign(alignNONE),
+      m_pDynamic(nullptr)
 {
     MarkSerializableDataMembers();
 }
@@ -32,8 +38,8 @@ xsTestAllTypes::xsTestAllTypes(const xsTestAllTypes& other)
       m_cChar(other.m_cChar), m_nInt(other.m_nInt), m_nLong(other.m_nLong),
       m_fFloat(other.m_fFloat), m_dDouble(other.m_dDouble), m_fBool(other.m_fBool),
       m_point(other.m_point), m_size(other.m_size), m_realPoint(other.m_realPoint),
-      m_colour(other.m_colour), m_pen(other.m_pen), m_brush(other.m_brush),
-      m_font(other.m_font), m_arrStrings(other.m_arrStrings), m_nAlign(other.m_nAlign),
+      m_colour(other.m_colour), m_pen(other.m_pen), m_brush(other.m_brush), m_font(other.m_font),
+      m_arrStrings(other.m_arrStrings), m_nAlign(other.m_nAlign),
       m_pDynamic(other.m_pDynamic ? static_cast<xsSerializable*>(other.m_pDynamic->Clone())
                                   : nullptr),
       m_static(other.m_static)

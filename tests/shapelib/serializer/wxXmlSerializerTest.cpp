@@ -32,9 +32,9 @@ std::string ReadBytes(const wxString& path)
 class ExposedSerializer : public wxXmlSerializer
 {
 public:
-    using wxXmlSerializer::wxXmlSerializer;
     using wxXmlSerializer::CreateDocumentRoot;
     using wxXmlSerializer::WriteXmlText;
+    using wxXmlSerializer::wxXmlSerializer;
 };
 
 // The tree the layout fixture holds.
@@ -42,7 +42,8 @@ void BuildLayoutTree(wxXmlSerializer& s)
 {
     auto* all = new xsTestAllTypes();
     all->m_sText = wxString::FromUTF8("Fish & Chips <b> \"quoted\" 'apos' > end\r\n\t"
-                                      "\xC3\x9C" "bersicht \xE6\x97\xA5\xE6\x9C\xAC");
+                                      "\xC3\x9C"
+                                      "bersicht \xE6\x97\xA5\xE6\x9C\xAC");
     all->m_sTextWithDefault.clear();
     all->m_cChar = 'Z';
     all->m_nInt = 0;
@@ -183,7 +184,8 @@ TEST(wxXmlSerializerTest, ReadsEveryValueBackAndWritesTheSameBytes)
     auto* all = wxDynamicCast(s->GetItem(1), xsTestAllTypes);
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->m_sText, wxString::FromUTF8("Fish & Chips <b> \"quoted\" 'apos' > end\r\n\t"
-                                               "\xC3\x9C" "bersicht \xE6\x97\xA5\xE6\x9C\xAC"));
+                                               "\xC3\x9C"
+                                               "bersicht \xE6\x97\xA5\xE6\x9C\xAC"));
     EXPECT_EQ(all->m_sTextWithDefault, "");
     EXPECT_EQ(all->m_cChar, 'Z');
     EXPECT_EQ(all->m_nInt, 0);
@@ -243,7 +245,8 @@ TEST(wxXmlSerializerTest, StringsRoundTripUnchanged)
         "a\r\nb\rc\n",
         "<![CDATA[ not a section ]]>",
         "&amp; stays literal &#x41;",
-        wxString::FromUTF8("Zur\xC3\xBC" "ck \xF0\x9F\x98\x80 \xE2\x82\xAC"),
+        wxString::FromUTF8("Zur\xC3\xBC"
+                           "ck \xF0\x9F\x98\x80 \xE2\x82\xAC"),
         wxString(wxT("x")) + wxString(wxUniChar(0x1)) + wxT("y"), // not representable: dropped
     };
     for (const wxString& text : texts) {
@@ -309,8 +312,8 @@ struct BadInput
 std::string Doc(const std::string& body, const char* root = "chart",
                 const char* attrs = "owner=\"o\" version=\"1.0\"")
 {
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + root + " " + attrs +
-           ">" + body + "</" + root + ">\n";
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + root + " " + attrs + ">" +
+           body + "</" + root + ">\n";
 }
 
 std::string Nested(int depth, const std::string& open, const std::string& close)
@@ -324,7 +327,8 @@ std::string Nested(int depth, const std::string& open, const std::string& close)
     return out;
 }
 
-const char* kNode = "<object type=\"xsTestNode\"><property name=\"name\" type=\"string\">n</property>";
+const char* kNode =
+    "<object type=\"xsTestNode\"><property name=\"name\" type=\"string\">n</property>";
 } // namespace
 
 // Every kind of bad input is refused, and a refused read leaves the tree as it was.
@@ -360,9 +364,8 @@ TEST(wxXmlSerializerTest, RefusesBadInput)
          "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n<chart owner=\"o\" version=\"1.0\">&b;</chart>"},
         {"deeply nested objects", Doc(Nested(100000, kNode, "</object>"))},
         {"deeply nested elements", Doc(Nested(200000, "<a>", "</a>"))},
-        {"just too deep",
-         Doc(Nested(wxXmlSerializer::MaxNestingDepth, "<object type=\"xsTestNode\">",
-                    "</object>"))},
+        {"just too deep", Doc(Nested(wxXmlSerializer::MaxNestingDepth,
+                                     "<object type=\"xsTestNode\">", "</object>"))},
     };
     for (const BadInput& c : cases) {
         wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
@@ -380,8 +383,8 @@ TEST(wxXmlSerializerTest, RefusesBadInput)
 
     // One level less than the limit is fine.
     wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
-    const std::string deep = Doc(Nested(wxXmlSerializer::MaxNestingDepth - 1,
-                                        "<object type=\"xsTestNode\">", "</object>"));
+    const std::string deep = Doc(
+        Nested(wxXmlSerializer::MaxNestingDepth - 1, "<object type=\"xsTestNode\">", "</object>"));
     EXPECT_TRUE(s.DeserializeFromBuffer(deep.data(), deep.size())) << s.GetErrMessage();
     EXPECT_EQ(CountItems(s), size_t(wxXmlSerializer::MaxNestingDepth - 1));
 }
@@ -435,22 +438,21 @@ TEST(wxXmlSerializerTest, ValueTextEndsAtACommentAndCdataIsRead)
 
 TEST(wxXmlSerializerTest, ToleratesBadValuesAndUnknownParts)
 {
-    const std::string xml = Doc(
-        "<object type=\"xsTestAllTypes\">"
-        "<property name=\"id\" type=\"long\">5</property>"
-        "<property name=\"int\" type=\"int\">abc</property>"
-        "<property name=\"long\" type=\"long\"></property>"
-        "<property name=\"colour\" type=\"colour\">1,2</property>"
-        "<property name=\"pen\" type=\"pen\">garbage</property>"
-        "<property name=\"double\" type=\"double\">1,5</property>"
-        "<property name=\"realpoint\" type=\"realpoint\">1.0</property>"
-        "<property name=\"bool\" type=\"bool\">yes</property>"
-        "<property name=\"halign\" type=\"long\">left</property>"
-        "<property name=\"no-such-key\" type=\"int\">1</property>"
-        "<property type=\"int\">1</property>"
-        "<property name=\"char\" type=\"char\"/>"
-        "<stray>text</stray>"
-        "</object><!-- a comment --><other/>");
+    const std::string xml = Doc("<object type=\"xsTestAllTypes\">"
+                                "<property name=\"id\" type=\"long\">5</property>"
+                                "<property name=\"int\" type=\"int\">abc</property>"
+                                "<property name=\"long\" type=\"long\"></property>"
+                                "<property name=\"colour\" type=\"colour\">1,2</property>"
+                                "<property name=\"pen\" type=\"pen\">garbage</property>"
+                                "<property name=\"double\" type=\"double\">1,5</property>"
+                                "<property name=\"realpoint\" type=\"realpoint\">1.0</property>"
+                                "<property name=\"bool\" type=\"bool\">yes</property>"
+                                "<property name=\"halign\" type=\"long\">left</property>"
+                                "<property name=\"no-such-key\" type=\"int\">1</property>"
+                                "<property type=\"int\">1</property>"
+                                "<property name=\"char\" type=\"char\"/>"
+                                "<stray>text</stray>"
+                                "</object><!-- a comment --><other/>");
     wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
     ASSERT_TRUE(s.DeserializeFromBuffer(xml.data(), xml.size())) << s.GetErrMessage();
     auto* item = wxDynamicCast(s.GetRootItem()->GetFirstChild(), xsTestAllTypes);
@@ -470,8 +472,8 @@ TEST(wxXmlSerializerTest, ToleratesBadValuesAndUnknownParts)
 TEST(wxXmlSerializerTest, ReadsFilesWithAByteOrderMarkAndWindowsLineEnds)
 {
     std::string xml = "\xEF\xBB\xBF" + Doc("\r\n  <object type=\"xsTestNode\">\r\n    "
-                                            "<property name=\"name\" type=\"string\">"
-                                            "a\r\nb</property>\r\n  </object>\r\n");
+                                           "<property name=\"name\" type=\"string\">"
+                                           "a\r\nb</property>\r\n  </object>\r\n");
     wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
     ASSERT_TRUE(s.DeserializeFromBuffer(xml.data(), xml.size())) << s.GetErrMessage();
     auto* node = wxDynamicCast(s.GetRootItem()->GetFirstChild(), xsTestNode);
@@ -587,9 +589,12 @@ TEST(wxXmlSerializerTest, AFailedReadSaysWhatWasWrong)
         {"empty", "", xsReadError::format, 0, ""},
         {"not XML", "\x89PNG\r\n\x1a\n", xsReadError::format, 0, ""},
         {"other root name", Doc("", "Mirvalo"), xsReadError::format, 0, ""},
-        {"other version", Doc("", "chart", "owner=\"o\" version=\"2.0\""), xsReadError::format, 0, ""},
-        {"cut off on its third line", Doc(std::string(kNode) + "\n<obj"), xsReadError::syntax, 3, ""},
-        {"malformed on its second line", "<?xml version=\"1.0\"?>\n<chart owner=\"o\" version=\"1.0\"><a></b></chart>",
+        {"other version", Doc("", "chart", "owner=\"o\" version=\"2.0\""), xsReadError::format, 0,
+         ""},
+        {"cut off on its third line", Doc(std::string(kNode) + "\n<obj"), xsReadError::syntax, 3,
+         ""},
+        {"malformed on its second line",
+         "<?xml version=\"1.0\"?>\n<chart owner=\"o\" version=\"1.0\"><a></b></chart>",
          xsReadError::syntax, 2, ""},
         {"unknown class", Doc(std::string(kNode) + "<object type=\"NoSuchShape\"/></object>"),
          xsReadError::unknownClass, 0, "NoSuchShape"},

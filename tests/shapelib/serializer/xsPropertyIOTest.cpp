@@ -78,8 +78,8 @@ TEST(xsPropertyIOTest, NumbersRoundTripAtTheirLimits)
         ASSERT_TRUE(xsIntPropIO::Parse(xsIntPropIO::ToString(v), back)) << v;
         EXPECT_EQ(back, v);
     }
-    for (long v : {0L, -12884901888L, std::numeric_limits<long>::min(),
-                   std::numeric_limits<long>::max()}) {
+    for (long v :
+         {0L, -12884901888L, std::numeric_limits<long>::min(), std::numeric_limits<long>::max()}) {
         long back = 7;
         ASSERT_TRUE(xsLongPropIO::Parse(xsLongPropIO::ToString(v), back)) << v;
         EXPECT_EQ(back, v);
@@ -116,23 +116,31 @@ TEST(xsPropertyIOTest, RefusesTextsThatDoNotParse)
     wxFont font(*wxNORMAL_FONT);
     wxChar ch = 'x';
     const std::vector<Case> cases = {
-        {"int", [&](const wxString& t) { return xsIntPropIO::Parse(t, i); },
+        {"int",
+         [&](const wxString& t) { return xsIntPropIO::Parse(t, i); },
          {"", "abc", "12abc", "1.5", "99999999999", "0x10", "--1"}},
-        {"long", [&](const wxString& t) { return xsLongPropIO::Parse(t, l); },
+        {"long",
+         [&](const wxString& t) { return xsLongPropIO::Parse(t, l); },
          {"", "abc", "99999999999999999999", "1 2"}},
-        {"double", [&](const wxString& t) { return xsDoublePropIO::Parse(t, d); },
+        {"double",
+         [&](const wxString& t) { return xsDoublePropIO::Parse(t, d); },
          {"", "abc", "1,5", "1.5x"}},
         {"bool", [&](const wxString& t) { return xsBoolPropIO::Parse(t, b); }, {"", "yes"}},
-        {"point", [&](const wxString& t) { return xsPointPropIO::Parse(t, p); },
+        {"point",
+         [&](const wxString& t) { return xsPointPropIO::Parse(t, p); },
          {"", "1", "1,2,3", "a,b", "1;2"}},
-        {"realpoint", [&](const wxString& t) { return xsRealPointPropIO::Parse(t, rp); },
+        {"realpoint",
+         [&](const wxString& t) { return xsRealPointPropIO::Parse(t, rp); },
          {"", "1.0", "1.0,2.0,3.0", "x,1"}},
-        {"colour", [&](const wxString& t) { return xsColourPropIO::Parse(t, c); },
+        {"colour",
+         [&](const wxString& t) { return xsColourPropIO::Parse(t, c); },
          {"", "1,2", "1,2,3,4,5", "256,0,0", "-1,0,0", "red", "1,,3"}},
-        {"pen", [&](const wxString& t) { return xsPenPropIO::Parse(t, pen); },
-         {"", "0,0,0,255 1", "0,0,0,255 1 100 5", "1,2 1 100", "0,0,0,255 -1 100",
-          "0,0,0,255 1 5", "0,0,0,255 1 109"}},
-        {"brush", [&](const wxString& t) { return xsBrushPropIO::Parse(t, brush); },
+        {"pen",
+         [&](const wxString& t) { return xsPenPropIO::Parse(t, pen); },
+         {"", "0,0,0,255 1", "0,0,0,255 1 100 5", "1,2 1 100", "0,0,0,255 -1 100", "0,0,0,255 1 5",
+          "0,0,0,255 1 109"}},
+        {"brush",
+         [&](const wxString& t) { return xsBrushPropIO::Parse(t, brush); },
          {"", "0,0,0,255", "0,0,0,255 101", "x 100"}},
         {"font", [&](const wxString& t) { return xsFontPropIO::Parse(t, font); }, {""}},
         {"char", [&](const wxString& t) { return xsCharPropIO::Parse(t, ch); }, {""}},

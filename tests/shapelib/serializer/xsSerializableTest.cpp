@@ -236,9 +236,8 @@ TEST(xsSerializableTest, PropertyChangesStayWithTheirObject)
              n.EnablePropertySerialization("name", true);
          },
          "id name"},
-        {"property added", [&](xsTestNode& n) {
-             n.AddProperty(new xsProperty(&outside, "string", "outside", ""));
-         },
+        {"property added",
+         [&](xsTestNode& n) { n.AddProperty(new xsProperty(&outside, "string", "outside", "")); },
          "id name outside"},
         {"property added after the properties were asked for",
          [&](xsTestNode& n) {
@@ -246,8 +245,7 @@ TEST(xsSerializableTest, PropertyChangesStayWithTheirObject)
              n.AddProperty(new xsProperty(&outside, "string", "outside", ""));
          },
          "id name outside"},
-        {"property removed", [](xsTestNode& n) { n.RemoveProperty(n.GetProperty("name")); },
-         "id"},
+        {"property removed", [](xsTestNode& n) { n.RemoveProperty(n.GetProperty("name")); }, "id"},
     };
     for (const Case& c : cases) {
         xsTestNode changed("a"), other("b");
@@ -331,8 +329,7 @@ TEST(xsSerializableTest, RegistrationsDoneOnceServeEveryObject)
             object.Register();
             EXPECT_EQ(WrittenKeys(object), c.written) << c.what << ", round " << round;
             ASSERT_NE(object.GetProperty("second"), nullptr) << c.what;
-            EXPECT_EQ(object.GetProperty("second")->m_pSourceVariable, &object.m_second)
-                << c.what;
+            EXPECT_EQ(object.GetProperty("second")->m_pSourceVariable, &object.m_second) << c.what;
         }
     }
 }

@@ -146,10 +146,10 @@ TEST(DiagramManager, ShapeAtPositionPrefersTheTopmost)
     EXPECT_EQ(bottom, manager.GetShapeAtPosition(wxPoint(2, 2)));
 
     child->Select(true);
-    EXPECT_EQ(top, manager.GetShapeAtPosition(wxPoint(60, 30), 1,
-                                              wxSFDiagramManager::searchUNSELECTED));
-    EXPECT_EQ(child, manager.GetShapeAtPosition(wxPoint(60, 30), 1,
-                                                wxSFDiagramManager::searchSELECTED));
+    EXPECT_EQ(top,
+              manager.GetShapeAtPosition(wxPoint(60, 30), 1, wxSFDiagramManager::searchUNSELECTED));
+    EXPECT_EQ(child,
+              manager.GetShapeAtPosition(wxPoint(60, 30), 1, wxSFDiagramManager::searchSELECTED));
     child->Show(false);
     top->Activate(false);
     EXPECT_EQ(bottom, manager.GetShapeAtPosition(wxPoint(60, 30)));
@@ -235,13 +235,16 @@ TEST(DiagramManager, ModifiedFlagTransitions)
         {"failed save",
          [&] { EXPECT_FALSE(manager.SerializeToXml(dir.Path(wxT("no/such/dir/x.screen")))); },
          false},
-        {"add again",
-         [&] { rect = AddRect(manager, nullptr, wxT("r")); },
-         true},
+        {"add again", [&] { rect = AddRect(manager, nullptr, wxT("r")); }, true},
         {"failed save keeps it",
          [&] { EXPECT_FALSE(manager.SerializeToXml(dir.Path(wxT("no/such/dir/x.screen")))); },
          true},
-        {"remove", [&] { manager.SetModified(false); manager.RemoveShape(rect); }, true},
+        {"remove",
+         [&] {
+             manager.SetModified(false);
+             manager.RemoveShape(rect);
+         },
+         true},
     };
     for (const Step& step : steps) {
         step.action();

@@ -67,16 +67,24 @@ TEST(Drawing, RectangleLooks)
     const Case cases[] = {
         {"normal", false, false, 1, {30, 25}, {10, 20}, {5, 5}, {61, 41}, *wxBLUE, *wxWHITE},
         {"selected", true, false, 1, {30, 25}, {10, 20}, {5, 5}, {61, 41}, *wxBLUE, *wxBLACK},
-        {"hover", false, true, 1, {30, 25}, {10, 20}, {5, 5}, {61, 41}, wxColour(0, 200, 0),
+        {"hover",
+         false,
+         true,
+         1,
+         {30, 25},
+         {10, 20},
+         {5, 5},
+         {61, 41},
+         wxColour(0, 200, 0),
          *wxWHITE},
-        {"at scale 2", false, false, 2, {60, 50}, {20, 40}, {10, 10}, {122, 82}, *wxBLUE,
-         *wxWHITE},
+        {"at scale 2", false, false, 2, {60, 50}, {20, 40}, {10, 10}, {122, 82}, *wxBLUE, *wxWHITE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rect.Select(c.selected);
         rect.SetMouseOver(c.over);
-        const wxImage image = Draw(140, 100, [&](wxDC& dc) { rect.Draw(dc); }, c.scale);
+        const wxImage image = Draw(
+            140, 100, [&](wxDC& dc) { rect.Draw(dc); }, c.scale);
         EXPECT_EQ(*wxRED, At(image, c.inside.x, c.inside.y));
         EXPECT_EQ(c.borderColour, At(image, c.border.x, c.border.y));
         EXPECT_EQ(*wxWHITE, At(image, c.outside.x, c.outside.y));
@@ -101,8 +109,7 @@ TEST(Drawing, ChildrenAreDrawnWithTheirParent)
 
     const wxImage with = Draw(120, 60, [&](wxDC& dc) { parent->Draw(dc); });
     EXPECT_EQ(*wxGREEN, At(with, 20, 20));
-    const wxImage without =
-        Draw(120, 60, [&](wxDC& dc) { parent->Draw(dc, sfWITHOUTCHILDREN); });
+    const wxImage without = Draw(120, 60, [&](wxDC& dc) { parent->Draw(dc, sfWITHOUTCHILDREN); });
     EXPECT_EQ(*wxWHITE, At(without, 20, 20));
 }
 

@@ -131,8 +131,8 @@ TEST(Geometry, FitToChildrenGrowsAroundChildrenThatMustStayInside)
         SCOPED_TRACE(c.what);
         wxSFDiagramManager manager;
         wxSFRectShape* parent = AddRect(manager, nullptr, 100, 100, 100, 50);
-        wxSFRectShape* child = AddRect(manager, parent, c.childPos.x, c.childPos.y,
-                                       c.childSize.x, c.childSize.y);
+        wxSFRectShape* child =
+            AddRect(manager, parent, c.childPos.x, c.childPos.y, c.childSize.x, c.childSize.y);
         const wxRealPoint childAbs = child->GetAbsolutePosition();
         child->Update();
         EXPECT_EQ(c.parentPos, parent->GetRelativePosition());

@@ -22,10 +22,10 @@ class CanvasFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, wxT("shapes"), wxDefaultPosition,
-                              wxSize(400, 300));
-        m_canvas = new wxSFShapeCanvas(&m_manager, m_frame, wxID_ANY, wxPoint(0, 0),
-                                       wxSize(400, 300));
+        m_frame =
+            new wxFrame(nullptr, wxID_ANY, wxT("shapes"), wxDefaultPosition, wxSize(400, 300));
+        m_canvas =
+            new wxSFShapeCanvas(&m_manager, m_frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
         m_frame->Show();
         PumpEvents();
     }
@@ -80,13 +80,13 @@ public:
 private:
     static std::vector<wxEventTypeTag<wxSFShapeMouseEvent>> MouseTypes()
     {
-        return {wxEVT_SF_SHAPE_DRAG_BEGIN, wxEVT_SF_SHAPE_DRAG,        wxEVT_SF_SHAPE_DRAG_END,
+        return {wxEVT_SF_SHAPE_DRAG_BEGIN,  wxEVT_SF_SHAPE_DRAG,       wxEVT_SF_SHAPE_DRAG_END,
                 wxEVT_SF_SHAPE_MOUSE_ENTER, wxEVT_SF_SHAPE_MOUSE_OVER, wxEVT_SF_SHAPE_MOUSE_LEAVE};
     }
     void OnMouse(wxSFShapeMouseEvent& event)
     {
-        entries.push_back({event.GetEventType(), event.GetShape(), event.GetId(),
-                           event.GetMousePosition()});
+        entries.push_back(
+            {event.GetEventType(), event.GetShape(), event.GetId(), event.GetMousePosition()});
     }
     void OnHandle(wxSFShapeHandleEvent& event)
     {

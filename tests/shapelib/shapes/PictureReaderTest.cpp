@@ -57,8 +57,8 @@ TEST(PictureReader, ReadsEveryFormatThePictureDialogOffers)
         bool lossless;
     };
     const Case cases[] = {
-        {"PNG", wxBITMAP_TYPE_PNG, true},   {"BMP", wxBITMAP_TYPE_BMP, true},
-        {"PCX", wxBITMAP_TYPE_PCX, true},   {"TIFF", wxBITMAP_TYPE_TIFF, true},
+        {"PNG", wxBITMAP_TYPE_PNG, true},    {"BMP", wxBITMAP_TYPE_BMP, true},
+        {"PCX", wxBITMAP_TYPE_PCX, true},    {"TIFF", wxBITMAP_TYPE_TIFF, true},
         {"JPEG", wxBITMAP_TYPE_JPEG, false},
     };
     for (const Case& c : cases) {
@@ -93,10 +93,10 @@ TEST(PictureReader, ChunksNoDecoderNeedsAreLeftOut)
     const std::string png = PictureFiles::Png(12, 6, 0, 0, 255);
     wxImage image;
     // A text chunk of 1 MB, and one of an unknown kind the decoder may skip.
-    EXPECT_TRUE(Read(PictureFiles::PngWithChunk(png, "tEXt", 1 << 20,
-                                                std::string("Comment\0", 8) +
-                                                    std::string((1 << 20) - 8, 'x')),
-                     image));
+    EXPECT_TRUE(Read(
+        PictureFiles::PngWithChunk(png, "tEXt", 1 << 20,
+                                   std::string("Comment\0", 8) + std::string((1 << 20) - 8, 'x')),
+        image));
     EXPECT_EQ(wxSize(12, 6), image.GetSize());
     EXPECT_EQ(255, image.GetBlue(5, 5));
     EXPECT_TRUE(Read(PictureFiles::PngWithChunk(png, "zzZz", 3, "abc"), image));
@@ -132,5 +132,6 @@ TEST(PictureReader, GifsShowTheirFirstFrame)
     // Compressed data must not overrun, and a second frame does not count.
     const std::string one = PictureFiles::Gif(16, 16);
     EXPECT_FALSE(Read(one.substr(0, one.size() - 6), image));
-    EXPECT_TRUE(Read(one.substr(0, one.size() - 1) + PictureFiles::GifRaw(0, 8, "\x3C").substr(25), image));
+    EXPECT_TRUE(
+        Read(one.substr(0, one.size() - 1) + PictureFiles::GifRaw(0, 8, "\x3C").substr(25), image));
 }

@@ -16,13 +16,9 @@ ButtonShape::ButtonShape()
 }
 
 ButtonShape::ButtonShape(const ButtonShape& other)
-    : wxSFRectShape(other),
-      m_processEvents(other.m_processEvents),
-      m_offset(other.m_offset),
+    : wxSFRectShape(other), m_processEvents(other.m_processEvents), m_offset(other.m_offset),
       m_modificationFill(other.m_modificationFill),
-      m_modificationBorder(other.m_modificationBorder),
-      m_text(other.m_text),
-      m_font(other.m_font),
+      m_modificationBorder(other.m_modificationBorder), m_text(other.m_text), m_font(other.m_font),
       m_colour(other.m_colour)
 {
     Mark();

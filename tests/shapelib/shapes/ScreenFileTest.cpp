@@ -30,10 +30,7 @@ void EnsureImageHandlers()
 class InFixtureFolder
 {
 public:
-    InFixtureFolder() : m_previous(wxGetCwd())
-    {
-        wxSetWorkingDirectory(TestDataPath(wxT("demo")));
-    }
+    InFixtureFolder() : m_previous(wxGetCwd()) { wxSetWorkingDirectory(TestDataPath(wxT("demo"))); }
     ~InFixtureFolder() { wxSetWorkingDirectory(m_previous); }
 
 private:
@@ -84,8 +81,7 @@ TEST_P(ScreenFile, ReadAndWrittenAgainMatchesTheReferenceElementByElement)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, ScreenFile,
-                         ::testing::Values("demo/Übersicht-1.screen",
-                                           "demo/Menu_page-2.screen",
+                         ::testing::Values("demo/Übersicht-1.screen", "demo/Menu_page-2.screen",
                                            "demo/Screen_3-3.screen"));
 
 TEST(ScreenFileRead, KeepsStoredSizesOfPicturesWhetherOrNotTheyLoad)
@@ -215,8 +211,7 @@ TEST_P(RefusedRead, LeavesTheDiagramAsItWas)
 {
     const RefusedInput& input = GetParam();
     wxSFDiagramManager manager;
-    ASSERT_NE(nullptr, manager.AddShape(new wxSFRectShape(), nullptr, wxPoint(1, 2),
-                                        sfINITIALIZE));
+    ASSERT_NE(nullptr, manager.AddShape(new wxSFRectShape(), nullptr, wxPoint(1, 2), sfINITIALIZE));
     if (input.restrict == 1) {
         manager.ClearAcceptedShapes();
         manager.AcceptShape(wxT("wxSFRectShape"));
@@ -258,8 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "<object type=\"wxSFTextShape\"/></chart>",
                      2},
         RefusedInput{"another root", "<root><object type=\"wxSFRectShape\"/></root>", 0},
-        RefusedInput{"not XML", "<chart><object type=", 0},
-        RefusedInput{"empty", "", 0}));
+        RefusedInput{"not XML", "<chart><object type=", 0}, RefusedInput{"empty", "", 0}));
 
 TEST(ScreenFileRead, ChildClassAcceptedInsideButNotAtTopLevelIsRead)
 {
@@ -268,8 +262,7 @@ TEST(ScreenFileRead, ChildClassAcceptedInsideButNotAtTopLevelIsRead)
     manager.AcceptTopShape(wxT("wxSFRectShape"));
     const std::string xml = "<chart><object type=\"wxSFRectShape\">"
                             "<object type=\"wxSFTextShape\"/></object></chart>";
-    EXPECT_TRUE(manager.DeserializeFromBuffer(xml.data(), xml.size()))
-        << manager.GetErrMessage();
+    EXPECT_TRUE(manager.DeserializeFromBuffer(xml.data(), xml.size())) << manager.GetErrMessage();
     ShapeList texts;
     manager.GetShapes(CLASSINFO(wxSFTextShape), texts);
     EXPECT_EQ(1u, texts.GetCount());
@@ -290,9 +283,10 @@ TEST(ScreenFileRead, OutsideValuesLoadAndDrawSafely)
     for (const char* pos : positions) {
         for (const char* size : sizes) {
             for (const char* type : {"wxSFRectShape", "wxSFTextShape", "wxSFBitmapShape"}) {
-                xml += std::string("<object type=\"") + type + "\">"
-                       "<property name=\"relative_position\" type=\"realpoint\">" + pos +
-                       "</property><property name=\"size\" type=\"realpoint\">" + size +
+                xml += std::string("<object type=\"") + type +
+                       "\">"
+                       "<property name=\"relative_position\" type=\"realpoint\">" +
+                       pos + "</property><property name=\"size\" type=\"realpoint\">" + size +
                        "</property><property name=\"halign\" type=\"long\">99</property>"
                        "<property name=\"hborder\" type=\"double\">INF</property>"
                        "<property name=\"path\" type=\"string\">/no/such/picture.png"
@@ -306,8 +300,7 @@ TEST(ScreenFileRead, OutsideValuesLoadAndDrawSafely)
            std::string(128 * 1024, 'w') + "</property></object></chart>";
 
     wxSFDiagramManager manager;
-    ASSERT_TRUE(manager.DeserializeFromBuffer(xml.data(), xml.size()))
-        << manager.GetErrMessage();
+    ASSERT_TRUE(manager.DeserializeFromBuffer(xml.data(), xml.size())) << manager.GetErrMessage();
     ShapeList shapes;
     manager.GetShapes(nullptr, shapes);
     ASSERT_EQ(4u * 4u * 3u + 1u, shapes.GetCount());

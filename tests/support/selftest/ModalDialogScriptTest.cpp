@@ -72,9 +72,9 @@ TEST(ModalDialogScript, MismatchedDialogFailsIsCancelledAndKeepsTheAnswer)
     dialogs.ExpectMessage("Template files were not loaded", "Mirvalo", wxID_OK);
 
     // Wrong caption, then wrong message: neither takes the answer.
-    EXPECT_NONFATAL_FAILURE(
-        EXPECT_EQ(wxCANCEL, wxMessageBox("Template files were not loaded", "Error", wxOK | wxCANCEL)),
-        "unexpected modal dialog wxMessageDialog caption \"Error\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(wxCANCEL, wxMessageBox("Template files were not loaded",
+                                                             "Error", wxOK | wxCANCEL)),
+                            "unexpected modal dialog wxMessageDialog caption \"Error\"");
     EXPECT_NONFATAL_FAILURE(
         EXPECT_EQ(wxCANCEL, wxMessageBox("Templates missing", "Mirvalo", wxOK | wxCANCEL)),
         "the next answer is for a message box caption \"Mirvalo\"");
@@ -113,8 +113,9 @@ TEST(ModalDialogScript, UnusedAnswersFailWhenTheScriptEnds)
 
     ModalDialogScript dialogs;
     dialogs.ExpectMessage("Saved", "Mirvalo", wxID_OK);
-    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dialogs.VerifyAllUsed()),
-                            "expected a message box with caption \"Mirvalo\" with message \"Saved\"");
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_FALSE(dialogs.VerifyAllUsed()),
+        "expected a message box with caption \"Mirvalo\" with message \"Saved\"");
     EXPECT_TRUE(dialogs.VerifyAllUsed());
 }
 
@@ -181,7 +182,7 @@ TEST_P(FileAnswers, FileDialogReportsTheScriptedPath)
     EXPECT_EQ("Open project", record.message);
     EXPECT_EQ("Files  (*.Mirvalo)|*.Mirvalo", record.wildcard);
     EXPECT_EQ(GetParam().style, record.style & (wxFD_OPEN | wxFD_SAVE | wxFD_FILE_MUST_EXIST |
-                                                 wxFD_OVERWRITE_PROMPT));
+                                                wxFD_OVERWRITE_PROMPT));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FileAnswers,
