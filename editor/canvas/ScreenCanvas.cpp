@@ -224,6 +224,14 @@ void ScreenCanvas::AfterRestore(KeptButtons& buttons)
         tree->SyncScreenItems(m_screenItem, m_screen);
     if (Propgrid* grid = GetGrid())
         grid->Clear();
+    // The grid shows what the tree selects: with the grid emptied, no shape item of this
+    // screen stays selected either.
+    if (TreeCtrl* tree = GetTree()) {
+        const wxTreeItemId selected = tree->GetSelection();
+        if (selected.IsOk() && selected != m_screenItem &&
+            tree->GetItemParent(selected) == m_screenItem)
+            tree->Unselect();
+    }
     // Pictures first, then the native buttons, as when the page was opened; the whole
     // canvas is repainted below.
     if (m_screen)
@@ -363,7 +371,7 @@ void ScreenCanvas::SelectShapeInTree(wxSFShapeBase* shape)
     if (TreeCtrl* tree = GetTree()) {
         const wxTreeItemId item = tree->FindShapeItem(shape, m_screenItem);
         if (item.IsOk())
-            tree->SelectItem(item, true);
+            tree->SelectAndShow(item);
     }
     m_lastClickedShape = shape;
 }

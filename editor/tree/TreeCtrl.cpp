@@ -312,6 +312,15 @@ void TreeCtrl::OnSelChanged(wxTreeEvent& event)
     ShowInGrid(event.GetItem());
 }
 
+void TreeCtrl::SelectAndShow(const wxTreeItemId& item)
+{
+    if (GetSelection() == item && IsSelected(item)) {
+        ShowInGrid(item);
+    } else {
+        SelectItem(item, true);
+    }
+}
+
 void TreeCtrl::ShowInGrid(const wxTreeItemId& item)
 {
     const TreeItem* data = GetTreeItem(item);

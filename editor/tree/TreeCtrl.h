@@ -39,6 +39,9 @@ public:
     // top-level shapes that have none, and lists them all in the diagram's order. A shape that
     // a restore rebuilt keeps the item of the shape with its id.
     void SyncScreenItems(wxTreeItemId screenItem, Screen* screen);
+    // Selects the item and shows its screen or shape in the property grid, also when the
+    // item is already selected (selecting it again sends no selection change).
+    void SelectAndShow(const wxTreeItemId& item);
 
 protected:
     // Orders a screen's shape items as the diagram orders their shapes (see SyncScreenItems).
@@ -50,14 +53,14 @@ private:
     void OnItemRightClick(wxTreeEvent& event);
     void OnDelete(wxCommandEvent& event);
     void OnItemDeleted(wxTreeEvent& event);
+    // Shows the item's screen or shape in the property grid.
+    void ShowInGrid(const wxTreeItemId& item);
 
     // The item's data, or null for the hidden root and for an invalid item.
     TreeItem* GetTreeItem(const wxTreeItemId& item) const;
     bool IsSelectionWithin(const wxTreeItemId& item) const;
     std::vector<wxTreeItemId> ChildrenOf(const wxTreeItemId& parent) const;
     void AppendShapeItem(const wxTreeItemId& screenItem, wxSFShapeBase* shape, Screen* screen);
-    // Shows the item's screen or shape in the property grid.
-    void ShowInGrid(const wxTreeItemId& item);
 
     MainFrame* m_mainFrame;
     Propgrid* m_propgrid;

@@ -270,6 +270,39 @@ TEST_F(CanvasEditTest, DeleteKeyRemovesBothSelectedShapesAndTheirItems)
     }
 }
 
+// The tree keeps its item selected when the grid moves to a nested shape (which has no item)
+// or is emptied by a restore; a click on the item's shape then still shows it in the grid,
+// and after a restore no shape item stays selected beside an empty grid.
+TEST_F(CanvasEditTest, AClickShowsItsShapeInTheGridWhateverTheTreeAlreadySelects)
+{
+    wxSFShapeBase* logo = ShapeNamed("Logo");
+    ASSERT_TRUE(logo);
+    wxSFShapeBase* nested = nullptr;
+    ShapeList texts;
+    Manager()->GetShapes(wxCLASSINFO(TextShape), texts, xsSerializable::searchBFS);
+    for (wxSFShapeBase* text : texts)
+        if (NameOf(text) == "Nested caption")
+            nested = text;
+    ASSERT_TRUE(nested);
+
+    Click(GripOf(logo));
+    ASSERT_EQ(GridSelection().GetShape(), logo);
+    Click(GripOf(nested));
+    ASSERT_EQ(GridSelection().GetShape(), nested);
+    Click(GripOf(logo));
+    EXPECT_EQ(GridSelection().GetShape(), logo);
+
+    DragBy(logo, 20, 0);
+    Click(GripOf(ShapeNamed("Logo")));
+    ASSERT_EQ(GridSelection().GetShape(), ShapeNamed("Logo"));
+    Canvas()->UndoChange();
+    EXPECT_EQ(GridSelection().GetKind(), PropgridSelection::NOTHING);
+    const wxTreeItemId selected = Tree()->GetSelection();
+    EXPECT_FALSE(selected.IsOk() && Tree()->GetItemParent(selected) == m_screenItem);
+    Click(GripOf(ShapeNamed("Logo")));
+    EXPECT_EQ(GridSelection().GetShape(), ShapeNamed("Logo"));
+}
+
 TEST_F(CanvasEditTest, UndoAndRedoKeepTreeGridAndNativeButtonsInStep)
 {
     // Three steps: a text, a move, a button.
