@@ -1,6 +1,7 @@
 #include "shapelib/wxSFDiagramManager.h"
 
 #include "shapelib/wxSFShapeCanvas.h"
+#include "shapelib/xsXmlNames.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +12,6 @@ namespace
 {
 const wxString s_all(wxT("All"));
 const wxString s_chart(wxT("chart"));
-const wxString s_object(wxT("object"));
 
 bool ContainsClass(const wxArrayString& list, const wxString& type)
 {
@@ -277,9 +277,9 @@ bool wxSFDiagramManager::DeserializeObjects(xsSerializable* parent, wxXmlNode* n
 bool wxSFDiagramManager::CheckObjects(wxXmlNode* node, bool topLevel)
 {
     for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != s_object)
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != xsXmlNames::Object())
             continue;
-        const wxString type = child->GetAttribute(wxT("type"));
+        const wxString type = child->GetAttribute(xsXmlNames::Type());
         const wxClassInfo* info = wxClassInfo::FindClass(type);
         if (!info || !info->IsDynamic() || !info->IsKindOf(CLASSINFO(wxSFShapeBase))) {
             SetReadError(xsReadError::unknownClass,
@@ -304,9 +304,9 @@ bool wxSFDiagramManager::LoadObjects(xsSerializable* parent, wxXmlNode* node)
     for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
-        if (child->GetName() == s_object) {
+        if (child->GetName() == xsXmlNames::Object()) {
             wxSFShapeBase* shape =
-                dynamic_cast<wxSFShapeBase*>(CreateObject(child->GetAttribute(wxT("type"))));
+                dynamic_cast<wxSFShapeBase*>(CreateObject(child->GetAttribute(xsXmlNames::Type())));
             if (!shape)
                 return false;
             shape = AddShape(shape, parent, wxPoint(0, 0), sfINITIALIZE, sfDONT_SAVE_STATE);

@@ -1,6 +1,7 @@
 #include "shapelib/xsSerializable.h"
 
 #include "shapelib/wxXmlSerializer.h"
+#include "shapelib/xsXmlNames.h"
 #include "shapelib/xsXmlText.h"
 
 #include <wx/listimpl.cpp>
@@ -11,10 +12,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(xsSerializable, wxObject);
 
 namespace
 {
-const wxString s_object(wxT("object"));
-const wxString s_property(wxT("property"));
-const wxString s_type(wxT("type"));
-const wxString s_name(wxT("name"));
 const wxString s_id(wxT("id"));
 
 bool Matches(xsSerializable* item, wxClassInfo* type)
@@ -240,16 +237,16 @@ void xsSerializable::SetId(long id)
 
 wxXmlNode* xsSerializable::SerializeObject(wxXmlNode* node)
 {
-    if (!node || node->GetName() != s_object) {
-        node = new wxXmlNode(wxXML_ELEMENT_NODE, s_object);
-        node->SetAttributes(new wxXmlAttribute(s_type, GetClassInfo()->GetClassName()));
+    if (!node || node->GetName() != xsXmlNames::Object()) {
+        node = new wxXmlNode(wxXML_ELEMENT_NODE, xsXmlNames::Object());
+        node->SetAttributes(new wxXmlAttribute(xsXmlNames::Type(), GetClassInfo()->GetClassName()));
     }
     return Serialize(node);
 }
 
 bool xsSerializable::DeserializeObject(wxXmlNode* node)
 {
-    if (!node || node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != s_object)
+    if (!node || node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != xsXmlNames::Object())
         return false;
     return Deserialize(node);
 }
@@ -300,14 +297,12 @@ bool xsSerializable::Deserialize(wxXmlNode* node)
     // Files hold properties in registration order: the next one is looked for first.
     size_t next = 0;
     for (wxXmlNode* child = node->GetChildren(); child && ok; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != s_property)
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != xsXmlNames::Property())
             continue;
-        const wxXmlAttribute* attr = child->GetAttributes();
-        while (attr && attr->GetName() != s_name)
-            attr = attr->GetNext();
-        if (!attr)
+        const wxString* name = xsXmlNames::FindAttribute(child, xsXmlNames::Name());
+        if (!name)
             continue;
-        const int index = m_pPropertyTable->Find(attr->GetValue(), next);
+        const int index = m_pPropertyTable->Find(*name, next);
         if (index < 0)
             continue;
         next = static_cast<size_t>(index) + 1;
