@@ -6,6 +6,7 @@
 // of the same bytes (the toolkit alone, no checks), and the peak memory of the read, in a
 // fresh process of its own beside the file's bytes, against the 256 MB a picture may take.
 
+#include "BenchRow.h"
 #include "shapelib/wxSFPictureReader.h"
 #include "support/BenchSupport.h"
 
@@ -203,6 +204,14 @@ void Measure(const char* what, const std::string& bytes, wxBitmapType type)
                 "peak %6.1f MB  of bound %5.2f\n",
                 what, ok ? "read   " : "refused", bytes.size() / 1048576.0, ours * 1e3,
                 toolkit * 1e3, toolkit > 0 ? ours / toolkit : 0.0, peak, peak / BoundMb);
+    // The table of scripts/bench: the read against the toolkit's own decoder, and the peak
+    // memory against the bound. A refused picture has no decode to compare.
+    if (ok && toolkit > 0) {
+        const std::string read = std::string(what) + " read, against the toolkit's decoder";
+        BenchRow(read.c_str(), ours * 1e3, toolkit * 1e3);
+    }
+    const std::string memory = std::string(what) + " peak memory, against the bound";
+    BenchRow(memory.c_str(), peak, BoundMb, "MB");
 }
 }
 
