@@ -221,6 +221,11 @@ void PropgridSelection::OnShapePropertyChanged(wxPropertyGridEvent& event)
         // The page's canvas may not be made yet while the page is being built.
         if (ScreenCanvas* canvas = m_panel->GetCanvas()) {
             canvas->Refresh(true, nullptr);
+            // Each applied edit is one step of the page's history: undo takes back this edit
+            // and nothing before it. A refused value is shown back as it was and is no step.
+            if (property->GetValue() == value) {
+                canvas->SaveCanvasState();
+            }
         }
     }
 }

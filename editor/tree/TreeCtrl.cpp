@@ -4,6 +4,7 @@
 #include "editor/frame/MainFrame.h"
 #include "editor/grid/Propgrid.h"
 #include "editor/tree/TreeItem.h"
+#include "editor/canvas/ScreenCanvas.h"
 #include "editor/canvas/WorkPanel.h"
 #include "model/CommonShapeData.h"
 #include "model/Project.h"
@@ -369,8 +370,13 @@ void TreeCtrl::OnDelete(wxCommandEvent&)
         m_mainFrame->CloseScreenPage(data->GetPanel());
         project->RemoveChild(data->GetScreen());
     } else if (data->GetScreen() && data->GetScreen()->GetDiagramManager()) {
-        // No canvas state is saved: the deletion is no undo step.
         data->GetScreen()->GetDiagramManager()->RemoveShape(data->GetShape(), true);
+        // On an open page the deletion is one undo step, as a delete on the canvas is.
+        const TreeItem* screenData = GetTreeItem(GetItemParent(RightClickedItem));
+        WorkPanel* panel = screenData ? screenData->GetPanel() : nullptr;
+        if (ScreenCanvas* canvas = panel ? panel->GetCanvas() : nullptr) {
+            canvas->SaveCanvasState();
+        }
     }
     project->SetModified(true);
     m_propgrid->Clear();

@@ -10,6 +10,8 @@
 #include "tests/editor/AppFrame.h"
 #include "tests/support/ShapeDataOf.h"
 
+#include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/propgrid/property.h>
 
 #include <memory>
@@ -33,6 +35,21 @@ struct GridRow
 inline std::ostream& operator<<(std::ostream& out, const GridRow& row)
 {
     return out << row.name << "=" << row.value;
+}
+
+// Values of the colour and font properties, as the grid's editors commit them.
+inline wxVariant ColourVariant(const wxColour& colour)
+{
+    wxVariant value;
+    value << colour;
+    return value;
+}
+
+inline wxVariant FontVariant(const wxFont& font)
+{
+    wxVariant value;
+    value << font;
+    return value;
 }
 
 inline std::string Utf8(const wxString& text)

@@ -19,20 +19,6 @@
 
 namespace
 {
-wxVariant ColourVariant(const wxColour& colour)
-{
-    wxVariant value;
-    value << colour;
-    return value;
-}
-
-wxVariant FontVariant(const wxFont& font)
-{
-    wxVariant value;
-    value << font;
-    return value;
-}
-
 const wxFont EditedFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD);
 }
 

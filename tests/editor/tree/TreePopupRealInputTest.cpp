@@ -86,7 +86,7 @@ TEST_F(TreePopupRealInput, DeleteOnAScreenWithAnOpenPage)
     EXPECT_EQ(Shown().GetItem(), tree->GetSelection());
 }
 
-TEST_F(TreePopupRealInput, DeleteOnAShapeRemovesItFromTheOpenCanvasWithoutAnUndoStep)
+TEST_F(TreePopupRealInput, DeleteOnAShapeOfAnOpenPageIsOneUndoStep)
 {
     OpenedDemo demo(Frame());
     Project* project = Frame()->GetProject();
@@ -103,6 +103,7 @@ TEST_F(TreePopupRealInput, DeleteOnAShapeRemovesItFromTheOpenCanvasWithoutAnUndo
     ScreenCanvas* canvas = page->GetCanvas();
     ASSERT_TRUE(canvas);
     const size_t statesBefore = canvas->GetHistoryManager().GetStateCount();
+    const std::vector<wxString> labels = ChildLabels(tree, overview);
     project->SetModified(false);
     screen->GetDiagramManager()->SetModified(false);
 
@@ -117,10 +118,29 @@ TEST_F(TreePopupRealInput, DeleteOnAShapeRemovesItFromTheOpenCanvasWithoutAnUndo
     EXPECT_TRUE(project->IsModified());
     EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
     EXPECT_EQ(Shown().GetShape(), nullptr);
-    EXPECT_EQ(canvas->GetHistoryManager().GetStateCount(), statesBefore);
-    EXPECT_FALSE(canvas->CanUndo());
+    EXPECT_EQ(canvas->GetHistoryManager().GetStateCount(), statesBefore + 1);
     // The project file's screen is still there, with its other shapes.
     EXPECT_EQ(project->GetChildrenList().GetCount(), 3u);
+
+    // Undo brings back the shape and its item, and takes back nothing before the delete.
+    ASSERT_TRUE(canvas->CanUndo());
+    canvas->UndoChange();
+    PumpEvents();
+    EXPECT_EQ(ChildLabels(tree, overview), labels);
+    EXPECT_EQ(TopShapes(screen).size(), 3u);
+    EXPECT_FALSE(canvas->CanUndo()) << "the delete was the only step";
+    for (const wxTreeItemId& item : ChildItems(tree, overview)) {
+        const auto* data = static_cast<TreeItem*>(tree->GetItemData(item));
+        ASSERT_TRUE(data);
+        EXPECT_TRUE(screen->GetDiagramManager()->Contains(data->GetShape()));
+    }
+    // Redo deletes it again.
+    ASSERT_TRUE(canvas->CanRedo());
+    canvas->RedoChange();
+    PumpEvents();
+    EXPECT_EQ(ChildLabels(tree, overview), (std::vector<wxString>{"Logo", "Button shape"}));
+    EXPECT_EQ(TopShapes(screen).size(), 2u);
+    EXPECT_FALSE(canvas->CanRedo());
 }
 
 TEST_F(TreePopupRealInput, DeleteOnAScreenWithoutAPageAndOnAShapeOfAClosedScreen)
