@@ -15,7 +15,6 @@
 #include <wx/aui/auibar.h>
 #include <wx/image.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/textentry.h>
 
 #include <memory>
@@ -319,9 +318,12 @@ bool MainFrame::SaveChangesIfWanted()
     if (!m_project || !m_project->IsModified()) {
         return true;
     }
-    wxMessageDialog question(this, wxT("Do you want to save project?"), wxT("Project is not saved"),
-                             wxYES_NO | wxCENTRE);
-    return question.ShowModal() != wxID_YES || SaveProjectOrReport();
+    switch (
+        AskYesNoCancel(this, wxT("Do you want to save project?"), wxT("Project is not saved"))) {
+    case wxID_YES: return SaveProjectOrReport();
+    case wxID_NO: return true;
+    default: return false;
+    }
 }
 
 bool MainFrame::CloseApplication(bool canStay)

@@ -73,8 +73,8 @@ public:
     void CloseScreenPage(wxWindow* page);
 
     // Asks whether to save unsaved changes, closes the project and destroys the frame. When
-    // the save the user asked for fails, the user is told and, if `canStay`, the frame stays
-    // open with the project: false. True when the frame is going.
+    // the user cancels, or the save the user asked for fails (the user is told why), the frame
+    // stays open with the project if `canStay`: false. True when the frame is going.
     bool CloseApplication(bool canStay = true);
 
 protected:
@@ -115,7 +115,8 @@ private:
     // Saves the open project; a failure is told to the user. False when the save failed.
     bool SaveProjectOrReport();
     // Before the open project goes: asks whether to save unsaved changes and saves when told
-    // to. False only when the save the user asked for failed (the user has been told).
+    // to. False when the project must stay: the user cancelled, or the save the user asked
+    // for failed (the user has been told why).
     bool SaveChangesIfWanted();
 
     // The menus' accelerators, whichever window of the frame has the focus.

@@ -674,6 +674,12 @@ TEST_F(MainFrameTest, ClosePaths)
          Failure::FolderRemoved, false},
         {"modified, Yes, read-only, forced close", Start::Modified, Trigger::ForcedClose, wxID_YES,
          Failure::ReadOnlyFolder, true},
+        {"modified, Cancel, close box", Start::Modified, Trigger::CloseBox, wxID_CANCEL,
+         Failure::None, false},
+        {"modified, Cancel, exit", Start::Modified, Trigger::Exit, wxID_CANCEL, Failure::None,
+         false},
+        {"modified, Cancel, forced close", Start::Modified, Trigger::ForcedClose, wxID_CANCEL,
+         Failure::None, true},
     };
 
     for (const CloseCase& c : cases) {
@@ -721,8 +727,8 @@ TEST_F(MainFrameTest, ClosePaths)
                 Fire(frame, c.trigger);
             EXPECT_TRUE(dialogs.VerifyAllUsed());
             for (const ModalDialogRecord& record : dialogs.GetRecords())
-                EXPECT_EQ(record.style & (wxYES_NO | wxOK | wxCENTRE),
-                          record.message.StartsWith("Do you") ? wxYES_NO | wxCENTRE
+                EXPECT_EQ(record.style & (wxYES_NO | wxCANCEL | wxOK | wxCENTRE),
+                          record.message.StartsWith("Do you") ? wxYES_NO | wxCANCEL | wxCENTRE
                                                               : wxOK | wxCENTRE);
         }
         PumpEvents();

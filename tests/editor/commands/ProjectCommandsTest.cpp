@@ -49,8 +49,8 @@ TEST_F(ProjectCommandTest, CancelledOpenLeavesTheOpenProjectAsItWas)
     EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Demo");
 }
 
-// Opening over unsaved changes asks first, as closing the window does; only a save that the
-// user asked for and that failed keeps the open project and stops the open.
+// Opening over unsaved changes asks first, as closing the window does; Cancel, or a save that
+// the user asked for and that failed, keeps the open project and stops the open.
 TEST_F(ProjectCommandTest, OpenOverUnsavedChangesAsksFirst)
 {
     enum class Target
@@ -69,6 +69,7 @@ TEST_F(ProjectCommandTest, OpenOverUnsavedChangesAsksFirst)
         {"No, load fails", wxID_NO, false, Target::Broken},
         {"Yes, saved, load fails", wxID_YES, false, Target::Broken},
         {"Yes, save fails", wxID_YES, true, Target::Good},
+        {"Cancel", wxID_CANCEL, false, Target::Good},
         {"No, good load", wxID_NO, false, Target::Good},
         {"Yes, saved, good load", wxID_YES, false, Target::Good},
     };
@@ -113,7 +114,7 @@ TEST_F(ProjectCommandTest, OpenOverUnsavedChangesAsksFirst)
             EXPECT_EQ(after, before) << "nothing is written";
         }
 
-        if (c.readOnly) {
+        if (c.readOnly || c.answer == wxID_CANCEL) {
             // The open went no further: the project and its changes are still there.
             EXPECT_EQ(m_frame->GetProject(), project);
             EXPECT_TRUE(project->IsModified());
@@ -302,6 +303,7 @@ TEST_F(ProjectCommandTest, NewProjectReplacesTheOpenOneAfterAskingAboutUnsavedCh
         {"unsaved changes, No", true, wxID_NO, false},
         {"unsaved changes, Yes, saved", true, wxID_YES, false},
         {"unsaved changes, Yes, save fails", true, wxID_YES, true},
+        {"unsaved changes, Cancel", true, wxID_CANCEL, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,7 +346,7 @@ TEST_F(ProjectCommandTest, NewProjectReplacesTheOpenOneAfterAskingAboutUnsavedCh
             EXPECT_EQ(Snapshot(demo->Folder()), before);
         }
 
-        if (c.readOnly) {
+        if (c.readOnly || c.answer == wxID_CANCEL) {
             EXPECT_EQ(m_frame->GetProject(), old);
             EXPECT_TRUE(old->IsModified());
             EXPECT_EQ(m_frame->GetTitle(), "Mirvalo - *Demo");
