@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace
@@ -71,39 +71,58 @@ uint64_t PngDataSize(long width, long height, unsigned bitsPerPixel, bool interl
     return size;
 }
 
-// Inflates the data chunks into nothing, for no more than the image needs and one byte: a
-// stream that ends short of the image or goes on past it is refused before libpng, which
-// inflates whatever follows the image, spends seconds on a few megabytes of zeros.
-bool PngDataFits(const std::vector<std::pair<const unsigned char*, size_t>>& chunks,
-                 uint64_t expected)
+// Inflates a PNG's data chunks, as they come, into nothing and for no more than the image
+// needs and one byte: a stream that ends short of the image or goes on past it is refused
+// before libpng, which inflates whatever follows the image and spends seconds on a few
+// megabytes of compressed zeros.
+class PngDataInflater
 {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return false;
-    unsigned char sink[64 * 1024];
-    uint64_t inflated = 0;
-    int result = Z_OK;
-    for (const auto& chunk : chunks) {
-        z.next_in = const_cast<unsigned char*>(chunk.first);
-        z.avail_in = static_cast<uInt>(chunk.second);
+public:
+    explicit PngDataInflater(uint64_t expected) : m_expected(expected)
+    {
+        m_result = inflateInit(&m_z);
+    }
+    ~PngDataInflater() { inflateEnd(&m_z); }
+    PngDataInflater(const PngDataInflater&) = delete;
+    PngDataInflater& operator=(const PngDataInflater&) = delete;
+
+    // False once the data is broken or has gone past the image.
+    bool Add(const unsigned char* data, size_t size)
+    {
+        if (m_result == Z_STREAM_END)
+            return true; // what follows the stream is not inflated, by libpng either
+        if (m_result != Z_OK)
+            return false;
+        m_z.next_in = const_cast<unsigned char*>(data);
+        m_z.avail_in = static_cast<uInt>(size);
         // A full output buffer may leave output pending after the last input byte.
         do {
             const uInt room =
-                static_cast<uInt>(std::min<uint64_t>(sizeof sink, expected + 1 - inflated));
-            z.next_out = sink;
-            z.avail_out = room;
-            result = inflate(&z, Z_NO_FLUSH);
-            inflated += room - z.avail_out;
-        } while (result == Z_OK && inflated <= expected && (z.avail_in > 0 || z.avail_out == 0));
-        // Z_BUF_ERROR: all of this chunk taken, the stream goes on in the next one.
-        if (result == Z_BUF_ERROR)
-            result = Z_OK;
-        if (result != Z_OK || inflated > expected)
-            break;
+                static_cast<uInt>(std::min<uint64_t>(sizeof m_sink, m_expected + 1 - m_inflated));
+            m_z.next_out = m_sink;
+            m_z.avail_out = room;
+            m_result = inflate(&m_z, Z_NO_FLUSH);
+            m_inflated += room - m_z.avail_out;
+        } while (m_result == Z_OK && m_inflated <= m_expected &&
+                 (m_z.avail_in > 0 || m_z.avail_out == 0));
+        // All of the chunk taken: the stream goes on in the next one.
+        if (m_result == Z_BUF_ERROR)
+            m_result = Z_OK;
+        if (m_inflated > m_expected)
+            m_result = Z_DATA_ERROR;
+        return m_result == Z_OK || m_result == Z_STREAM_END;
     }
-    inflateEnd(&z);
-    return result == Z_STREAM_END && inflated == expected;
-}
+
+    // The stream ended with the image's last byte.
+    bool Complete() const { return m_result == Z_STREAM_END && m_inflated == m_expected; }
+
+private:
+    z_stream m_z{};
+    int m_result;
+    uint64_t m_expected;
+    uint64_t m_inflated = 0;
+    unsigned char m_sink[64 * 1024];
+};
 
 // PNG: every chunk walked with its length inside the file. Only the chunks the picture
 // is made of are passed on (header, palette, transparency, data, end): libpng would
@@ -112,8 +131,7 @@ bool CheckPng(const unsigned char* p, size_t n, Checked& out)
 {
     size_t pos = 8;
     bool header = false;
-    uint64_t dataSize = 0;
-    std::vector<std::pair<const unsigned char*, size_t>> data;
+    std::unique_ptr<PngDataInflater> data;
     std::string& kept = out.rewritten;
     kept.assign(reinterpret_cast<const char*>(p), 8);
     while (n - pos >= 12) {
@@ -144,7 +162,8 @@ bool CheckPng(const unsigned char* p, size_t n, Checked& out)
                 !SizeFits(out.width, out.height))
                 return false;
             static const unsigned channels[] = {1, 0, 3, 1, 2, 0, 4};
-            dataSize = PngDataSize(out.width, out.height, channels[colour] * depth, h[12] == 1);
+            data = std::make_unique<PngDataInflater>(
+                PngDataSize(out.width, out.height, channels[colour] * depth, h[12] == 1));
             header = true;
         }
         const bool end = std::memcmp(type, "IEND", 4) == 0;
@@ -156,11 +175,11 @@ bool CheckPng(const unsigned char* p, size_t n, Checked& out)
             // A critical chunk that no decoder here knows.
             return false;
         }
-        if (isData)
-            data.emplace_back(p + pos + 8, size_t(length));
+        if (isData && !data->Add(p + pos + 8, size_t(length)))
+            return false;
         pos += 12 + size_t(length);
         if (end)
-            return !data.empty() && PngDataFits(data, dataSize);
+            return data->Complete();
     }
     return false;
 }
