@@ -1,10 +1,14 @@
 // Runs a fuzz target over every file of the folders (or files) it is given, once each, in
-// name order: the regression run of the committed corpus in builds without libFuzzer.
+// name order: the regression run of the committed corpus in builds without libFuzzer. An
+// input that takes more than a second fails the run, as one that crashes does: a file that
+// stalls the editor is a finding too. The time counted is the processor's, so that a busy
+// machine does not make a quick input slow.
 
 #include "FuzzSupport.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +35,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s CORPUS_FOLDER_OR_FILE...\n", argv[0]);
         return 2;
     }
+    const double maxSeconds = 1.0;
+    size_t slow = 0;
     for (const auto& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
@@ -40,8 +46,15 @@ int main(int argc, char** argv)
             return 2;
         }
         std::fprintf(stderr, "%s\n", path.filename().c_str());
+        const std::clock_t start = std::clock();
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        if (seconds > maxSeconds) {
+            std::fprintf(stderr, "%s took %.2f s, more than the %.0f s an input may take\n",
+                         path.c_str(), seconds, maxSeconds);
+            ++slow;
+        }
     }
-    std::fprintf(stderr, "%zu inputs ran\n", inputs.size());
-    return 0;
+    std::fprintf(stderr, "%zu inputs ran, %zu too slow\n", inputs.size(), slow);
+    return slow > 0 ? 1 : 0;
 }

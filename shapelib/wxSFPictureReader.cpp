@@ -3,9 +3,12 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,13 +51,87 @@ struct Checked
     std::string rewritten;
 };
 
+// The bytes a PNG's image data inflates to: each row of each pass (seven when interlaced)
+// with its filter byte.
+uint64_t PngDataSize(long width, long height, unsigned bitsPerPixel, bool interlaced)
+{
+    static const long xStart[] = {0, 4, 0, 2, 0, 1, 0}, yStart[] = {0, 0, 4, 0, 2, 0, 1};
+    static const long xStep[] = {8, 8, 4, 4, 2, 2, 1}, yStep[] = {8, 8, 8, 4, 4, 2, 2};
+    if (!interlaced)
+        return uint64_t(height) * (1 + (uint64_t(width) * bitsPerPixel + 7) / 8);
+    uint64_t size = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        const long columns =
+            width > xStart[pass] ? (width - xStart[pass] + xStep[pass] - 1) / xStep[pass] : 0;
+        const long rows =
+            height > yStart[pass] ? (height - yStart[pass] + yStep[pass] - 1) / yStep[pass] : 0;
+        if (columns > 0)
+            size += uint64_t(rows) * (1 + (uint64_t(columns) * bitsPerPixel + 7) / 8);
+    }
+    return size;
+}
+
+// Inflates a PNG's data chunks, as they come, into nothing and for no more than the image
+// needs and one byte: a stream that ends short of the image or goes on past it is refused
+// before libpng, which inflates whatever follows the image and spends seconds on a few
+// megabytes of compressed zeros.
+class PngDataInflater
+{
+public:
+    explicit PngDataInflater(uint64_t expected) : m_expected(expected)
+    {
+        m_result = inflateInit(&m_z);
+    }
+    ~PngDataInflater() { inflateEnd(&m_z); }
+    PngDataInflater(const PngDataInflater&) = delete;
+    PngDataInflater& operator=(const PngDataInflater&) = delete;
+
+    // False once the data is broken or has gone past the image.
+    bool Add(const unsigned char* data, size_t size)
+    {
+        if (m_result == Z_STREAM_END)
+            return true; // what follows the stream is not inflated, by libpng either
+        if (m_result != Z_OK)
+            return false;
+        m_z.next_in = const_cast<unsigned char*>(data);
+        m_z.avail_in = static_cast<uInt>(size);
+        // A full output buffer may leave output pending after the last input byte.
+        do {
+            const uInt room =
+                static_cast<uInt>(std::min<uint64_t>(sizeof m_sink, m_expected + 1 - m_inflated));
+            m_z.next_out = m_sink;
+            m_z.avail_out = room;
+            m_result = inflate(&m_z, Z_NO_FLUSH);
+            m_inflated += room - m_z.avail_out;
+        } while (m_result == Z_OK && m_inflated <= m_expected &&
+                 (m_z.avail_in > 0 || m_z.avail_out == 0));
+        // All of the chunk taken: the stream goes on in the next one.
+        if (m_result == Z_BUF_ERROR)
+            m_result = Z_OK;
+        if (m_inflated > m_expected)
+            m_result = Z_DATA_ERROR;
+        return m_result == Z_OK || m_result == Z_STREAM_END;
+    }
+
+    // The stream ended with the image's last byte.
+    bool Complete() const { return m_result == Z_STREAM_END && m_inflated == m_expected; }
+
+private:
+    z_stream m_z{};
+    int m_result;
+    uint64_t m_expected;
+    uint64_t m_inflated = 0;
+    unsigned char m_sink[64 * 1024];
+};
+
 // PNG: every chunk walked with its length inside the file. Only the chunks the picture
 // is made of are passed on (header, palette, transparency, data, end): libpng would
 // allocate whatever an ancillary chunk declares, and a text or profile chunk can inflate.
 bool CheckPng(const unsigned char* p, size_t n, Checked& out)
 {
     size_t pos = 8;
-    bool header = false, data = false;
+    bool header = false;
+    std::unique_ptr<PngDataInflater> data;
     std::string& kept = out.rewritten;
     kept.assign(reinterpret_cast<const char*>(p), 8);
     while (n - pos >= 12) {
@@ -84,6 +161,9 @@ bool CheckPng(const unsigned char* p, size_t n, Checked& out)
             if (!depthOk || h[10] != 0 || h[11] != 0 || h[12] > 1 ||
                 !SizeFits(out.width, out.height))
                 return false;
+            static const unsigned channels[] = {1, 0, 3, 1, 2, 0, 4};
+            data = std::make_unique<PngDataInflater>(
+                PngDataSize(out.width, out.height, channels[colour] * depth, h[12] == 1));
             header = true;
         }
         const bool end = std::memcmp(type, "IEND", 4) == 0;
@@ -95,10 +175,11 @@ bool CheckPng(const unsigned char* p, size_t n, Checked& out)
             // A critical chunk that no decoder here knows.
             return false;
         }
-        data = data || isData;
+        if (isData && !data->Add(p + pos + 8, size_t(length)))
+            return false;
         pos += 12 + size_t(length);
         if (end)
-            return data;
+            return data->Complete();
     }
     return false;
 }
@@ -312,7 +393,8 @@ bool CheckBmp(const unsigned char* p, size_t n, Checked& out)
 }
 
 // PCX: run-length coded 8-bit pictures, one plane with the palette at the end or three
-// planes, each line at least as long as the picture is wide.
+// planes, each line as long as the picture is wide, or a byte longer to make it even. The
+// decoder decodes every line whole, however little of it the picture takes.
 bool CheckPcx(const unsigned char* p, size_t n, Checked& out)
 {
     if (n < 128 + 1)
@@ -321,7 +403,8 @@ bool CheckPcx(const unsigned char* p, size_t n, Checked& out)
     out.height = long(ReadLE16(p + 10)) - long(ReadLE16(p + 6)) + 1;
     const unsigned planes = p[65];
     const long bytesPerLine = ReadLE16(p + 66);
-    if (p[2] != 1 || p[3] != 8 || (planes != 1 && planes != 3) || bytesPerLine < out.width)
+    if (p[2] != 1 || p[3] != 8 || (planes != 1 && planes != 3) || bytesPerLine < out.width ||
+        bytesPerLine > out.width + 1)
         return false;
     if (planes == 1 && (n < 128 + 769 || p[n - 769] != 0x0C))
         return false;

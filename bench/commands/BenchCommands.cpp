@@ -323,14 +323,6 @@ int Run(int rounds)
 
 int main(int argc, char** argv)
 {
-    if (!StartBenchApp(argc, argv, "bench_commands", new MainApp))
-        return 2;
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const int code = Run(rounds);
-    if (wxWindow* frame = wxTheApp->GetTopWindow())
-        frame->Destroy();
-    PumpEvents();
-    StopBenchApp();
-    return code;
+    return BenchMain(
+        argc, argv, "bench_commands", [&] { return Run(BenchRounds(argc, argv, 5)); }, new MainApp);
 }

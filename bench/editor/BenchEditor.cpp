@@ -371,14 +371,6 @@ int Run(int rounds)
 
 int main(int argc, char** argv)
 {
-    if (!StartBenchApp(argc, argv, "bench_editor", new MainApp))
-        return 2;
-    wxLog::SetActiveTarget(new wxLogStderr);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const int code = Run(rounds);
-    if (wxWindow* frame = wxTheApp->GetTopWindow())
-        frame->Destroy();
-    Pump();
-    StopBenchApp();
-    return code;
+    return BenchMain(
+        argc, argv, "bench_editor", [&] { return Run(BenchRounds(argc, argv, 5)); }, new MainApp);
 }

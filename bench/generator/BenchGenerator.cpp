@@ -220,12 +220,6 @@ int Run(int repetitions)
 
 int main(int argc, char** argv)
 {
-    if (!StartBenchApp(argc, argv, "bench_generator"))
-        return 2;
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
-    const int code = Run(repetitions);
-    StopBenchApp();
-    return code;
+    return BenchMain(argc, argv, "bench_generator",
+                     [&] { return Run(BenchRounds(argc, argv, 9)); });
 }

@@ -357,12 +357,7 @@ int Run(int repetitions, const wxString& under)
 
 int main(int argc, char** argv)
 {
-    if (!StartBenchApp(argc, argv, "bench_model"))
-        return 2;
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const int code = Run(repetitions, argc > 2 ? wxString(argv[2]) : wxString());
-    StopBenchApp();
-    return code;
+    return BenchMain(argc, argv, "bench_model", [&] {
+        return Run(BenchRounds(argc, argv, 5), argc > 2 ? wxString(argv[2]) : wxString());
+    });
 }

@@ -222,10 +222,7 @@ int Run(bool loadOnly)
 
 int main(int argc, char** argv)
 {
-    if (!StartBenchApp(argc, argv, "bench_shapes"))
-        return 2;
     // "load" as the argument runs only the load measurement (for profiling).
-    const int result = Run(argc > 1 && wxString(argv[1]) == wxT("load"));
-    StopBenchApp();
-    return result;
+    return BenchMain(argc, argv, "bench_shapes",
+                     [&] { return Run(argc > 1 && wxString(argv[1]) == wxT("load")); });
 }

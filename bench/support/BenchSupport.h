@@ -1,14 +1,18 @@
-// What every benchmark program shares: starting wxWidgets, pumping its events, timing and the
-// median of rounds. Each measurement is printed with BenchRow() (bench/BenchRow.h).
+// What every benchmark program shares: its main() (BenchMain), starting wxWidgets, pumping its
+// events, timing and the median of rounds. Each measurement is printed with BenchRow() (bench/BenchRow.h).
 #pragma once
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -74,4 +78,29 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
         wxMilliSleep(1);
     }
     return true;
+}
+
+// The whole main() of a benchmark program that runs its measurements in `run`: wxWidgets
+// started with `app` (a BenchApp when null), messages on stderr rather than in a dialog that
+// would wait for a click, every image format known, and after `run` its windows closed and
+// wxWidgets stopped. Returns what `run` returned, 2 when wxWidgets did not start.
+inline int BenchMain(int& argc, char** argv, const char* program, const std::function<int()>& run,
+                     wxApp* app = nullptr)
+{
+    if (!StartBenchApp(argc, argv, program, app))
+        return 2;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    const int code = run();
+    if (wxWindow* frame = wxTheApp->GetTopWindow())
+        frame->Destroy();
+    PumpEvents();
+    StopBenchApp();
+    return code;
+}
+
+// The number of rounds the program's first argument asks for (at least one), else `otherwise`.
+inline int BenchRounds(int argc, char** argv, int otherwise)
+{
+    return argc > 1 ? std::max(1, std::atoi(argv[1])) : otherwise;
 }

@@ -86,6 +86,8 @@ TEST(BitmapShape, UnusablePicturesShowTheFailedLook)
          true},
         {"run-past-the-end.bmp",
          PictureFiles::RunLengthBmp(std::string("\0\xFF", 2) + std::string(256, '\x20')), true},
+        {"data-past-the-picture.png", PictureFiles::PngOfCompressedZeros(1024), true},
+        {"long-lines.pcx", PictureFiles::Pcx(1, 8192, 3, 65535, std::string("\xFF\x00", 2)), true},
         {"folder", "", false},
     };
     ASSERT_TRUE(dir.WriteFile("folder/x", "x"));

@@ -3,6 +3,8 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <zlib.h>
+
 #include <map>
 #include <vector>
 
@@ -105,6 +107,17 @@ unsigned long Crc32(const std::string& bytes)
             crc = (crc >> 1) ^ (0xEDB88320ul & (0ul - (crc & 1)));
     }
     return crc ^ 0xFFFFFFFFul;
+}
+
+// A PNG chunk declaring the given length, its CRC right.
+std::string PngChunk(const char* type, unsigned long length, const std::string& bytes)
+{
+    std::string chunk;
+    PutBE32(chunk, length);
+    const std::string body = std::string(type, 4) + bytes;
+    chunk += body;
+    PutBE32(chunk, Crc32(body));
+    return chunk;
 }
 
 // Codes packed least significant bit first, cut into sub-blocks.
@@ -266,12 +279,7 @@ std::string PictureFiles::PngWithChunk(const std::string& png, const char* type,
                                        unsigned long length, const std::string& bytes)
 {
     const size_t afterHeader = 8 + 25;
-    std::string chunk;
-    PutBE32(chunk, length);
-    const std::string body = std::string(type, 4) + bytes;
-    chunk += body;
-    PutBE32(chunk, Crc32(body));
-    return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+    return png.substr(0, afterHeader) + PngChunk(type, length, bytes) + png.substr(afterHeader);
 }
 
 std::string PictureFiles::Tiff(int width, int height, long firstWidth)
@@ -328,4 +336,56 @@ std::string PictureFiles::ProgressiveJpeg(int scans)
     }
     out += std::string("\xFF\xD9", 2);
     return out;
+}
+
+std::string PictureFiles::PngOfCompressedZeros(unsigned mebibytes)
+{
+    // After a full flush the compressor refers to nothing before it, so the part that one
+    // MiB of zeros gives can stand any number of times in a row.
+    const std::string zeros(1 << 20, '\0');
+    z_stream z{};
+    deflateInit(&z, 9);
+    auto compress = [&z](const std::string& in, int flush) {
+        std::string out(deflateBound(&z, in.size()) + 64, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z.avail_in = static_cast<uInt>(in.size());
+        z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, flush);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    std::string stream = compress(zeros, Z_FULL_FLUSH);
+    const std::string part = mebibytes > 1 ? compress(zeros, Z_FULL_FLUSH) : std::string();
+    std::string end = compress(std::string(), Z_FINISH);
+    deflateEnd(&z);
+    for (unsigned i = 2; i < mebibytes; ++i)
+        stream += part;
+    const uLong one = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(zeros.data()),
+                              static_cast<uInt>(zeros.size()));
+    uLong checksum = one;
+    for (unsigned i = 1; i < mebibytes; ++i)
+        checksum = adler32_combine(checksum, one, static_cast<z_off_t>(zeros.size()));
+    end.resize(end.size() - 4);
+    stream += part.empty() ? end : part + end;
+    PutBE32(stream, checksum);
+
+    const size_t afterHeader = 8 + 25;
+    return Png(1, 1, 0, 0, 0).substr(0, afterHeader) + PngChunk("IDAT", stream.size(), stream) +
+           PngChunk("IEND", 0, std::string());
+}
+
+std::string PictureFiles::Pcx(int width, int height, int planes, int bytesPerLine,
+                              const std::string& data)
+{
+    std::string out("\x0A\x05\x01\x08", 4);
+    PutLE16(out, 0);
+    PutLE16(out, 0);
+    PutLE16(out, static_cast<unsigned>(width - 1));
+    PutLE16(out, static_cast<unsigned>(height - 1));
+    out.resize(65, '\0');
+    out += static_cast<char>(planes);
+    PutLE16(out, static_cast<unsigned>(bytesPerLine));
+    out.resize(128, '\0');
+    return out + data;
 }

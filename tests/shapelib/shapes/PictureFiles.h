@@ -33,6 +33,11 @@ std::string GifFrameInsideControlExtension(int width, int height);
 // and holding the given bytes.
 std::string PngWithChunk(const std::string& png, const char* type, unsigned long length,
                          const std::string& bytes);
+// A 1 x 1 RGB PNG whose data inflates to the given number of MiB of zeros: its one black
+// pixel and, past it, data no image needs.
+std::string PngOfCompressedZeros(unsigned mebibytes);
+// A run-length coded 8-bit PCX header with the given fields, followed by the given bytes.
+std::string Pcx(int width, int height, int planes, int bytesPerLine, const std::string& data);
 // An uncompressed 8-bit grey TIFF; with a second width tag stated first.
 std::string Tiff(int width, int height, long firstWidth = -1);
 // An 8 x 8 grey progressive JPEG of the given number of DC scans.

@@ -4,17 +4,30 @@
 #include "PictureFiles.h"
 
 #include "shapelib/wxSFPictureReader.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/colour.h>
+#include <wx/ffile.h>
 #include <wx/mstream.h>
+
+#include <chrono>
 
 namespace
 {
 bool Read(const std::string& bytes, wxImage& image)
 {
     return wxSFPictureReader::Read(bytes.data(), bytes.size(), image);
+}
+
+std::string FileBytes(const wxString& path)
+{
+    wxFFile file(path, wxT("rb"));
+    std::string bytes(file.IsOpened() ? size_t(file.Length()) : 0, '\0');
+    if (!bytes.empty() && file.Read(&bytes[0], bytes.size()) != bytes.size())
+        bytes.clear();
+    return bytes;
 }
 
 // A picture of four coloured bands, saved by the toolkit in the given format.
@@ -88,6 +101,50 @@ TEST(PictureReader, ReadsEveryFormatThePictureDialogOffers)
     EXPECT_FALSE(image.IsOk());
 }
 
+TEST(PictureReader, ReadsEveryLayoutOfTheirData)
+{
+    // PNGs written by another encoder: every kind of pixel, interlaced ones of sizes that
+    // leave some of the seven passes empty.
+    struct Case
+    {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"grey-1-bit-13x7.png", 13, 7},
+        {"palette-2-bit-13x7.png", 13, 7},
+        {"grey-alpha-16-bit-9x5.png", 9, 5},
+        {"interlaced-grey-1-bit-13x7.png", 13, 7},
+        {"interlaced-grey-2-bit-3x3.png", 3, 3},
+        {"interlaced-grey-4-bit-5x2.png", 5, 2},
+        {"interlaced-palette-4-bit-13x7.png", 13, 7},
+        {"interlaced-rgb-8-bit-3x3.png", 3, 3},
+        {"interlaced-rgb-16-bit-1x1.png", 1, 1},
+        {"interlaced-grey-alpha-8-bit-13x7.png", 13, 7},
+        {"interlaced-rgba-16-bit-13x7.png", 13, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = FileBytes(TestDataPath(wxT("pictures/") + wxString(c.name)));
+        ASSERT_FALSE(bytes.empty());
+        wxImage image;
+        EXPECT_TRUE(Read(bytes, image));
+        EXPECT_EQ(wxSize(c.width, c.height), image.GetSize());
+    }
+
+    // A PCX of an odd width, its lines a byte longer to make them even.
+    wxImage odd(31, 5);
+    odd.SetRGB(wxRect(0, 0, 31, 5), 10, 20, 30);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(odd.SaveFile(out, wxBITMAP_TYPE_PCX));
+    std::string pcx(out.GetLength(), '\0');
+    out.CopyTo(&pcx[0], pcx.size());
+    wxImage image;
+    ASSERT_TRUE(Read(pcx, image));
+    EXPECT_EQ(wxSize(31, 5), image.GetSize());
+    EXPECT_EQ(30, image.GetBlue(30, 4));
+}
+
 TEST(PictureReader, ChunksNoDecoderNeedsAreLeftOut)
 {
     const std::string png = PictureFiles::Png(12, 6, 0, 0, 255);
@@ -104,6 +161,31 @@ TEST(PictureReader, ChunksNoDecoderNeedsAreLeftOut)
     EXPECT_FALSE(Read(PictureFiles::PngWithChunk(png, "ZZZZ", 3, "abc"), image));
     // Nor can a chunk run past the end of the file.
     EXPECT_FALSE(Read(PictureFiles::PngWithChunk(png, "tEXt", 100, "abc"), image));
+}
+
+TEST(PictureReader, RefusesAtOnceFilesWhoseDataGoesOnPastThePicture)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // 1 GiB of zeros in 1 MB, after the 4 bytes of the picture's only row.
+        {"1 x 1 PNG of 1 GiB", PictureFiles::PngOfCompressedZeros(1024)},
+        // 1.6 GB of runs to decode from 2 bytes.
+        {"1 x 8192 PCX of 65535 bytes per line",
+         PictureFiles::Pcx(1, 8192, 3, 65535, std::string("\xFF\x00", 2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        wxImage image;
+        EXPECT_FALSE(Read(c.bytes, image));
+        EXPECT_FALSE(image.IsOk());
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  2.0);
+    }
 }
 
 TEST(PictureReader, GifsShowTheirFirstFrame)
