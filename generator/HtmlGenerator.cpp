@@ -14,13 +14,11 @@
 #include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 
-#include <wx/dir.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 #include <wx/textbuf.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>

@@ -187,16 +187,16 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
     // Every image is written to a temporary and all of them are renamed into place at the
     // end: a failed export leaves the images of an earlier one whole.
     FileTransaction images;
-    wxFileName folder(m_project->GetDirectory(), wxEmptyString);
-    folder.AppendDir(wxT("screenshots"));
+    wxFileName imageFolder(m_project->GetDirectory(), wxEmptyString);
+    imageFolder.AppendDir(wxT("screenshots"));
     // The images of screens that are gone or renamed go with the next export; what else the
     // folder holds stays.
-    ExportRecord record(folder.GetPath(), m_project);
+    ExportRecord record(imageFolder.GetPath(), m_project);
     std::set<wxString> written;
     for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
          node = node->GetNext()) {
         Screen* screen = static_cast<Screen*>(node->GetData());
-        wxFileName image(folder.GetPath(), screen->GetFileName(), wxT("png"));
+        wxFileName image(imageFolder.GetPath(), screen->GetFileName(), wxT("png"));
         errno = 0;
         const bool folder = image.DirExists() || MakeFolder(image.GetPath());
         const int folderError = errno;
