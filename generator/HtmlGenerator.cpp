@@ -1,6 +1,7 @@
 #include "generator/HtmlGenerator.h"
 
 #include "generator/Escaping.h"
+#include "generator/ExportRecord.h"
 #include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
@@ -13,14 +14,11 @@
 #include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 
-#include <wx/dir.h>
 #include <wx/log.h>
-#include <wx/regex.h>
 #include <wx/stdpaths.h>
 #include <wx/textbuf.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -129,14 +127,10 @@ HtmlGenerator::HtmlGenerator(Project* project, const wxString& executablePath)
 
 void HtmlGenerator::Prepare()
 {
+    // The folder is made by the generation that writes into it, so that one that fails leaves
+    // no trace.
     m_output.SetPath(m_project->GetDirectory());
     m_output.AppendDir("html");
-    if (!m_output.DirExists()) {
-        wxLogNull quiet;
-        errno = 0;
-        if (!m_output.Mkdir(0777, 0))
-            m_folderError = SystemError(m_output.GetPath(), errno ? errno : EACCES);
-    }
 
     wxFileName templateSet(ExecutablePath);
     templateSet.AppendDir("generator_html");
@@ -174,33 +168,33 @@ bool HtmlGenerator::Generate()
     if (!m_ok)
         return false;
     m_error.clear();
-
-    // Pictures never take the name of a page of this run.
-    std::set<wxString> pages = {"jquery.min.js"};
-    for (xsSerializable* child : m_project->GetChildrenList()) {
-        if (Screen* screen = KindOf<Screen>(child)) {
-            const wxString id = TemplateFiller::FormatNumber(screen->GetScreenId());
-            pages.insert(PageName(screen) + ".html");
-            pages.insert(id + ".css");
-            pages.insert(id + ".js");
-        }
-    }
-    for (const wxString& page : pages)
-        m_pictureNames.Reserve(page);
-
+    // Without a start page the site cannot be entered: the folder stays as it is.
     if (!HasIndexScreen()) {
-        // Without a start page the site cannot be entered; what the folder holds of screens
-        // that are gone must not be offered either. Pages of the screens kept stay as they
-        // were.
-        RemoveStalePages(pages);
         m_error = "the project has no index screen";
         return false;
     }
-    if (!m_folderError.empty()) {
-        m_error = m_folderError;
-        return false;
+    const wxString folder = m_output.GetPath();
+    const bool made = !wxFileName::DirExists(folder);
+    if (made) {
+        wxLogNull quiet;
+        errno = 0;
+        if (!wxFileName::Mkdir(folder, 0777, 0)) {
+            m_error = SystemError(folder, errno ? errno : EACCES);
+            return false;
+        }
     }
+    const bool generated = WriteSite();
+    if (!generated && made) {
+        wxLogNull quiet;
+        wxFileName::Rmdir(folder);
+    }
+    return generated;
+}
 
+bool HtmlGenerator::WriteSite()
+{
+    ExportRecord record(m_output.GetPath(), m_project);
+    NamePictures(record);
     FileTransaction files;
     m_files = &files;
     m_written.clear();
@@ -216,13 +210,44 @@ bool HtmlGenerator::Generate()
             generated = GenerateScreen(screen);
     }
     m_files = nullptr;
+    if (generated && !record.AddTo(files, m_written)) {
+        Fail(files.GetError());
+        generated = false;
+    }
     if (!generated)
         return false;
     if (!files.Commit()) {
         Fail(files.GetError());
         return false;
     }
-    return RemoveStalePages(m_written);
+    if (!record.RemoveStale(m_written)) {
+        Fail(record.GetError());
+        return false;
+    }
+    return true;
+}
+
+void HtmlGenerator::NamePictures(const ExportRecord& record)
+{
+    if (m_picturesNamed)
+        return;
+    m_picturesNamed = true;
+    // A picture that the project keeps in the folder is in place under its own name; copies
+    // take neither that name nor one of the pages of this run or of a file the user keeps.
+    for (const wxString& picture : record.GetPictures())
+        m_pictureNames.Keep(picture);
+    m_pictureNames.Reserve("jquery.min.js");
+    m_pictureNames.Reserve(ExportRecord::FileName);
+    for (xsSerializable* child : m_project->GetChildrenList()) {
+        if (Screen* screen = KindOf<Screen>(child)) {
+            const wxString id = TemplateFiller::FormatNumber(screen->GetScreenId());
+            m_pictureNames.Reserve(PageName(screen) + ".html");
+            m_pictureNames.Reserve(id + ".css");
+            m_pictureNames.Reserve(id + ".js");
+        }
+    }
+    for (const wxString& name : record.GetOtherNames())
+        m_pictureNames.Reserve(name);
 }
 
 bool HtmlGenerator::GenerateScreen(Screen* screen)
@@ -233,6 +258,7 @@ bool HtmlGenerator::GenerateScreen(Screen* screen)
     std::unique_ptr<FileTransaction> own;
     if (!m_files) {
         m_error.clear();
+        NamePictures(ExportRecord(m_output.GetPath(), m_project));
         own = std::make_unique<FileTransaction>();
         m_files = own.get();
     }
@@ -505,37 +531,6 @@ void HtmlGenerator::CopyPicture(const wxString& path)
         m_written.insert(wxFileName(target).GetFullName());
     else
         Fail(m_files->GetError());
-}
-
-bool HtmlGenerator::RemoveStalePages(const std::set<wxString>& written)
-{
-    // The names this generator gives pages, style sheets and scripts.
-    static const wxRegEx pageName("^(index\\.html|-?[0-9]+\\.(html|css|js))$", wxRE_ADVANCED);
-    const wxString folder = m_output.GetPath();
-    if (!wxFileName::DirExists(folder))
-        return true;
-    std::vector<wxString> stale;
-    {
-        wxLogNull quiet;
-        wxDir dir(folder);
-        if (!dir.IsOpened())
-            return true;
-        wxString name;
-        for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more;
-             more = dir.GetNext(&name)) {
-            if (pageName.Matches(name) && written.count(name) == 0)
-                stale.push_back(name);
-        }
-    }
-    bool removed = true;
-    for (const wxString& name : stale) {
-        const wxString path = OutputPath(name, wxString());
-        if (std::remove(path.fn_str()) != 0 && removed) {
-            Fail(SystemError(path, errno));
-            removed = false;
-        }
-    }
-    return removed;
 }
 
 void HtmlGenerator::Fail(const wxString& error)

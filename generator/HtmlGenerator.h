@@ -10,6 +10,7 @@
 #include <set>
 
 class BitmapShape;
+class ExportRecord;
 class ButtonShape;
 class FileTransaction;
 class Project;
@@ -32,7 +33,7 @@ public:
     static const wxString FontWeightNames[3];
     static const wxString TextDecorationNames[2];
 
-    // Prepares the html folder and reads the template set; IsOk tells whether every template
+    // Finds the html folder and reads the template set; IsOk tells whether every template
     // and the script library could be read.
     explicit HtmlGenerator(Project* project);
     // The same with the template set beside `executablePath` instead of the running program.
@@ -43,11 +44,12 @@ public:
     bool IsOk() const { return m_ok; }
 
     // Writes the pages, style sheets and scripts of every screen, the pictures they show and
-    // the script library, all or nothing: a failure leaves the files of an earlier run as they
-    // were. Afterwards the html folder holds no page, style sheet or script of a screen that
-    // is gone. Fails without writing when the preparation failed, when a picture cannot be
-    // read and when the project has no index screen (in which case the pages of screens that
-    // are gone, an old index.html among them, are removed all the same).
+    // the script library, all or nothing: a failure leaves the html folder as it was (and
+    // removes it when the run made it). Afterwards the folder holds nothing of an earlier run
+    // that this one did not write again, but keeps every file that no run wrote and every
+    // picture the project shows; a picture is copied under another name rather than over one
+    // of those. Fails without writing when the preparation failed, when a picture cannot be
+    // read and when the project has no index screen.
     bool Generate();
     // Writes one screen's page, style sheet and script and copies its pictures.
     bool GenerateScreen(Screen* screen);
@@ -125,22 +127,23 @@ private:
     void CopyPicture(const wxString& path);
     // Writes `text` to `path` through the run's transaction.
     bool AddOutput(const wxString& path, const wxString& text);
-    // Removes the pages, style sheets and scripts of the html folder (the files named as this
-    // generator names them) that are not in `written`.
-    bool RemoveStalePages(const std::set<wxString>& written);
+    // Generate's work once the folder is there.
+    bool WriteSite();
+    // Gives the pictures their names before any is used: those of the project that lie in the
+    // folder keep theirs, and no copy takes the name of a page or of a file the folder keeps.
+    void NamePictures(const ExportRecord& record);
     // Records the first failure of the run.
     void Fail(const wxString& error);
 
     TemplateFiller m_filler;
     bool m_ok = true;
     wxString m_error;
-    // Why the html folder could not be made; reported by Generate.
-    wxString m_folderError;
     wxFileName m_output;
     wxString m_templates[TemplateCount];
     wxString m_libraryPath;
     Project* m_project;
     PictureNames m_pictureNames;
+    bool m_picturesNamed = false;
     // Sources already copied by this generator: a picture shown by many shapes is copied once.
     std::set<wxString> m_copiedPictures;
     // The files of the running generation, written all at once at its end; null outside one.

@@ -19,3 +19,10 @@ wxString PictureNames::GetName(const wxString& sourcePath)
     m_names.emplace(sourcePath, name);
     return name;
 }
+
+void PictureNames::Keep(const wxString& sourcePath)
+{
+    const wxString name = wxFileName(sourcePath).GetFullName();
+    m_taken.insert(name.Lower());
+    m_names[sourcePath] = name;
+}

@@ -7,9 +7,9 @@
 #include <set>
 
 // Names of the pictures copied into one html folder. Every picture source keeps its own file
-// name unless another source already took that name, in which case it is numbered
-// ("logo-2.png"), so that two pictures of one name in different folders do not overwrite each
-// other in the output.
+// name unless that name is taken, by another source or by a file that the folder must keep,
+// in which case it is numbered ("logo-2.png"): two pictures of one name in different folders
+// do not overwrite each other in the output, and a copy overwrites none of the user's files.
 class PictureNames
 {
 public:
@@ -18,6 +18,9 @@ public:
     wxString GetName(const wxString& sourcePath);
     // Keeps `name` (with extension) from being given to a picture.
     void Reserve(const wxString& name) { m_taken.insert(name.Lower()); }
+    // The picture at `sourcePath`, which lies in the output folder, keeps its own name there
+    // whatever took it before: it is in place and is not copied.
+    void Keep(const wxString& sourcePath);
 
 private:
     std::map<wxString, wxString> m_names;

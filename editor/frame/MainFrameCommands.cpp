@@ -8,6 +8,7 @@
 #include "editor/tree/TreeCtrl.h"
 #include "editor/tree/TreeItem.h"
 #include "editor/canvas/WorkPanel.h"
+#include "generator/ExportRecord.h"
 #include "generator/HtmlGenerator.h"
 #include "model/BitmapShape.h"
 #include "model/FileHandler.h"
@@ -24,6 +25,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -175,16 +177,26 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
     if (!m_project) {
         return;
     }
+    SerializableList screens;
+    m_project->GetChildren(wxCLASSINFO(Screen), screens);
+    if (screens.IsEmpty()) {
+        ShowMessage(this, wxT("Nothing was exported: the project has no screens."),
+                    wxT("Image generation"));
+        return;
+    }
     // Every image is written to a temporary and all of them are renamed into place at the
     // end: a failed export leaves the images of an earlier one whole.
     FileTransaction images;
-    SerializableList screens;
-    m_project->GetChildren(wxCLASSINFO(Screen), screens);
+    wxFileName imageFolder(m_project->GetDirectory(), wxEmptyString);
+    imageFolder.AppendDir(wxT("screenshots"));
+    // The images of screens that are gone or renamed go with the next export; what else the
+    // folder holds stays.
+    ExportRecord record(imageFolder.GetPath(), m_project);
+    std::set<wxString> written;
     for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
          node = node->GetNext()) {
         Screen* screen = static_cast<Screen*>(node->GetData());
-        wxFileName image(m_project->GetDirectory(), screen->GetFileName(), wxT("png"));
-        image.AppendDir(wxT("screenshots"));
+        wxFileName image(imageFolder.GetPath(), screen->GetFileName(), wxT("png"));
         errno = 0;
         const bool folder = image.DirExists() || MakeFolder(image.GetPath());
         const int folderError = errno;
@@ -215,9 +227,18 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
                         wxT("Generator error"));
             return;
         }
+        written.insert(image.GetFullName());
     }
-    if (!images.Commit()) {
+    if (!record.AddTo(images, written) || !images.Commit()) {
         ShowMessage(this, wxT("Could not export images: ") + images.GetError(),
+                    wxT("Generator error"));
+        return;
+    }
+    if (!record.RemoveStale(written)) {
+        ShowMessage(this,
+                    wxT("Screens exported in PNG format, but an image of an earlier export "
+                        "could not be removed: ") +
+                        record.GetError(),
                     wxT("Generator error"));
         return;
     }

@@ -1,3 +1,4 @@
+#include "generator/ExportRecord.h"
 #include "generator/HtmlGenerator.h"
 #include "tests/generator/GeneratorTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
@@ -94,9 +95,9 @@ TEST_F(HtmlGeneratorTest, WritesPageStyleSheetAndScriptOfEveryScreen)
 
     const wxString i = Id(index), m = Id(menu);
     EXPECT_EQ(ListFiles(m_dir.Path("html")),
-              Sorted(wxString::Format("%s.css %s.js %s.css %s.html %s.js index.html "
+              Sorted(wxString::Format("%s.css %s.js %s.css %s.html %s.js %s index.html "
                                       "jquery.min.js logo.png pressed.png",
-                                      i, i, m, m, m)));
+                                      i, i, m, m, m, ExportRecord::FileName)));
     EXPECT_EQ(Output("jquery.min.js"), "// script library");
     EXPECT_EQ(Output("logo.png"), "logo");
     EXPECT_EQ(Output("pressed.png"), "pressed");
@@ -219,21 +220,30 @@ TEST_F(HtmlGeneratorTest, OldPictureOfAnEventIsCopiedToo)
     HtmlGenerator generator(&m_project, TestTemplateExecutable());
     ASSERT_TRUE(generator.Generate());
     EXPECT_EQ(ListFiles(m_dir.Path("html")),
-              Sorted(Id(screen) + ".css " + Id(screen) +
-                     ".js current.png index.html jquery.min.js logo.png pressed.png"));
+              Sorted(Id(screen) + ".css " + Id(screen) + ".js " + ExportRecord::FileName +
+                     " current.png index.html jquery.min.js logo.png pressed.png"));
 }
 
-// The folder offers the pages of the screens there are, under their current names, and keeps
-// what is not a page of this generator.
+// The folder offers the pages of the screens there are, under their current names, and the
+// pictures they show; of what an earlier run wrote nothing else stays, and whatever no run
+// wrote stays, even under a name that this generator could give.
 TEST_F(HtmlGeneratorTest, GeneratingAgainRemovesThePagesOfScreensThatAreGone)
 {
     Screen* first = m_project.AddScreen(wxString());
     Screen* second = m_project.AddScreen(wxString());
     Screen* third = m_project.AddScreen(wxString());
     AddBitmap(first, 0, 0, "img/logo.png");
+    AddBitmap(second, 0, 0, "img/pressed.png");
     ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+    ASSERT_TRUE(FileExists(Html("pressed.png")));
     WriteFile(Html("notes.txt"), "mine");
     WriteFile(Html("12a.html"), "mine too");
+    // Named as pages of screens that this project does not have.
+    const wxString page = wxString::Format("%d.html", third->GetScreenId() + 100);
+    const wxString style = wxString::Format("%d.css", third->GetScreenId() + 101);
+    WriteFile(Html(page), "my page");
+    WriteFile(Html(style), "my style");
+    WriteFile(Html("-3.js"), "my script");
 
     WriteFile(m_dir.Path("img/logo.png"), "new logo");
     first->SetName("Renamed");
@@ -245,12 +255,82 @@ TEST_F(HtmlGeneratorTest, GeneratingAgainRemovesThePagesOfScreensThatAreGone)
 
     const wxString a = Id(first), c = Id(third);
     EXPECT_EQ(ListFiles(m_dir.Path("html")),
-              Sorted(wxString::Format("%s.css %s.html %s.js %s.css %s.js 12a.html index.html "
-                                      "jquery.min.js logo.png notes.txt",
-                                      a, a, a, c, c)));
+              Sorted(wxString::Format("%s.css %s.html %s.js %s.css %s.js %s %s %s -3.js 12a.html "
+                                      "index.html jquery.min.js logo.png notes.txt",
+                                      a, a, a, c, c, ExportRecord::FileName, page, style)));
     EXPECT_TRUE(Output(a + ".html").StartsWith("page " + a + " Demo Renamed\n"));
     EXPECT_TRUE(Output("index.html").StartsWith("page " + c + " "));
     EXPECT_EQ(Output("logo.png"), "new logo");
+    EXPECT_EQ(Output(page), "my page");
+    EXPECT_EQ(Output(style), "my style");
+    EXPECT_EQ(Output("-3.js"), "my script");
+}
+
+// A record edited by hand names nothing outside the folder, and a file in it that no run wrote
+// is no longer the generator's.
+TEST_F(HtmlGeneratorTest, ARecordRemovesNothingOutsideTheFolder)
+{
+    m_project.AddScreen(wxString());
+    ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+    WriteFile(m_dir.Path("Demo.Mirvalo"), "project");
+    WriteFile(m_dir.Path("img/notes.txt"), "notes");
+    WriteFile(Html("sub/page.html"), "kept");
+    const wxString record = Html(ExportRecord::FileName);
+    WriteFile(record, ReadFile(record) + "../Demo.Mirvalo\n..\n.\nsub/page.html\n" +
+                          "..\\/img/notes.txt\nsub\n");
+
+    HtmlGenerator generator(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(generator.Generate()) << generator.GetError().utf8_str().data();
+    EXPECT_EQ(ReadFile(m_dir.Path("Demo.Mirvalo")), "project");
+    EXPECT_EQ(ReadFile(m_dir.Path("img/notes.txt")), "notes");
+    EXPECT_EQ(ReadFile(Html("sub/page.html")), "kept");
+    EXPECT_EQ(ReadFile(record).Find(".."), wxNOT_FOUND);
+}
+
+// A picture that the project keeps in the html folder, and any file there that no run wrote,
+// is never overwritten by the copy of another picture of that name: the copy is named apart,
+// in this run and in the next, and the project's own picture is not removed when no page
+// shows it any more.
+TEST_F(HtmlGeneratorTest, CopiesNeverOverwriteThePicturesOfTheFolder)
+{
+    WriteFile(Html("logo.png"), "logo kept in html");
+    WriteFile(Html("pressed.png"), "the user's own file");
+    WriteFile(Html("inner.png"), "shown only inside another shape");
+    WriteFile(m_dir.Path("img/inner.png"), "inner elsewhere");
+    Screen* screen = m_project.AddScreen(wxString());
+    BitmapShape* outside = AddBitmap(screen, 0, 0, "img/logo.png");
+    BitmapShape* kept = AddBitmap(screen, 0, 0, "html/logo.png");
+    BitmapShape* swapping = AddBitmap(screen, 0, 0, "img/inner.png");
+    AddBitmapChange(swapping, "img/pressed.png");
+    AddBitmap(screen, 0, 0, "html/inner.png", kept);
+
+    const wxString expected = "page " + Id(screen) + " Demo Screen 1\n" + "bitmap " + Id(outside) +
+                              " logo-2.png 0,0 64x32\n" + "bitmap " + Id(kept) +
+                              " logo.png 0,0 64x32\n" + "swap " + Id(swapping) +
+                              " inner-2.png>pressed-2.png {{shape}}\n" + "end";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        HtmlGenerator generator(&m_project, TestTemplateExecutable());
+        ASSERT_TRUE(generator.Generate()) << generator.GetError().utf8_str().data();
+        EXPECT_EQ(Output("index.html"), expected);
+        EXPECT_EQ(Output("logo.png"), "logo kept in html");
+        EXPECT_EQ(Output("logo-2.png"), "logo");
+        EXPECT_EQ(Output("pressed.png"), "the user's own file");
+        EXPECT_EQ(Output("pressed-2.png"), "pressed");
+        EXPECT_EQ(Output("inner.png"), "shown only inside another shape");
+        EXPECT_EQ(Output("inner-2.png"), "inner elsewhere");
+    }
+
+    // The page no longer shows the picture kept in the folder, nor the copies.
+    screen->GetDiagramManager()->RemoveShape(swapping, false);
+    screen->GetDiagramManager()->RemoveShape(outside, false);
+    ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+    EXPECT_EQ(Output("logo.png"), "logo kept in html");
+    EXPECT_EQ(Output("inner.png"), "shown only inside another shape");
+    EXPECT_EQ(Output("pressed.png"), "the user's own file");
+    EXPECT_FALSE(FileExists(Html("logo-2.png")));
+    EXPECT_FALSE(FileExists(Html("pressed-2.png")));
+    EXPECT_FALSE(FileExists(Html("inner-2.png")));
 }
 
 TEST_F(HtmlGeneratorTest, EachMissingTemplateFailsThePreparation)
@@ -311,6 +391,35 @@ TEST_F(HtmlGeneratorTest, HtmlFolderThatCannotBeMade)
     EXPECT_EQ(ReadFile(m_dir.Path("html")), "not a folder");
 }
 
+// A first export that fails leaves no html folder behind.
+TEST_F(HtmlGeneratorTest, AFailedFirstExportLeavesNoFolder)
+{
+    const struct
+    {
+        const char* name;
+        bool missingPicture;
+        const char* error;
+    } cases[] = {
+        {"no index screen", false, "the project has no index screen"},
+        {"missing picture", true, "img/missing.png: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("project");
+        Project project("Demo", dir.GetPath(), 272, 480);
+        Screen* screen = project.AddScreen(wxString());
+        if (c.missingPicture)
+            AddBitmap(screen, 0, 0, "img/missing.png");
+        else
+            project.SetIndexScreenId(screen->GetScreenId() + 1);
+        HtmlGenerator generator(&project, TestTemplateExecutable());
+        ASSERT_TRUE(generator.IsOk());
+        EXPECT_FALSE(generator.Generate());
+        EXPECT_TRUE(generator.GetError().EndsWith(c.error)) << generator.GetError();
+        EXPECT_EQ(ListFiles(dir.GetPath()), "");
+    }
+}
+
 // Every file of the folder with its content, temporaries included.
 std::map<wxString, wxString> Snapshot(const wxString& folder)
 {
@@ -333,8 +442,8 @@ std::string Listing(const std::map<wxString, wxString>& files)
 }
 
 // The ways an export fails: what it says, what Generate gives and what the html folder holds
-// afterwards, which is the earlier export, whole, except that no page of a screen that is gone
-// stays. Nothing is half-written and no temporary is left.
+// afterwards, which is the earlier export, whole, the pages of a screen that is gone
+// included. Nothing is half-written and no temporary is left.
 TEST(HtmlGeneratorFailureTest, FailedExportsSayWhyAndLeaveTheEarlierOneWhole)
 {
     enum Fault
@@ -372,7 +481,6 @@ TEST(HtmlGeneratorFailureTest, FailedExportsSayWhyAndLeaveTheEarlierOneWhole)
         index->SetName("Renamed");
         AddText(menu, 0, 0, wxString('x', 4000));
         const int goneNumber = gone->GetScreenId();
-        const wxString goneId = Id(gone);
         project.RemoveChild(gone);
 
         HtmlGenerator generator(&project, TestTemplateExecutable());
@@ -415,10 +523,6 @@ TEST(HtmlGeneratorFailureTest, FailedExportsSayWhyAndLeaveTheEarlierOneWhole)
             generated = generator.Generate();
             error = generator.GetError();
             EXPECT_EQ(error, "the project has no index screen");
-            // Neither the start page of a screen that is gone nor the pages of one.
-            expected.erase("index.html");
-            for (const char* ext : {".html", ".css", ".js"})
-                expected.erase(goneId + ext);
             break;
         }
         EXPECT_FALSE(generated);

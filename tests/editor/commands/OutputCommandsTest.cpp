@@ -1,4 +1,5 @@
 #include "editor/grid/Propgrid.h"
+#include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/commands/CommandFixture.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/file.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -121,7 +123,7 @@ private:
 
 // Each failure of the pages is told by both commands in one message of ours that says what
 // failed and why, with no toolkit message beside it; Simulate then opens no browser, and the
-// earlier pages stay as they were (but a start page of a screen that is gone).
+// earlier pages stay as they were.
 TEST_F(OutputCommandTest, AFailedGenerationIsToldByBothCommandsAndOpensNothing)
 {
     enum Fault
@@ -192,12 +194,7 @@ TEST_F(OutputCommandTest, AFailedGenerationIsToldByBothCommandsAndOpensNothing)
         EXPECT_TRUE(browser.Launches(500).empty()) << "a browser was opened";
         EXPECT_EQ(log.GetCount(), 0);
         readOnly.reset();
-        auto after = Snapshot(html);
-        if (c.fault == NoIndexScreen) {
-            EXPECT_EQ(after.count("index.html"), 0u) << "the start page of a screen that is gone";
-            after.emplace("index.html", before.at("index.html"));
-        }
-        EXPECT_TRUE(after == before) << "the earlier pages changed";
+        EXPECT_TRUE(Snapshot(html) == before) << "the earlier pages changed";
     }
 }
 
@@ -249,7 +246,7 @@ TEST_F(OutputCommandTest, WithoutTheTemplateSetBothCommandsSaySo)
     EXPECT_TRUE(browser.Launches(500).empty()) << "a browser was opened";
 }
 
-TEST_F(OutputCommandTest, GenerateImagesWithoutScreensOnlySaysSo)
+TEST_F(OutputCommandTest, GenerateImagesWithoutScreensSaysThereIsNothingToExport)
 {
     TempDir dir;
     ASSERT_TRUE(dir.WriteFile(
@@ -269,10 +266,76 @@ TEST_F(OutputCommandTest, GenerateImagesWithoutScreensOnlySaysSo)
     ASSERT_TRUE(m_frame->GetProject());
     ASSERT_FALSE(ScreenAt(m_frame->GetProject(), 0));
 
-    dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+    dialogs.ExpectMessage("Nothing was exported: the project has no screens.", "Image generation",
+                          wxID_OK);
     EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
     EXPECT_TRUE(dialogs.VerifyAllUsed());
     EXPECT_FALSE(wxDirExists(dir.Path("screenshots")));
+}
+
+// An export replaces the images of the earlier one: those of a screen deleted or renamed since
+// go. What no export wrote stays, and so does an image that the project shows as a picture.
+TEST_F(OutputCommandTest, GenerateImagesRemovesOnlyTheImagesOfAnEarlierExport)
+{
+    OpenedDemo demo(m_frame);
+    Project* project = m_frame->GetProject();
+    const wxString folder = demo.Folder() + Sep + "screenshots";
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    auto write = [&folder](const wxString& name) {
+        wxFile file(folder + Sep + name, wxFile::write);
+        return file.IsOpened() && file.Write(name);
+    };
+    // Named as the image of a screen that the project does not have.
+    ASSERT_TRUE(write("Old_screen-99.png"));
+    ASSERT_TRUE(write("notes.txt"));
+    {
+        ModalDialogScript dialogs;
+        dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+        ASSERT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+    }
+    Screen* renamed = ScreenAt(project, 1);
+    Screen* deleted = ScreenAt(project, 2);
+    Screen* shown = ScreenAt(project, 0);
+    const wxString renamedImage = ImagePath(renamed);
+    const wxString deletedImage = ImagePath(deleted);
+    ASSERT_TRUE(wxFileExists(renamedImage));
+    ASSERT_TRUE(wxFileExists(deletedImage));
+    // The first screen shows the image of the second as the picture of a bitmap shape.
+    ShapeList bitmaps;
+    shown->GetDiagramManager()->GetShapes(wxCLASSINFO(BitmapShape), bitmaps);
+    ASSERT_FALSE(bitmaps.IsEmpty());
+    BitmapShape* bitmap = static_cast<BitmapShape*>(bitmaps.GetFirst()->GetData());
+    const wxString picture = bitmap->GetBitmapPath();
+    bitmap->CreateFromFile("screenshots" + Sep + wxFileName(renamedImage).GetFullName());
+
+    renamed->SetName("Renamed");
+    const wxTreeItemId item = ScreenItems().at(2);
+    project->RemoveChild(deleted);
+    m_frame->GetTreeCtrl()->Delete(item);
+    ASSERT_EQ(ScreenAt(project, 2), nullptr);
+    {
+        ModalDialogScript dialogs;
+        dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+        EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+    }
+    EXPECT_TRUE(wxFileExists(ImagePath(shown)));
+    EXPECT_TRUE(wxFileExists(ImagePath(renamed)));
+    EXPECT_FALSE(wxFileExists(deletedImage)) << "the image of a deleted screen";
+    EXPECT_TRUE(wxFileExists(renamedImage)) << "a picture the project shows";
+    TempDir reader;
+    EXPECT_EQ(reader.ReadFile(folder + Sep + "Old_screen-99.png"), "Old_screen-99.png");
+    EXPECT_EQ(reader.ReadFile(folder + Sep + "notes.txt"), "notes.txt");
+
+    // Once no shape shows it, the image of the old name goes with the next export.
+    bitmap->CreateFromFile(picture);
+    {
+        ModalDialogScript dialogs;
+        dialogs.ExpectMessage("Screens exported in PNG format", "Image generation", wxID_OK);
+        EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+    }
+    EXPECT_FALSE(wxFileExists(renamedImage));
+    EXPECT_EQ(reader.ReadFile(folder + Sep + "Old_screen-99.png"), "Old_screen-99.png");
 }
 
 TEST_F(OutputCommandTest, GenerateImagesWithoutTheProjectFolderWritesNothing)
@@ -395,7 +458,8 @@ TEST_F(OutputCommandTest, GenerateImagesLeavesTheOpenPageWorking)
         ASSERT_TRUE(image.IsOk());
         EXPECT_EQ(image.GetSize(), wxSize(480, 272));
     }
-    EXPECT_EQ(Snapshot(demo.Folder() + Sep + "screenshots").size(), 3u);
+    // The images and the export's record of them.
+    EXPECT_EQ(Snapshot(demo.Folder() + Sep + "screenshots").size(), 4u);
     EXPECT_TRUE(ChildrenOf<WorkPanel>(m_frame).empty()) << "the export's pages are gone";
     EXPECT_EQ(NotebookOf(m_frame)->GetPageCount(), 1u);
     EXPECT_FALSE(project->IsModified()) << "an export is not a change";
