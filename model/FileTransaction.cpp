@@ -1,5 +1,7 @@
 #include "model/FileTransaction.h"
 
+#include "model/FileTransactionJournal.h"
+
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -26,7 +28,6 @@ namespace
 // Longest chain of symbolic links followed, as the system's own limit.
 const int MaxLinkHops = 40;
 
-const char* const JournalHeader = "Mirvalo file transaction 1\n";
 const char* const JournalSuffix = ".journal";
 
 std::string NativePath(const wxString& path)
@@ -119,17 +120,6 @@ int WriteAll(int fd, const char* data, size_t size)
     return 0;
 }
 
-// FNV-1a, 64 bits: enough to tell a temporary that did not reach the disk whole.
-const uint64_t ChecksumStart = 14695981039346656037ull;
-
-uint64_t Checksum(uint64_t sum, const char* data, size_t size)
-{
-    for (size_t i = 0; i < size; ++i) {
-        sum = (sum ^ static_cast<unsigned char>(data[i])) * 1099511628211ull;
-    }
-    return sum;
-}
-
 // The whole file, or false with errno set.
 bool ReadWhole(const std::string& path, std::string& bytes)
 {
@@ -164,7 +154,7 @@ bool Holds(const std::string& path, uint64_t size, uint64_t checksum)
 {
     std::string bytes;
     return ReadWhole(path, bytes) && bytes.size() == size &&
-           Checksum(ChecksumStart, bytes.data(), bytes.size()) == checksum;
+           FileTransactionJournal::Checksum(bytes.data(), bytes.size()) == checksum;
 }
 
 // Flushes a folder's entries to disk. 0, or an error number.
@@ -340,126 +330,11 @@ void Discard(const std::string& temporary)
     Release(temporary);
 }
 
-// One rename that a journal records.
-struct JournalEntry
-{
-    std::string target;
-    std::string temporary;
-    uint64_t size;
-    uint64_t checksum;
-};
-
-std::string Hex(uint64_t value)
-{
-    char text[17];
-    snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
-// The journal's text: a header, the writer, one line per rename (paths with their lengths
-// before them, as they may hold any byte) and an end line with the count and a checksum of
-// everything before it, so that a journal that did not reach the disk whole is told.
-std::string JournalText(const std::string& writer, const std::vector<JournalEntry>& entries)
-{
-    std::string text = JournalHeader;
-    text += "writer " + writer + "\n";
-    for (const JournalEntry& entry : entries) {
-        text += "file " + std::to_string(entry.size) + " " + Hex(entry.checksum) + " " +
-                std::to_string(entry.target.size()) + " " + entry.target + " " +
-                std::to_string(entry.temporary.size()) + " " + entry.temporary + "\n";
-    }
-    text += "end " + std::to_string(entries.size()) + " " +
-            Hex(Checksum(ChecksumStart, text.data(), text.size())) + "\n";
-    return text;
-}
-
-// Reads a journal's text back; false when it is not one or not whole.
-class JournalParser
-{
-public:
-    explicit JournalParser(const std::string& text) : m_text(text) {}
-
-    bool Parse(std::string& writer, std::vector<JournalEntry>& entries)
-    {
-        const std::string header = JournalHeader;
-        if (m_text.compare(0, header.size(), header) != 0) {
-            return false;
-        }
-        m_pos = header.size();
-        std::string word;
-        if (!Word(word, ' ') || word != "writer" || !Word(writer, '\n') || !IsWriter(writer)) {
-            return false;
-        }
-        entries.clear();
-        for (;;) {
-            const size_t lineStart = m_pos;
-            if (!Word(word, ' ')) {
-                return false;
-            }
-            if (word == "end") {
-                std::string count;
-                std::string sum;
-                return Word(count, ' ') && count == std::to_string(entries.size()) &&
-                       Word(sum, '\n') &&
-                       sum == Hex(Checksum(ChecksumStart, m_text.data(), lineStart)) &&
-                       m_pos == m_text.size();
-            }
-            JournalEntry entry;
-            if (word != "file" || !Number(entry.size, ' ', 10) ||
-                !Number(entry.checksum, ' ', 16) || !Path(entry.target, ' ') ||
-                !Path(entry.temporary, '\n')) {
-                return false;
-            }
-            entries.push_back(entry);
-        }
-    }
-
-private:
-    // The text up to the next end character, which is passed over.
-    bool Word(std::string& word, char end)
-    {
-        const size_t stop = m_text.find(end, m_pos);
-        if (stop == std::string::npos) {
-            return false;
-        }
-        word = m_text.substr(m_pos, stop - m_pos);
-        m_pos = stop + 1;
-        return true;
-    }
-
-    bool Number(uint64_t& value, char end, int base)
-    {
-        std::string word;
-        if (!Word(word, end) || word.empty() ||
-            word.find_first_not_of(base == 10 ? "0123456789" : "0123456789abcdef") !=
-                std::string::npos) {
-            return false;
-        }
-        value = std::strtoull(word.c_str(), nullptr, base);
-        return true;
-    }
-
-    bool Path(std::string& path, char end)
-    {
-        uint64_t length = 0;
-        if (!Number(length, ' ', 10) || length == 0 || length > m_text.size() - m_pos ||
-            m_pos + length >= m_text.size() || m_text[m_pos + length] != end) {
-            return false;
-        }
-        path = m_text.substr(m_pos, length);
-        m_pos += length + 1;
-        return path[0] == '/';
-    }
-
-    const std::string& m_text;
-    size_t m_pos = 0;
-};
-
 // The journal at path: false when there is none or it is not whole.
-bool ReadJournal(const std::string& path, std::string& writer, std::vector<JournalEntry>& entries)
+bool ReadJournal(const std::string& path, FileTransactionJournal& journal)
 {
     std::string text;
-    return ReadWhole(path, text) && JournalParser(text).Parse(writer, entries);
+    return ReadWhole(path, text) && journal.Parse(text) && IsWriter(journal.GetWriter());
 }
 
 // Removes the temporaries in the folders whose writers are gone, except those that a journal
@@ -483,17 +358,17 @@ void RemoveLeftovers(const std::vector<std::string>& folders)
                     temporaries.push_back(path);
                 }
             } else if (file[0] == '.' && EndsWith(file, JournalSuffix)) {
-                std::vector<JournalEntry> entries;
-                if (ReadJournal(folder + "/" + file, writer, entries)) {
-                    for (const JournalEntry& entry : entries) {
-                        needed.insert(entry.temporary);
+                FileTransactionJournal journal;
+                if (ReadJournal(folder + "/" + file, journal)) {
+                    for (const FileTransactionJournal::Rename& rename : journal.GetRenames()) {
+                        needed.insert(NameOf(rename.temporary));
                     }
                 }
             }
         }
         closedir(dir);
         for (const std::string& temporary : temporaries) {
-            if (needed.count(temporary) == 0) {
+            if (needed.count(NameOf(temporary)) == 0) {
                 unlink(temporary.c_str());
             }
         }
@@ -545,7 +420,7 @@ int FileTransaction::Open(const wxString& path, Entry& entry)
     entry.path = path;
     entry.renamed = false;
     entry.size = 0;
-    entry.checksum = ChecksumStart;
+    entry.checksum = FileTransactionJournal::ChecksumStart;
     entry.target = NativePath(path);
     if (entry.target.empty()) {
         Fail(path, EINVAL);
@@ -619,7 +494,7 @@ bool FileTransaction::Add(const wxString& path, const void* data, size_t size)
         return false;
     }
     entry.size = size;
-    entry.checksum = Checksum(ChecksumStart, static_cast<const char*>(data), size);
+    entry.checksum = FileTransactionJournal::Checksum(static_cast<const char*>(data), size);
     return Close(fd, entry, WriteAll(fd, static_cast<const char*>(data), size));
 }
 
@@ -658,7 +533,8 @@ bool FileTransaction::AddCopy(const wxString& path, const wxString& sourcePath)
             break;
         }
         entry.size += static_cast<uint64_t>(got);
-        entry.checksum = Checksum(entry.checksum, buffer.data(), static_cast<size_t>(got));
+        entry.checksum = FileTransactionJournal::Checksum(buffer.data(), static_cast<size_t>(got),
+                                                          entry.checksum);
         writeError = WriteAll(fd, buffer.data(), static_cast<size_t>(got));
     }
     close(in);
@@ -673,7 +549,7 @@ bool FileTransaction::AddCopy(const wxString& path, const wxString& sourcePath)
 bool FileTransaction::WriteJournal()
 {
     std::vector<std::string> folders;
-    std::vector<JournalEntry> pending;
+    std::vector<FileTransactionJournal::Rename> pending;
     for (const Entry& entry : m_entries) {
         if (!entry.renamed) {
             AddFolder(folders, FolderOf(entry.target));
@@ -692,7 +568,7 @@ bool FileTransaction::WriteJournal()
     if (fd < 0) {
         return Fail(journalPath, errno);
     }
-    const std::string text = JournalText(OwnWriter(), pending);
+    const std::string text = FileTransactionJournal::Text(OwnWriter(), pending);
     int error = WriteAll(fd, text.data(), text.size());
     if (!error && fsync(fd) != 0) {
         error = errno;
@@ -713,9 +589,22 @@ bool FileTransaction::WriteJournal()
     Release(temporary);
     m_journaled = true;
     if (const int folderError = SyncFolder(FolderOf(m_journal))) {
+        DropJournal();
         return Fail(FromNative(FolderOf(m_journal)), folderError);
     }
     return true;
+}
+
+void FileTransaction::DropJournal()
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.renamed) {
+            return;
+        }
+    }
+    if (RemoveJournalFile(m_journal) == 0) {
+        m_journaled = false;
+    }
 }
 
 bool FileTransaction::RemoveJournal()
@@ -751,7 +640,11 @@ bool FileTransaction::Commit()
             RenameHook(renames);
         }
         if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
-            return Fail(entry.path, errno);
+            const int error = errno;
+            if (m_journaled) {
+                DropJournal();
+            }
+            return Fail(entry.path, error);
         }
         ++renames;
         entry.renamed = true;
@@ -790,19 +683,19 @@ bool FileTransaction::FinishInterrupted(const wxString& path, wxString* error)
             FromNative(journal) + wxT(": ") + wxSysErrorMsgStr(static_cast<unsigned long>(errno));
         return false;
     }
-    std::string writer;
-    std::vector<JournalEntry> entries;
+    FileTransactionJournal record;
     std::vector<std::string> folders = {FolderOf(journal)};
-    if (JournalParser(text).Parse(writer, entries)) {
+    if (record.Parse(text) && IsWriter(record.GetWriter())) {
+        const std::string& writer = record.GetWriter();
         // A commit that still runs in another process is that process's to finish.
         if (writer != OwnWriter() && !IsGone(writer)) {
             return true;
         }
         size_t renamed = 0;
-        const JournalEntry* damaged = nullptr;
+        const FileTransactionJournal::Rename* damaged = nullptr;
         bool missing = false;
-        std::vector<const JournalEntry*> pending;
-        for (const JournalEntry& entry : entries) {
+        std::vector<const FileTransactionJournal::Rename*> pending;
+        for (const FileTransactionJournal::Rename& entry : record.GetRenames()) {
             AddFolder(folders, FolderOf(entry.target));
             struct stat temporary;
             if (lstat(entry.temporary.c_str(), &temporary) == 0) {
@@ -829,7 +722,7 @@ bool FileTransaction::FinishInterrupted(const wxString& path, wxString* error)
         // Every file is new or can be made so; or, with a damaged file, all are still old
         // and the journal is dropped.
         if (!damaged) {
-            for (const JournalEntry* entry : pending) {
+            for (const FileTransactionJournal::Rename* entry : pending) {
                 if (rename(entry->temporary.c_str(), entry->target.c_str()) != 0) {
                     *error = FromNative(entry->target) +
                              wxT(": An interrupted save cannot be finished: ") +

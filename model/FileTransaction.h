@@ -44,9 +44,11 @@ public:
     void SetJournal(const wxString& path);
 
     // Renames the temporaries over their targets in the order they were added, then flushes
-    // each folder. False, with GetError(), on the first failure; with a journal, the renames
-    // left are then kept in it for FinishInterrupted. After a complete commit, temporaries
-    // that processes which are gone left in the targets' folders are removed.
+    // each folder. False, with GetError(), on the first failure; with a journal and some
+    // files in place, the renames left are then kept in it for FinishInterrupted (without
+    // a journal, or before the first rename, the files not renamed stay old). After a
+    // complete commit, temporaries that processes which are gone left in the targets'
+    // folders are removed.
     bool Commit();
 
     // Completes the commit that the journal at path records, when the process that wrote it
@@ -91,6 +93,9 @@ private:
     bool WriteJournal();
     // Removes the journal once every file is in place.
     bool RemoveJournal();
+    // Removes the journal of a commit that failed before its first rename: the files stay
+    // old, and the temporaries go with the transaction.
+    void DropJournal();
 
     std::vector<Entry> m_entries;
     std::string m_journal;

@@ -482,6 +482,19 @@ TEST(FileTransaction, ACommitThatFailsAtARenameIsFinishedOnceTheCauseIsGone)
     TempDir dir;
     const wxString journal = dir.Path(".set.journal");
     {
+        // At the first rename, nothing is in place yet: the journal goes, the files stay.
+        FileTransaction transaction;
+        transaction.SetJournal(journal);
+        ASSERT_TRUE(transaction.Add(dir.Path("a.screen"), "new a", 5));
+        ASSERT_TRUE(transaction.Add(dir.Path("b.screen"), "new b", 5));
+        ASSERT_TRUE(dir.WriteFile("a.screen/inside", "x"));
+        EXPECT_FALSE(transaction.Commit());
+        EXPECT_EQ(transaction.GetError(), dir.Path("a.screen") + ": Is a directory");
+    }
+    const std::vector<std::string> folderOnly = {"a.screen"};
+    EXPECT_EQ(FolderNames(dir.GetPath()), folderOnly);
+    ASSERT_TRUE(wxFileName::Rmdir(dir.Path("a.screen"), wxPATH_RMDIR_RECURSIVE));
+    {
         FileTransaction transaction;
         transaction.SetJournal(journal);
         for (const auto& file : NewFiles) {
