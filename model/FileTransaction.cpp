@@ -331,10 +331,30 @@ void Discard(const std::string& temporary)
 }
 
 // The journal at path: false when there is none or it is not whole.
+// Whether a journal's renames are those of a commit: each of a temporary that its writer made
+// beside the target, for that target. A journal that names any other file (one made by hand,
+// in a folder from elsewhere) moves nothing.
+bool IsCommit(const FileTransactionJournal& journal)
+{
+    if (!IsWriter(journal.GetWriter())) {
+        return false;
+    }
+    for (const FileTransactionJournal::Rename& rename : journal.GetRenames()) {
+        std::string name;
+        std::string writer;
+        if (FolderOf(rename.temporary) != FolderOf(rename.target) ||
+            !ParseTemporary(NameOf(rename.temporary), name, writer) ||
+            name != NameOf(rename.target) || writer != journal.GetWriter()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadJournal(const std::string& path, FileTransactionJournal& journal)
 {
     std::string text;
-    return ReadWhole(path, text) && journal.Parse(text) && IsWriter(journal.GetWriter());
+    return ReadWhole(path, text) && journal.Parse(text) && IsCommit(journal);
 }
 
 // Removes the temporaries in the folders whose writers are gone, except those that a journal
@@ -685,7 +705,7 @@ bool FileTransaction::FinishInterrupted(const wxString& path, wxString* error)
     }
     FileTransactionJournal record;
     std::vector<std::string> folders = {FolderOf(journal)};
-    if (record.Parse(text) && IsWriter(record.GetWriter())) {
+    if (record.Parse(text) && IsCommit(record)) {
         const std::string& writer = record.GetWriter();
         // A commit that still runs in another process is that process's to finish.
         if (writer != OwnWriter() && !IsGone(writer)) {
@@ -740,6 +760,7 @@ bool FileTransaction::FinishInterrupted(const wxString& path, wxString* error)
         }
     }
     // A journal that is not whole was cut off before its first rename: the files are old.
+    // One that is not a commit's is not ours to follow.
     // The files are whole now, also where the journal cannot go: one left finds nothing to do.
     if (RemoveJournalFile(journal) == 0) {
         RemoveLeftovers(folders);

@@ -1,4 +1,5 @@
 #include "model/FileTransaction.h"
+#include "model/FileTransactionJournal.h"
 
 #include "ModelTestUtils.h"
 #include "tests/support/FileSizeLimit.h"
@@ -518,5 +519,49 @@ TEST(FileTransaction, ACommitThatFailsAtARenameIsFinishedOnceTheCauseIsGone)
     ASSERT_TRUE(wxFileName::Rmdir(dir.Path("b.screen"), wxPATH_RMDIR_RECURSIVE));
     ASSERT_TRUE(FileTransaction::FinishInterrupted(journal, &error)) << error;
     EXPECT_EQ(FolderEntries(dir.GetPath()), NewFiles);
+}
+
+// A journal in a project folder may come from anywhere: one whose renames are not a commit's
+// own (a temporary in another folder, of another file or writer) is dropped unfollowed.
+TEST(FileTransaction, AJournalThatNamesOtherFilesThanACommitsOwnMovesNothing)
+{
+    TempDir dir;
+    const std::string writer = std::to_string(GoneProcess());
+    const std::string folder = dir.GetPath().ToStdString();
+    const struct
+    {
+        const char* what;
+        std::string target;
+        std::string temporary;
+        std::string writer;
+        bool leftover;
+    } cases[] = {
+        {"a temporary in another folder", folder + "/a.screen",
+         folder + "/other/.a.screen." + writer + ".1.tmp", writer, false},
+        {"a temporary of another file", folder + "/a.screen",
+         folder + "/.b.screen." + writer + ".1.tmp", writer, true},
+        {"a temporary of another writer", folder + "/a.screen",
+         folder + "/.a.screen.1" + writer + ".1.tmp", writer, true},
+        {"a file that is no temporary", folder + "/a.screen", folder + "/b.screen", writer, false},
+        {"no writer", folder + "/a.screen", folder + "/.a.screen.x.1.tmp", "x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(dir.WriteFile("a.screen", "kept"));
+        const std::string bytes = "moved";
+        ASSERT_TRUE(dir.WriteFile(wxString::FromUTF8(c.temporary), bytes));
+        const FileTransactionJournal::Rename rename = {
+            c.target, c.temporary, bytes.size(),
+            FileTransactionJournal::Checksum(bytes.data(), bytes.size())};
+        ASSERT_TRUE(
+            dir.WriteFile(".set.journal", FileTransactionJournal::Text(c.writer, {rename})));
+        wxString error;
+        EXPECT_TRUE(FileTransaction::FinishInterrupted(dir.Path(".set.journal"), &error)) << error;
+        EXPECT_EQ(dir.ReadFile(dir.Path("a.screen")), "kept");
+        EXPECT_FALSE(wxFileExists(dir.Path(".set.journal")));
+        // What a gone process left goes as any leftover; the rest stays.
+        EXPECT_NE(wxFileExists(wxString::FromUTF8(c.temporary)), c.leftover);
+        unlink(c.temporary.c_str());
+    }
 }
 } // namespace
