@@ -37,6 +37,17 @@ wxClassInfo* const FileHandlerFileClasses[] = {
     wxCLASSINFO(TextShape),         wxCLASSINFO(ButtonShape),
 };
 
+namespace
+{
+// Where a save records its renames until all are done: beside the project file, hidden.
+wxString JournalPath(const wxString& projectPath)
+{
+    wxFileName file(projectPath);
+    file.SetFullName(wxT(".") + file.GetFullName() + wxT(".journal"));
+    return file.GetFullPath();
+}
+} // namespace
+
 FileHandler::FileHandler()
 {
     SetSerializerRootName(wxT("Mirvalo"));
@@ -64,8 +75,12 @@ bool FileHandler::SaveProject()
         m_error = wxT("No project is open");
         return false;
     }
-    // All files go to temporaries first; until the commit nothing on disk changes.
+    // All files go to temporaries first; until the commit nothing on disk changes. The
+    // journal makes the commit whole across the files: a save cut off among its renames is
+    // finished by the next open.
     FileTransaction transaction;
+    const wxString projectPath = GetProjectFilePath(*project);
+    transaction.SetJournal(JournalPath(projectPath));
     std::vector<wxSFDiagramManager*> managers;
     std::string bytes;
     for (SerializableList::compatibility_iterator node = project->GetFirstChildNode(); node;
@@ -96,7 +111,6 @@ bool FileHandler::SaveProject()
         managers.push_back(manager);
     }
 
-    const wxString projectPath = GetProjectFilePath(*project);
     if (!SerializeToBuffer(bytes, xsWITHOUT_ROOT)) {
         m_error = projectPath + wxT(": ") + GetErrMessage();
         return false;
@@ -120,6 +134,9 @@ wxString FileHandler::GetProjectFilePath(const Project& project)
 Project* FileHandler::LoadProject(const wxString& path)
 {
     m_error.clear();
+    if (!FileTransaction::FinishInterrupted(JournalPath(path), &m_error)) {
+        return nullptr;
+    }
     wxFileName file(path);
     // Whatever the tree held before stays in front of what this read adds.
     const size_t itemsBefore = GetRootItem()->GetChildrenList().GetCount();

@@ -19,17 +19,22 @@ public:
     // Writes the screen files in order, then the project file, all or nothing: every file is
     // written in full and flushed to disk beside its target first, and only then are they
     // renamed into place, the project file last. A failure before that leaves every file as
-    // it was (see GetError). Files without write permission are refused; links are written
-    // through. Temporaries that an interrupted save of these files left are removed.
+    // it was (see GetError). The renames are recorded in a hidden journal beside the project
+    // file first, so that a save cut off among them is finished by the next LoadProject.
+    // Files without write permission are refused; links are written through; a replaced
+    // file keeps its mode, owner and group. Temporaries that saves of processes which are
+    // gone left in the project's folder are removed.
     bool SaveProject();
 
     // The full path of the project's file: its directory, its name made a file name, and the
     // extension "Mirvalo".
     static wxString GetProjectFilePath(const Project& project);
 
-    // Reads the project file at `path` and the screen files beside it. Null when the project
-    // file or any screen file cannot be read (see GetError); the project may then be left in
-    // the tree.
+    // Reads the project file at `path` and the screen files beside it. A save of it that was
+    // cut off among its renames is finished (or, when none of its files was in place yet,
+    // dropped) first, so that all files come from one save. Null when that cannot be done or
+    // the project file or any screen file cannot be read (see GetError); the project may then
+    // be left in the tree.
     Project* LoadProject(const wxString& path);
 
     // Why the last SaveProject or LoadProject failed: the full path of the file that failed

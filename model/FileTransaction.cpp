@@ -1,5 +1,7 @@
 #include "model/FileTransaction.h"
 
+#include "model/FileTransactionJournal.h"
+
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -10,16 +12,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+void (*FileTransaction::RenameHook)(size_t renamesDone) = nullptr;
 
 namespace
 {
 // Longest chain of symbolic links followed, as the system's own limit.
 const int MaxLinkHops = 40;
+
+const char* const JournalSuffix = ".journal";
 
 std::string NativePath(const wxString& path)
 {
@@ -27,6 +36,11 @@ std::string NativePath(const wxString& path)
     file.MakeAbsolute();
     const wxCharBuffer native = file.GetFullPath().fn_str();
     return native.data() ? std::string(native.data()) : std::string();
+}
+
+wxString FromNative(const std::string& path)
+{
+    return wxString(path.c_str(), wxConvFile);
 }
 
 std::string FolderOf(const std::string& path)
@@ -38,6 +52,19 @@ std::string FolderOf(const std::string& path)
 std::string NameOf(const std::string& path)
 {
     return path.substr(path.rfind('/') + 1);
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+void AddFolder(std::vector<std::string>& folders, const std::string& folder)
+{
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+        folders.push_back(folder);
+    }
 }
 
 // Follows path's symbolic links to the file they lead to, which need not exist yet (a
@@ -93,13 +120,167 @@ int WriteAll(int fd, const char* data, size_t size)
     return 0;
 }
 
-// The temporaries are named ".<name>.<process id>.<number>.tmp", as the serializer's own
-// safe write names them. Whether file is one: then the name of its target and its process.
-bool ParseTemporary(const std::string& file, std::string& name, long& process)
+// The whole file, or false with errno set.
+bool ReadWhole(const std::string& path, std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bytes.clear();
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            errno = error;
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return true;
+}
+
+// Whether the file at path holds exactly the bytes of that size and checksum.
+bool Holds(const std::string& path, uint64_t size, uint64_t checksum)
+{
+    std::string bytes;
+    return ReadWhole(path, bytes) && bytes.size() == size &&
+           FileTransactionJournal::Checksum(bytes.data(), bytes.size()) == checksum;
+}
+
+// Flushes a folder's entries to disk. 0, or an error number.
+int SyncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    // A file system that cannot flush a folder does not need to.
+    if (fsync(fd) != 0 && errno != EINVAL) {
+        error = errno;
+    }
+    close(fd);
+    return error;
+}
+
+// The start time of a process in clock ticks since boot, empty when unknown.
+std::string StartTimeOf(long process)
+{
+    std::ifstream in("/proc/" + std::to_string(process) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces; the fields after it are plain. The
+    // start time is the twentieth of them.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return std::string();
+    }
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 0; i < 20 && fields >> field; ++i) {
+    }
+    return !field.empty() && field.find_first_not_of("0123456789") == std::string::npos
+               ? field
+               : std::string();
+}
+
+// The first eight hexadecimal digits of this boot's identifier, empty when unknown.
+std::string BootId()
+{
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    in >> id;
+    id = id.substr(0, 8);
+    return id.size() == 8 && id.find_first_not_of("0123456789abcdef") == std::string::npos
+               ? id
+               : std::string();
+}
+
+// This process as the temporaries name it: "<id>-<start time>-<boot>", or only the process
+// id where the system does not tell the rest. Made anew in a forked child.
+const std::string& OwnWriter()
+{
+    static long process = 0;
+    static std::string writer;
+    if (process != static_cast<long>(getpid())) {
+        process = static_cast<long>(getpid());
+        const std::string start = StartTimeOf(process);
+        const std::string boot = BootId();
+        writer = start.empty() || boot.empty() ? std::to_string(process)
+                                               : std::to_string(process) + "-" + start + "-" + boot;
+    }
+    return writer;
+}
+
+// The temporaries that live transactions of this process hold.
+std::set<std::string>& HeldTemporaries()
+{
+    static std::set<std::string> held;
+    return held;
+}
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether text names a writer: a process id, possibly with its start time and boot.
+bool IsWriter(const std::string& text)
+{
+    const size_t first = text.find('-');
+    if (first == std::string::npos) {
+        return IsNumber(text) && std::strtol(text.c_str(), nullptr, 10) > 0;
+    }
+    const size_t second = text.find('-', first + 1);
+    if (second == std::string::npos) {
+        return false;
+    }
+    const std::string boot = text.substr(second + 1);
+    return IsNumber(text.substr(0, first)) &&
+           IsNumber(text.substr(first + 1, second - first - 1)) && boot.size() == 8 &&
+           boot.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Whether the process that a writer names has ended. A bare process id (as earlier
+// versions wrote) that is this process's own is taken for an earlier process's.
+bool IsGone(const std::string& writer)
+{
+    if (writer == OwnWriter()) {
+        return false;
+    }
+    const size_t first = writer.find('-');
+    const long process = std::strtol(writer.substr(0, first).c_str(), nullptr, 10);
+    if (process == static_cast<long>(getpid())) {
+        return true;
+    }
+    if (first != std::string::npos) {
+        const size_t second = writer.find('-', first + 1);
+        const std::string boot = BootId();
+        if (!boot.empty() && writer.substr(second + 1) != boot) {
+            return true;
+        }
+        const std::string start = StartTimeOf(process);
+        if (!start.empty() && writer.substr(first + 1, second - first - 1) != start) {
+            return true;
+        }
+    }
+    return !(kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
+}
+
+// Whether file is a temporary: then the name of its target and its writer.
+bool ParseTemporary(const std::string& file, std::string& name, std::string& writer)
 {
     const std::string suffix = ".tmp";
-    if (file.size() <= 1 + suffix.size() || file[0] != '.' ||
-        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    if (file.size() <= 1 + suffix.size() || file[0] != '.' || !EndsWith(file, suffix)) {
         return false;
     }
     const std::string body = file.substr(1, file.size() - 1 - suffix.size());
@@ -107,27 +288,120 @@ bool ParseTemporary(const std::string& file, std::string& name, long& process)
     if (numberDot == std::string::npos || numberDot == 0) {
         return false;
     }
-    const size_t processDot = body.rfind('.', numberDot - 1);
-    if (processDot == std::string::npos || processDot == 0) {
+    const size_t writerDot = body.rfind('.', numberDot - 1);
+    if (writerDot == std::string::npos || writerDot == 0) {
         return false;
     }
-    const std::string processText = body.substr(processDot + 1, numberDot - processDot - 1);
-    const std::string numberText = body.substr(numberDot + 1);
-    const char* digits = "0123456789";
-    if (processText.empty() || numberText.empty() ||
-        processText.find_first_not_of(digits) != std::string::npos ||
-        numberText.find_first_not_of(digits) != std::string::npos) {
+    writer = body.substr(writerDot + 1, numberDot - writerDot - 1);
+    if (!IsWriter(writer) || !IsNumber(body.substr(numberDot + 1))) {
         return false;
     }
-    name = body.substr(0, processDot);
-    process = std::strtol(processText.c_str(), nullptr, 10);
-    return process > 0;
+    name = body.substr(0, writerDot);
+    return true;
 }
 
-bool IsRunning(long process)
+// Creates a new hidden temporary beside target. Its descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& target, std::string& temporary)
 {
-    return process != static_cast<long>(getpid()) &&
-           (kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
+    static unsigned long counter = 0;
+    const std::string stem = FolderOf(target) + "/." + NameOf(target) + "." + OwnWriter() + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = stem + std::to_string(++counter) + ".tmp";
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            HeldTemporaries().insert(temporary);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return -1;
+}
+
+void Release(const std::string& temporary)
+{
+    HeldTemporaries().erase(temporary);
+}
+
+void Discard(const std::string& temporary)
+{
+    unlink(temporary.c_str());
+    Release(temporary);
+}
+
+// The journal at path: false when there is none or it is not whole.
+// Whether a journal's renames are those of a commit: each of a temporary that its writer made
+// beside the target, for that target. A journal that names any other file (one made by hand,
+// in a folder from elsewhere) moves nothing.
+bool IsCommit(const FileTransactionJournal& journal)
+{
+    if (!IsWriter(journal.GetWriter())) {
+        return false;
+    }
+    for (const FileTransactionJournal::Rename& rename : journal.GetRenames()) {
+        std::string name;
+        std::string writer;
+        if (FolderOf(rename.temporary) != FolderOf(rename.target) ||
+            !ParseTemporary(NameOf(rename.temporary), name, writer) ||
+            name != NameOf(rename.target) || writer != journal.GetWriter()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadJournal(const std::string& path, FileTransactionJournal& journal)
+{
+    std::string text;
+    return ReadWhole(path, text) && journal.Parse(text) && IsCommit(journal);
+}
+
+// Removes the temporaries in the folders whose writers are gone, except those that a journal
+// there still needs; this process's own only when no live transaction holds them.
+void RemoveLeftovers(const std::vector<std::string>& folders)
+{
+    for (const std::string& folder : folders) {
+        DIR* dir = opendir(folder.c_str());
+        if (!dir) {
+            continue;
+        }
+        std::vector<std::string> temporaries;
+        std::set<std::string> needed;
+        while (const dirent* item = readdir(dir)) {
+            const std::string file = item->d_name;
+            std::string name;
+            std::string writer;
+            if (ParseTemporary(file, name, writer)) {
+                const std::string path = folder + "/" + file;
+                if (writer == OwnWriter() ? HeldTemporaries().count(path) == 0 : IsGone(writer)) {
+                    temporaries.push_back(path);
+                }
+            } else if (file[0] == '.' && EndsWith(file, JournalSuffix)) {
+                FileTransactionJournal journal;
+                if (ReadJournal(folder + "/" + file, journal)) {
+                    for (const FileTransactionJournal::Rename& rename : journal.GetRenames()) {
+                        needed.insert(NameOf(rename.temporary));
+                    }
+                }
+            }
+        }
+        closedir(dir);
+        for (const std::string& temporary : temporaries) {
+            if (needed.count(NameOf(temporary)) == 0) {
+                unlink(temporary.c_str());
+            }
+        }
+    }
+}
+
+// Removes a journal once it is done with, and flushes its folder.
+int RemoveJournalFile(const std::string& journal)
+{
+    if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
+        return errno;
+    }
+    return SyncFolder(FolderOf(journal));
 }
 } // namespace
 
@@ -136,8 +410,14 @@ FileTransaction::FileTransaction() = default;
 FileTransaction::~FileTransaction()
 {
     for (const Entry& entry : m_entries) {
-        if (!entry.renamed) {
-            unlink(entry.temporary.c_str());
+        if (entry.renamed) {
+            continue;
+        }
+        // Once the journal is in place, the renames it records are to be finished.
+        if (m_journaled) {
+            Release(entry.temporary);
+        } else {
+            Discard(entry.temporary);
         }
     }
 }
@@ -150,10 +430,17 @@ bool FileTransaction::Fail(const wxString& path, int error)
     return false;
 }
 
+void FileTransaction::SetJournal(const wxString& path)
+{
+    m_journal = NativePath(path);
+}
+
 int FileTransaction::Open(const wxString& path, Entry& entry)
 {
     entry.path = path;
     entry.renamed = false;
+    entry.size = 0;
+    entry.checksum = FileTransactionJournal::ChecksumStart;
     entry.target = NativePath(path);
     if (entry.target.empty()) {
         Fail(path, EINVAL);
@@ -176,29 +463,30 @@ int FileTransaction::Open(const wxString& path, Entry& entry)
         }
     }
 
-    static unsigned long counter = 0;
-    const std::string stem =
-        FolderOf(entry.target) + "/." + NameOf(entry.target) + "." + std::to_string(getpid()) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        entry.temporary = stem + std::to_string(++counter) + ".tmp";
-        const int fd = open(entry.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            // The replacement keeps the mode of the file it replaces.
-            if (exists && fchmod(fd, info.st_mode & 07777) != 0) {
-                const int error = errno;
-                close(fd);
-                unlink(entry.temporary.c_str());
-                Fail(path, error);
-                return -1;
+    const int fd = CreateTemporary(entry.target, entry.temporary);
+    if (fd < 0) {
+        Fail(path, errno);
+        return -1;
+    }
+    if (exists) {
+        // The replacement keeps the owner and group of the file it replaces where this
+        // process may give them (the group alone, when only that is allowed), and its mode;
+        // the mode comes last, as a change of owner clears the set-id bits.
+        if ((info.st_uid != geteuid() || info.st_gid != getegid()) &&
+            fchown(fd, info.st_uid, info.st_gid) != 0 && info.st_gid != getegid()) {
+            if (fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+                // Not a member of the group: the file becomes this user's, as any new one.
             }
-            return fd;
         }
-        if (errno != EEXIST) {
-            break;
+        if (fchmod(fd, info.st_mode & 07777) != 0) {
+            const int error = errno;
+            close(fd);
+            Discard(entry.temporary);
+            Fail(path, error);
+            return -1;
         }
     }
-    Fail(path, errno);
-    return -1;
+    return fd;
 }
 
 bool FileTransaction::Close(int fd, Entry& entry, int writeError)
@@ -211,7 +499,7 @@ bool FileTransaction::Close(int fd, Entry& entry, int writeError)
         error = errno;
     }
     if (error) {
-        unlink(entry.temporary.c_str());
+        Discard(entry.temporary);
         return Fail(entry.path, error);
     }
     m_entries.push_back(entry);
@@ -225,6 +513,8 @@ bool FileTransaction::Add(const wxString& path, const void* data, size_t size)
     if (fd < 0) {
         return false;
     }
+    entry.size = size;
+    entry.checksum = FileTransactionJournal::Checksum(static_cast<const char*>(data), size);
     return Close(fd, entry, WriteAll(fd, static_cast<const char*>(data), size));
 }
 
@@ -262,76 +552,218 @@ bool FileTransaction::AddCopy(const wxString& path, const wxString& sourcePath)
         if (got == 0) {
             break;
         }
+        entry.size += static_cast<uint64_t>(got);
+        entry.checksum = FileTransactionJournal::Checksum(buffer.data(), static_cast<size_t>(got),
+                                                          entry.checksum);
         writeError = WriteAll(fd, buffer.data(), static_cast<size_t>(got));
     }
     close(in);
     if (readError) {
         close(fd);
-        unlink(entry.temporary.c_str());
+        Discard(entry.temporary);
         return Fail(sourcePath, readError);
     }
     return Close(fd, entry, writeError);
 }
 
+bool FileTransaction::WriteJournal()
+{
+    std::vector<std::string> folders;
+    std::vector<FileTransactionJournal::Rename> pending;
+    for (const Entry& entry : m_entries) {
+        if (!entry.renamed) {
+            AddFolder(folders, FolderOf(entry.target));
+            pending.push_back({entry.target, entry.temporary, entry.size, entry.checksum});
+        }
+    }
+    // The temporaries must be found after a power cut: their folders go to disk first.
+    for (const std::string& folder : folders) {
+        if (const int error = SyncFolder(folder)) {
+            return Fail(FromNative(folder), error);
+        }
+    }
+    const wxString journalPath = FromNative(m_journal);
+    std::string temporary;
+    const int fd = CreateTemporary(m_journal, temporary);
+    if (fd < 0) {
+        return Fail(journalPath, errno);
+    }
+    const std::string text = FileTransactionJournal::Text(OwnWriter(), pending);
+    int error = WriteAll(fd, text.data(), text.size());
+    if (!error && fsync(fd) != 0) {
+        error = errno;
+    }
+    if (close(fd) != 0 && !error) {
+        error = errno;
+    }
+    if (!error && RenameHook) {
+        RenameHook(0);
+    }
+    if (!error && rename(temporary.c_str(), m_journal.c_str()) != 0) {
+        error = errno;
+    }
+    if (error) {
+        Discard(temporary);
+        return Fail(journalPath, error);
+    }
+    Release(temporary);
+    m_journaled = true;
+    if (const int folderError = SyncFolder(FolderOf(m_journal))) {
+        DropJournal();
+        return Fail(FromNative(FolderOf(m_journal)), folderError);
+    }
+    return true;
+}
+
+void FileTransaction::DropJournal()
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.renamed) {
+            return;
+        }
+    }
+    if (RemoveJournalFile(m_journal) == 0) {
+        m_journaled = false;
+    }
+}
+
+bool FileTransaction::RemoveJournal()
+{
+    if (const int error = RemoveJournalFile(m_journal)) {
+        return Fail(FromNative(m_journal), error);
+    }
+    m_journaled = false;
+    return true;
+}
+
 bool FileTransaction::Commit()
 {
+    size_t renames = 0;
+    if (!m_journal.empty() && !m_journaled) {
+        // What an earlier commit left half done is finished before this one begins.
+        wxString error;
+        if (!FinishInterrupted(FromNative(m_journal), &error)) {
+            m_error = error;
+            return false;
+        }
+        if (!WriteJournal()) {
+            return false;
+        }
+        ++renames;
+    }
     std::vector<std::string> folders;
     for (Entry& entry : m_entries) {
         if (entry.renamed) {
             continue;
         }
+        if (RenameHook) {
+            RenameHook(renames);
+        }
         if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
-            return Fail(entry.path, errno);
+            const int error = errno;
+            if (m_journaled) {
+                DropJournal();
+            }
+            return Fail(entry.path, error);
         }
+        ++renames;
         entry.renamed = true;
-        const std::string folder = FolderOf(entry.target);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-            folders.push_back(folder);
-        }
+        Release(entry.temporary);
+        AddFolder(folders, FolderOf(entry.target));
+    }
+    if (RenameHook) {
+        RenameHook(renames);
     }
     // The renames are only lasting once the folders that hold them are on disk.
     for (const std::string& folder : folders) {
-        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int error = fd < 0 ? errno : 0;
-        if (fd >= 0) {
-            // A file system that cannot flush a folder does not need to.
-            if (fsync(fd) != 0 && errno != EINVAL) {
-                error = errno;
-            }
-            close(fd);
-        }
-        if (error) {
-            return Fail(wxString(folder.c_str(), wxConvFile), error);
+        if (const int error = SyncFolder(folder)) {
+            return Fail(FromNative(folder), error);
         }
     }
-    RemoveLeftovers();
+    if (m_journaled && !RemoveJournal()) {
+        return false;
+    }
+    if (!m_journal.empty()) {
+        AddFolder(folders, FolderOf(m_journal));
+    }
+    RemoveLeftovers(folders);
     return true;
 }
 
-void FileTransaction::RemoveLeftovers() const
+bool FileTransaction::FinishInterrupted(const wxString& path, wxString* error)
 {
-    std::map<std::string, std::set<std::string>> namesByFolder;
-    for (const Entry& entry : m_entries) {
-        namesByFolder[FolderOf(entry.target)].insert(NameOf(entry.target));
+    const std::string journal = NativePath(path);
+    struct stat info;
+    if (journal.empty() || lstat(journal.c_str(), &info) != 0) {
+        return true;
     }
-    for (const auto& folder : namesByFolder) {
-        DIR* dir = opendir(folder.first.c_str());
-        if (!dir) {
-            continue;
+    std::string text;
+    if (!ReadWhole(journal, text)) {
+        *error =
+            FromNative(journal) + wxT(": ") + wxSysErrorMsgStr(static_cast<unsigned long>(errno));
+        return false;
+    }
+    FileTransactionJournal record;
+    std::vector<std::string> folders = {FolderOf(journal)};
+    if (record.Parse(text) && IsCommit(record)) {
+        const std::string& writer = record.GetWriter();
+        // A commit that still runs in another process is that process's to finish.
+        if (writer != OwnWriter() && !IsGone(writer)) {
+            return true;
         }
-        std::vector<std::string> leftovers;
-        while (const dirent* item = readdir(dir)) {
-            std::string name;
-            long process = 0;
-            // A temporary of a save that still runs in another process is that save's own.
-            if (ParseTemporary(item->d_name, name, process) && folder.second.count(name) != 0 &&
-                !IsRunning(process)) {
-                leftovers.push_back(item->d_name);
+        size_t renamed = 0;
+        const FileTransactionJournal::Rename* damaged = nullptr;
+        bool missing = false;
+        std::vector<const FileTransactionJournal::Rename*> pending;
+        for (const FileTransactionJournal::Rename& entry : record.GetRenames()) {
+            AddFolder(folders, FolderOf(entry.target));
+            struct stat temporary;
+            if (lstat(entry.temporary.c_str(), &temporary) == 0) {
+                if (Holds(entry.temporary, entry.size, entry.checksum)) {
+                    pending.push_back(&entry);
+                } else if (!damaged) {
+                    damaged = &entry;
+                }
+            } else {
+                ++renamed;
+                if (!damaged && !Holds(entry.target, entry.size, entry.checksum)) {
+                    damaged = &entry;
+                    missing = true;
+                }
             }
         }
-        for (const std::string& file : leftovers) {
-            unlinkat(dirfd(dir), file.c_str(), 0);
+        if (damaged && renamed > 0) {
+            // Some files are new already and one cannot be: neither set is whole.
+            *error = FromNative(damaged->target) +
+                     wxT(": An interrupted save cannot be finished: its new file is ") +
+                     (missing ? wxT("missing") : wxT("damaged"));
+            return false;
         }
-        closedir(dir);
+        // Every file is new or can be made so; or, with a damaged file, all are still old
+        // and the journal is dropped.
+        if (!damaged) {
+            for (const FileTransactionJournal::Rename* entry : pending) {
+                if (rename(entry->temporary.c_str(), entry->target.c_str()) != 0) {
+                    *error = FromNative(entry->target) +
+                             wxT(": An interrupted save cannot be finished: ") +
+                             wxSysErrorMsgStr(static_cast<unsigned long>(errno));
+                    return false;
+                }
+            }
+            for (const std::string& folder : folders) {
+                if (const int folderError = SyncFolder(folder)) {
+                    *error = FromNative(folder) + wxT(": ") +
+                             wxSysErrorMsgStr(static_cast<unsigned long>(folderError));
+                    return false;
+                }
+            }
+        }
     }
+    // A journal that is not whole was cut off before its first rename: the files are old.
+    // One that is not a commit's is not ours to follow.
+    // The files are whole now, also where the journal cannot go: one left finds nothing to do.
+    if (RemoveJournalFile(journal) == 0) {
+        RemoveLeftovers(folders);
+    }
+    return true;
 }

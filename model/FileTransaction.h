@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,34 +12,60 @@
 // written completely to a hidden temporary beside it and flushed to disk; only when all are
 // written does Commit rename them into place. A power cut or a killed process therefore leaves
 // each file either old or new, never empty or half-written, and a failure before Commit leaves
-// every file untouched.
+// every file untouched. With a journal, the set as a whole is old or new too: Commit records
+// its renames in the journal before the first one, and FinishInterrupted completes a commit
+// that was cut off in the middle.
+//
+// The temporaries are named ".<name>.<writer>.<number>.tmp", where the writer names the
+// process (its id, start time and boot), so that a commit can tell which temporaries a
+// process that is gone left behind.
 class FileTransaction
 {
 public:
     FileTransaction();
-    // Removes every temporary that was not renamed into place.
+    // Removes every temporary that was not renamed into place, except those that a journal
+    // still needs because the commit stopped in the middle of its renames.
     ~FileTransaction();
     FileTransaction(const FileTransaction&) = delete;
     FileTransaction& operator=(const FileTransaction&) = delete;
 
     // Writes the bytes to a hidden temporary beside the path (beside the link's target when
-    // the path is a symbolic link), flushes it to disk. False, with GetError(), when the
-    // target exists without write permission or the write fails.
+    // the path is a symbolic link), flushes it to disk. The temporary takes the mode, owner
+    // and group of the file it replaces, as far as the process may set them. False, with
+    // GetError(), when the target exists without write permission or the write fails.
     bool Add(const wxString& path, const void* data, size_t size);
     // The text as UTF-8.
     bool Add(const wxString& path, const wxString& text);
     // The bytes of the file at sourcePath.
     bool AddCopy(const wxString& path, const wxString& sourcePath);
 
-    // Renames the temporaries over their targets in the order they were added (keeping an
-    // existing target's mode), then flushes each folder. False, with GetError(), on the first
-    // failure. After a complete commit, temporaries that an earlier, interrupted write left
-    // beside these targets are removed.
+    // Makes Commit record its renames in the file at path first (and finish what an earlier
+    // commit left there). The journal is removed once every file is in place.
+    void SetJournal(const wxString& path);
+
+    // Renames the temporaries over their targets in the order they were added, then flushes
+    // each folder. False, with GetError(), on the first failure; with a journal and some
+    // files in place, the renames left are then kept in it for FinishInterrupted (without
+    // a journal, or before the first rename, the files not renamed stay old). After a
+    // complete commit, temporaries that processes which are gone left in the targets'
+    // folders are removed.
     bool Commit();
+
+    // Completes the commit that the journal at path records, when the process that wrote it
+    // is gone: renames what it had not renamed yet, or, when none of its files had gone into
+    // place and one of them is damaged, drops it, so that the files are either all old or
+    // all new. True when there was nothing to do too. False, with *error, when the journal
+    // cannot be read or the files cannot be made whole (a rename or a flush that fails, a
+    // new file that is damaged while others are in place already); a later call goes on.
+    static bool FinishInterrupted(const wxString& path, wxString* error);
 
     // What failed: the file's full path and the system's reason, e.g.
     // "/p/a.screen: No space left on device".
     const wxString& GetError() const { return m_error; }
+
+    // Called before each rename of a commit (the journal's own included) and once after
+    // the last, with the number of renames done; lets a test stop a commit at any point.
+    static void (*RenameHook)(size_t renamesDone);
 
 private:
     struct Entry
@@ -48,6 +75,9 @@ private:
         // The file that is replaced: the path itself, or where its links lead.
         std::string target;
         std::string temporary;
+        // Of the bytes written, so that a journal can tell a damaged temporary.
+        uint64_t size;
+        uint64_t checksum;
         bool renamed;
     };
 
@@ -59,11 +89,18 @@ private:
     bool Close(int fd, Entry& entry, int writeError);
     // Sets the error to the path and the system's text for the error number; returns false.
     bool Fail(const wxString& path, int error);
-    // Removes the temporaries that writes of this transaction's targets left behind when
-    // they were interrupted.
-    void RemoveLeftovers() const;
+    // Writes and flushes the journal of the entries; false with the error set.
+    bool WriteJournal();
+    // Removes the journal once every file is in place.
+    bool RemoveJournal();
+    // Removes the journal of a commit that failed before its first rename: the files stay
+    // old, and the temporaries go with the transaction.
+    void DropJournal();
 
     std::vector<Entry> m_entries;
+    std::string m_journal;
+    // Set once the journal is in place: from then on the temporaries belong to it.
+    bool m_journaled = false;
     wxString m_error;
 };
 

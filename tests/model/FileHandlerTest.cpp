@@ -204,6 +204,43 @@ Project* BuildSaveProject(const wxString& directory)
     return project;
 }
 
+// What an open of the project file gives: the project with its screens, and every screen's
+// shapes; empty, with *error, when it fails.
+wxString DescribeLoad(const wxString& projectFile, wxString* error)
+{
+    FileHandler reader;
+    Project* project = reader.LoadProject(projectFile);
+    if (!project) {
+        *error = reader.GetError();
+        return wxString();
+    }
+    wxString out = DescribeTree(project);
+    for (size_t i = 0; i < project->GetChildrenList().GetCount(); ++i) {
+        Screen* screen = ScreenAt(project, i);
+        out << screen->GetFileName() << ":\n"
+            << Summarize(screen->GetDiagramManager()->GetRootItem());
+    }
+    return out;
+}
+
+// The hidden temporaries and journals in a folder.
+std::vector<std::string> HiddenNames(const wxString& folder)
+{
+    std::vector<std::string> hidden;
+    for (const std::string& name : FolderNames(folder)) {
+        if (name[0] == '.') {
+            hidden.push_back(name);
+        }
+    }
+    return hidden;
+}
+
+// Saves in a child process that is killed at the step of the save's commit.
+bool SaveKilledAt(size_t step, FileHandler& handler)
+{
+    return RunKilledAtCommitStep(step, [&]() { handler.SaveProject(); });
+}
+
 class FileHandlerTest : public ::testing::Test
 {
 protected:
@@ -411,8 +448,8 @@ TEST_F(FileHandlerTest, ReferenceProjectSavesBackElementByElement)
     }
 }
 
-// A save writes every file before it puts any into place, screens first and the project file
-// last.
+// A save writes every file before it puts any into place, then its journal, then the screens
+// and the project file last.
 TEST_F(FileHandlerTest, EveryFileIsWrittenBeforeAnyGoesIntoPlace)
 {
     FileHandler handler;
@@ -436,6 +473,7 @@ TEST_F(FileHandlerTest, EveryFileIsWrittenBeforeAnyGoesIntoPlace)
     close(watch);
     const std::vector<std::string> expected = {"written",           "written",
                                                "written",           "written",
+                                               "written",           ".Demo.Mirvalo.journal",
                                                "Screen_1-1.screen", "Menu_page-4.screen",
                                                "Big-5.screen",      "Demo.Mirvalo"};
     EXPECT_EQ(events, expected);
@@ -549,7 +587,7 @@ TEST_F(FileHandlerTest, AFailedSaveChangesNoFileAndSaysWhichFileFailedAndWhy)
 }
 
 // Links stay links, and the files they lead to are written with their modes; hidden
-// temporaries that a killed save of this project left go with the next save.
+// temporaries that a killed save left go with the next save, whichever file they were for.
 TEST_F(FileHandlerTest, SaveWritesThroughLinksAndRemovesWhatAKilledSaveLeft)
 {
     ASSERT_TRUE(wxFileName::Mkdir(m_dir.Path("project")));
@@ -575,7 +613,7 @@ TEST_F(FileHandlerTest, SaveWritesThroughLinksAndRemovesWhatAKilledSaveLeft)
         m_dir.WriteFile("project/.Screen_1-1.screen." + std::to_string(gone) + ".1.tmp", "<chart"));
     ASSERT_TRUE(m_dir.WriteFile("store/.Demo.Mirvalo." + std::to_string(gone) + ".2.tmp", "<Mirv"));
     ASSERT_TRUE(
-        m_dir.WriteFile("project/.Other.Mirvalo." + std::to_string(gone) + ".1.tmp", "kept"));
+        m_dir.WriteFile("project/.Other.Mirvalo." + std::to_string(gone) + ".1.tmp", "left"));
     ASSERT_TRUE(m_dir.WriteFile("project/.hidden", "kept"));
 
     ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
@@ -584,12 +622,8 @@ TEST_F(FileHandlerTest, SaveWritesThroughLinksAndRemovesWhatAKilledSaveLeft)
     EXPECT_NE(m_dir.ReadFile(m_dir.Path("store/Demo.Mirvalo")).find("<Mirvalo"), std::string::npos);
     EXPECT_NE(m_dir.ReadFile(m_dir.Path("store/menu.xml")).find("<chart"), std::string::npos);
     EXPECT_EQ(ModeOf(m_dir.Path("store/Demo.Mirvalo")), 0600u);
-    const std::vector<std::string> names = {".Other.Mirvalo." + std::to_string(gone) + ".1.tmp",
-                                            ".hidden",
-                                            "Big-5.screen",
-                                            "Demo.Mirvalo",
-                                            "Menu_page-4.screen",
-                                            "Screen_1-1.screen"};
+    const std::vector<std::string> names = {".hidden", "Big-5.screen", "Demo.Mirvalo",
+                                            "Menu_page-4.screen", "Screen_1-1.screen"};
     EXPECT_EQ(FolderNames(m_dir.Path("project")), names);
     const std::vector<std::string> stored = {"Demo.Mirvalo", "menu.xml"};
     EXPECT_EQ(FolderNames(m_dir.Path("store")), stored);
@@ -750,4 +784,118 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
     FileHandler handler;
     EXPECT_EQ(handler.LoadProject(dir.Path("Folder.Mirvalo")), nullptr);
     EXPECT_EQ(handler.GetError(), dir.Path("Folder.Mirvalo: Is a directory"));
+}
+
+// However a save is cut off among its renames, by a kill or a power cut, the next open gives
+// the whole old project (before the journal is in place) or the whole new one, never new
+// screens with the old project file.
+TEST_F(FileHandlerTest, ASaveCutOffAmongItsRenamesOpensAsTheWholeOldOrNewProject)
+{
+    // Fifty-seven saves of 52 files: in memory, their flushes take no time.
+    const TempDir memory(TempDir::inMemory);
+    const wxString folder = memory.Path("project");
+    const wxString pristine = memory.Path("old");
+    ASSERT_TRUE(wxMkdir(folder));
+    FileHandler handler;
+    Project* project = new Project("Fifty", folder, 272, 480);
+    handler.SetProject(project);
+    for (int i = 1; i <= 50; ++i) {
+        Screen* screen = project->AddScreen(wxString::Format("Screen %d", i));
+        Add(screen->GetDiagramManager(), new TextShape(), nullptr, i, i, "Old")->SetText("old");
+    }
+    TextShape* jump =
+        Add(ScreenAt(project, 0)->GetDiagramManager(), new TextShape(), nullptr, 0, 0, "Jump");
+    ScreenChangeEvent* event = new ScreenChangeEvent();
+    event->SetNewScreenId(50);
+    ShapeDataOf(jump)->AddChild(event);
+    ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
+    const wxString file = FileHandler::GetProjectFilePath(*project);
+    wxString error;
+    const wxString oldProject = DescribeLoad(file, &error);
+    ASSERT_FALSE(oldProject.empty()) << error;
+    ASSERT_TRUE(CopyTree(folder, pristine));
+
+    // Every file changes; a screen is renamed and one added, which the jump now leads to.
+    for (size_t i = 0; i < 50; ++i) {
+        Add(ScreenAt(project, i)->GetDiagramManager(), new TextShape(), nullptr, 5, 5, "New");
+    }
+    ScreenAt(project, 25)->SetName("Renamed");
+    event->SetNewScreenId(project->AddScreen("Added")->GetScreenId());
+    const auto restore = [&]() {
+        return wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE) && CopyTree(pristine, folder);
+    };
+
+    // The journal's rename, then 51 screens and the project file.
+    const size_t steps = 1 + 51 + 1;
+    std::vector<wxString> opened;
+    for (size_t step = 0; step <= steps; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(restore());
+        ASSERT_TRUE(SaveKilledAt(step, handler));
+        opened.push_back(DescribeLoad(file, &error));
+        ASSERT_FALSE(opened.back().empty()) << error;
+        // The open finished the save and removed what it left.
+        EXPECT_EQ(HiddenNames(folder).empty(), step > 0);
+    }
+
+    // Power cuts: some renames reached the disk, in no order, or the journal did not whole.
+    ASSERT_TRUE(restore());
+    ASSERT_TRUE(SaveKilledAt(1, handler));
+    size_t count = 0;
+    for (const std::string& name : HiddenNames(folder)) {
+        const size_t end = name.rfind('.', name.rfind('.', name.rfind('.') - 1) - 1);
+        if (name.find(".journal") == std::string::npos && ++count % 3 == 0) {
+            ASSERT_TRUE(wxRenameFile(folder + "/" + name, folder + "/" + name.substr(1, end - 1)));
+        }
+    }
+    ASSERT_GT(count, 50u);
+    const wxString someRenamed = DescribeLoad(file, &error);
+    EXPECT_TRUE(HiddenNames(folder).empty());
+    ASSERT_TRUE(restore());
+    ASSERT_TRUE(SaveKilledAt(1, handler));
+    const wxString journal = folder + "/.Fifty.Mirvalo.journal";
+    ASSERT_TRUE(wxFileExists(journal));
+    ASSERT_EQ(truncate(journal.fn_str(), 100), 0);
+    const wxString tornJournal = DescribeLoad(file, &error);
+    EXPECT_TRUE(HiddenNames(folder).empty());
+
+    // A save killed before its journal went into place leaves temporaries, also of the added
+    // and the renamed screen; the next save removes them all.
+    ASSERT_TRUE(restore());
+    ASSERT_TRUE(SaveKilledAt(0, handler));
+    ASSERT_GT(HiddenNames(folder).size(), 50u);
+    ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
+    EXPECT_TRUE(HiddenNames(folder).empty());
+    const wxString newProject = DescribeLoad(file, &error);
+    ASSERT_FALSE(newProject.empty()) << error;
+    ASSERT_NE(newProject, oldProject);
+
+    EXPECT_EQ(opened[0], oldProject);
+    for (size_t step = 1; step < opened.size(); ++step) {
+        EXPECT_EQ(opened[step], newProject) << "killed at step " << step;
+    }
+    EXPECT_EQ(someRenamed, newProject);
+    EXPECT_EQ(tornJournal, oldProject);
+}
+
+// A save that cannot be finished is told, and the project is not opened as a mix.
+TEST_F(FileHandlerTest, AnOpenRefusesASaveThatCannotBeFinished)
+{
+    FileHandler handler;
+    Project* project = BuildSaveProject(m_dir.GetPath());
+    handler.SetProject(project);
+    ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
+    ScreenAt(project, 1)->SetName("Menu");
+    ASSERT_TRUE(SaveKilledAt(2, handler));
+    // Something else puts a folder where the renamed screen goes.
+    ASSERT_TRUE(m_dir.WriteFile("Menu-4.screen/inside", "x"));
+    FileHandler reader;
+    EXPECT_EQ(reader.LoadProject(m_dir.Path("Demo.Mirvalo")), nullptr);
+    EXPECT_EQ(reader.GetError(), m_dir.Path("Menu-4.screen") +
+                                     ": An interrupted save cannot be finished: Is a directory");
+    ASSERT_TRUE(wxFileName::Rmdir(m_dir.Path("Menu-4.screen"), wxPATH_RMDIR_RECURSIVE));
+    FileHandler again;
+    Project* loaded = again.LoadProject(m_dir.Path("Demo.Mirvalo"));
+    ASSERT_NE(loaded, nullptr) << again.GetError();
+    EXPECT_EQ(ScreenAt(loaded, 1)->GetName(), "Menu");
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "model/FileTransaction.h"
 #include "shapelib/xsSerializable.h"
+#include "tests/support/ChildProcess.h"
 
 #include <wx/image.h>
 #include <wx/string.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -109,4 +113,26 @@ inline bool IsLink(const wxString& path)
 {
     struct stat info;
     return lstat(path.fn_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The step of a commit at which KillAtCommitStep ends the process.
+inline size_t g_killAtCommitStep = 0;
+
+inline void KillAtCommitStep(size_t renamesDone)
+{
+    if (renamesDone == g_killAtCommitStep) {
+        kill(getpid(), SIGKILL);
+    }
+}
+
+// Runs body, which commits files, in a child process that is killed at the step of the
+// commit: 0 before its journal goes into place, n before its n-th file's rename, one past
+// its last file after every rename. Whether the child was killed there.
+inline bool RunKilledAtCommitStep(size_t step, const std::function<void()>& body)
+{
+    return RunInChildProcess([&]() {
+               g_killAtCommitStep = step;
+               FileTransaction::RenameHook = KillAtCommitStep;
+               body();
+           }) == 128 + SIGKILL;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -35,7 +36,23 @@ void RestoreWriteBits(const wxString& path)
 TempDir::TempDir()
 {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/mirvalo-test-XXXXXX";
+    Create(base && *base ? base : "/tmp");
+}
+
+TempDir::TempDir(InMemory)
+{
+    // Where there is no memory file system, the folder lies where the others do.
+    struct stat info;
+    const char* base = std::getenv("TMPDIR");
+    Create(stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && access("/dev/shm", W_OK) == 0
+               ? "/dev/shm"
+           : base && *base ? base
+                           : "/tmp");
+}
+
+void TempDir::Create(const std::string& base)
+{
+    std::string pattern = base + "/mirvalo-test-XXXXXX";
     if (mkdtemp(pattern.data()))
         m_path = wxString::FromUTF8(pattern);
 }

@@ -9,6 +9,13 @@ class TempDir
 {
 public:
     TempDir();
+    // In a file system held in memory where there is one (/dev/shm), for tests that flush
+    // many files and need no disk: their flushes then cost nothing.
+    enum InMemory
+    {
+        inMemory
+    };
+    explicit TempDir(InMemory);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -25,6 +32,8 @@ public:
     std::string ReadFile(const wxString& path) const;
 
 private:
+    void Create(const std::string& base);
+
     wxString m_path;
 };
 
