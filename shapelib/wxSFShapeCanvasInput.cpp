@@ -188,9 +188,11 @@ void wxSFShapeCanvas::OnLeftDown(wxMouseEvent& event)
     const bool toggle = ctrl && !event.ShiftDown();
 
     // A press on a child window (a native control laid over its shape) acts on the shape
-    // that shows it, never on a handle or a shape hidden under the window.
+    // that shows it: on one of that shape's own handles where the window covers part of it,
+    // else on the shape, never on another shape or its handle hidden under the window.
     wxSFShapeBase* pressedHost = GetShapeOfChildWindow(event);
-    m_selectedHandle = pressedHost ? nullptr : GetTopmostHandleAtPosition(lpos);
+    m_selectedHandle = pressedHost ? GetShapeHandleAtPosition(pressedHost, lpos)
+                                   : GetTopmostHandleAtPosition(lpos);
     if (m_selectedHandle) {
         const wxPoint gpos = FitPositionToGrid(lpos);
         if (m_selectedHandle->GetParentShape() == m_multiEdit.get()) {

@@ -201,6 +201,59 @@ TEST_F(MouseRealInput, AButtonIsClickedDraggedAndResizedAt100Percent)
     EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/button-dragged-and-resized.png"), *m_frame));
 }
 
+// A selected button's handles lie three quarters on its native button: a press on any
+// point of a handle's square resizes, also where the native button covers it.
+TEST_F(MouseRealInput, APressOnAHandleOverTheNativeButtonResizesTheButton)
+{
+    struct Case
+    {
+        const char* handle;
+        // The pressed point, from the rectangle's top left (x, y) or bottom right (-x, -y).
+        wxPoint fromTopLeft;
+        wxPoint fromBottomRight;
+        wxPoint drag;
+        // What the drag adds to the rectangle's position and size.
+        wxPoint moved;
+        wxSize grown;
+    };
+    const Case cases[] = {
+        {"bottom right", wxDefaultPosition, wxPoint(-2, -2), wxPoint(36, 18), wxPoint(0, 0),
+         wxSize(36, 18)},
+        {"right", wxDefaultPosition, wxPoint(-2, 0), wxPoint(30, 12), wxPoint(0, 0), wxSize(30, 0)},
+        {"top left", wxPoint(2, 2), wxDefaultPosition, wxPoint(-24, -12), wxPoint(-24, -12),
+         wxSize(24, 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        Click(OwnPoint(m_button));
+        ASSERT_TRUE(m_button->IsSelected());
+        ExpectNativeButtonOver(m_button);
+        const wxRect before = m_button->GetBoundingBox();
+        wxPoint press;
+        if (c.fromTopLeft != wxDefaultPosition)
+            press = before.GetTopLeft() + c.fromTopLeft;
+        else
+            press =
+                wxPoint(before.GetRight(), c.fromBottomRight.y == 0 ? before.y + before.height / 2
+                                                                    : before.GetBottom()) +
+                c.fromBottomRight;
+        ASSERT_TRUE(before.Contains(press));
+
+        ASSERT_TRUE(ComeOntoNativeButton(m_button, press));
+        DragFromHere(press, c.drag);
+        EXPECT_TRUE(PumpUntil([&] {
+            return m_button->GetBoundingBox().GetSize() != before.GetSize();
+        })) << "the press on the handle did not resize the button";
+        const wxRect after = m_button->GetBoundingBox();
+        EXPECT_NEAR(after.x, before.x + c.moved.x, 2);
+        EXPECT_NEAR(after.y, before.y + c.moved.y, 2);
+        EXPECT_NEAR(after.width, before.width + c.grown.x, 2);
+        EXPECT_NEAR(after.height, before.height + c.grown.y, 2);
+        ExpectNativeButtonOver(m_button);
+    }
+    EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/button-resized-on-native.png"), *m_frame));
+}
+
 // A selected picture has handles under a native button that lies over it: a press on the
 // button is the button's, and drags it alone.
 TEST_F(MouseRealInput, APressOnANativeButtonOverASelectedPictureDragsTheButton)
