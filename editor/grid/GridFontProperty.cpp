@@ -1,7 +1,6 @@
 #include "editor/grid/GridFontProperty.h"
 
-GridFontProperty::GridFontProperty(const wxString& label, const wxString& name,
-                                   const wxFont& value)
+GridFontProperty::GridFontProperty(const wxString& label, const wxString& name, const wxFont& value)
     : wxFontProperty(label, name, value)
 {
 }
