@@ -211,6 +211,8 @@ public:
     void GetShapesAtPosition(const wxPoint& lpos, ShapeList& shapes);
     void GetShapesInside(const wxRect& rct, ShapeList& shapes);
     wxSFShapeHandle* GetTopmostHandleAtPosition(const wxPoint& lpos);
+    // A shown handle of this one shape at the point, or null.
+    static wxSFShapeHandle* GetShapeHandleAtPosition(wxSFShapeBase* shape, const wxPoint& lpos);
     // The manager calls this before it deletes a shape so no cached pointer outlives it.
     void RemoveFromTemporaries(wxSFShapeBase* shape);
     void ClearTemporaries();

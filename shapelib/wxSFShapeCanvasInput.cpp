@@ -7,6 +7,7 @@
 #include "shapelib/wxSFShapeBase.h"
 #include "shapelib/wxSFShapeHandle.h"
 
+#include <wx/scrolwin.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -19,6 +20,51 @@ wxRect Normalised(const wxPoint& a, const wxPoint& b)
 {
     return wxRect(wxPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
                   wxPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
+}
+
+// Scrolls the nearest scrolled window from `window` up (inside its top-level window) by a
+// wheel step, as GTK's own scrolled windows do: vertically, sideways for a horizontal wheel
+// or with Shift held, by the visible extent to the power of 2/3 per step. False when no
+// window there scrolls along that axis.
+bool ScrollEnclosingWindow(const wxMouseEvent& event, wxWindow* window)
+{
+    if (event.GetWheelDelta() == 0 || event.GetWheelRotation() == 0)
+        return false;
+    const bool sideways = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown();
+    for (; window; window = window->GetParent()) {
+        auto* scrolled = dynamic_cast<wxScrollHelperBase*>(window);
+        int unitX = 0;
+        int unitY = 0;
+        if (scrolled)
+            scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
+        const int unit = sideways ? unitX : unitY;
+        if (unit > 0) {
+            wxWindow* target = scrolled->GetTargetWindow();
+            const wxSize visible = target->GetClientSize();
+            const double steps = double(event.GetWheelRotation()) / event.GetWheelDelta();
+            const double pixels =
+                std::pow(std::max(1, sideways ? visible.x : visible.y), 2.0 / 3.0);
+            // A horizontal wheel turned right scrolls right; a vertical one turned up, up.
+            const double signedSteps =
+                event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? steps : -steps;
+            long units = std::lround(signedSteps * pixels / unit);
+            if (units == 0)
+                units = signedSteps > 0 ? 1 : -1;
+            int x = 0;
+            int y = 0;
+            scrolled->GetViewStart(&x, &y);
+            const wxSize virtualSize = target->GetVirtualSize();
+            const int last = sideways ? (virtualSize.x - visible.x + unit - 1) / unit
+                                      : (virtualSize.y - visible.y + unit - 1) / unit;
+            int& position = sideways ? x : y;
+            position = static_cast<int>(std::clamp<long>(position + units, 0, std::max(0, last)));
+            scrolled->Scroll(x, y);
+            return true;
+        }
+        if (window->IsTopLevel())
+            break;
+    }
+    return false;
 }
 }
 
@@ -86,8 +132,13 @@ void wxSFShapeCanvas::HandleMouseWheel(wxMouseEvent& event)
     if (ContainsStyle(sfsPROCESS_MOUSEWHEEL))
         OnMouseWheel(event);
     // A wheel step that zoomed must not scroll as well.
-    if (m_scale == scale)
-        event.Skip();
+    if (m_scale != scale)
+        return;
+    // A canvas without scroll bars never scrolls its view (see Create): the wheel scrolls
+    // the scrolled window it lies in.
+    if (!m_scrolls && ScrollEnclosingWindow(event, GetParent()))
+        return;
+    event.Skip();
 }
 
 void wxSFShapeCanvas::HandleEnterWindow(wxMouseEvent& event)
@@ -137,9 +188,11 @@ void wxSFShapeCanvas::OnLeftDown(wxMouseEvent& event)
     const bool toggle = ctrl && !event.ShiftDown();
 
     // A press on a child window (a native control laid over its shape) acts on the shape
-    // that shows it, never on a handle or a shape hidden under the window.
+    // that shows it: on one of that shape's own handles where the window covers part of it,
+    // else on the shape, never on another shape or its handle hidden under the window.
     wxSFShapeBase* pressedHost = GetShapeOfChildWindow(event);
-    m_selectedHandle = pressedHost ? nullptr : GetTopmostHandleAtPosition(lpos);
+    m_selectedHandle = pressedHost ? GetShapeHandleAtPosition(pressedHost, lpos)
+                                   : GetTopmostHandleAtPosition(lpos);
     if (m_selectedHandle) {
         const wxPoint gpos = FitPositionToGrid(lpos);
         if (m_selectedHandle->GetParentShape() == m_multiEdit.get()) {

@@ -235,13 +235,20 @@ wxSFShapeHandle* wxSFShapeCanvas::GetTopmostHandleAtPosition(const wxPoint& lpos
     std::vector<wxSFShapeBase*> shapes;
     GetAllShapes(shapes);
     for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
-        wxSFShapeBase* shape = *it;
-        if (!shape->IsVisible() || !shape->ContainsStyle(wxSFShapeBase::sfsSIZE_CHANGE))
-            continue;
-        for (wxSFShapeHandle* handle : shape->GetHandles())
-            if (handle->IsVisible() && handle->Contains(lpos))
-                return handle;
+        if (wxSFShapeHandle* handle = GetShapeHandleAtPosition(*it, lpos))
+            return handle;
     }
+    return nullptr;
+}
+
+wxSFShapeHandle* wxSFShapeCanvas::GetShapeHandleAtPosition(wxSFShapeBase* shape,
+                                                           const wxPoint& lpos)
+{
+    if (!shape || !shape->IsVisible() || !shape->ContainsStyle(wxSFShapeBase::sfsSIZE_CHANGE))
+        return nullptr;
+    for (wxSFShapeHandle* handle : shape->GetHandles())
+        if (handle->IsVisible() && handle->Contains(lpos))
+            return handle;
     return nullptr;
 }
 

@@ -26,6 +26,13 @@ wxBitmap ToolbarArt(const wxArtID& id)
     return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxDefaultSize);
 }
 
+// The width of the "Properties" and "Screens" panes at first: the grid's labels and values
+// read whole in it.
+const int SidePaneWidth = 280;
+// The share of the window's width a side dock may take at first; the docking manager's own
+// third is too narrow for the side panes in a window of the default size.
+const double DockShare = 0.4;
+
 // The docking manager gives a pane's window the pane's minimum size when it lays it out.
 wxAuiPaneInfo SidePane(const wxString& caption, const wxSize& minSize)
 {
@@ -157,11 +164,11 @@ MainFrame::MainFrame(wxWindow* parent)
     InitImageHandlers();
 
     // The tree's constructor takes the frame's grid: the grid comes first.
-    m_propgrid = new Propgrid(this, wxSize(150, -1));
+    m_propgrid = new Propgrid(this, wxSize(SidePaneWidth, -1));
     m_propgrid->SetMinSize(wxSize(100, -1));
     m_auiManager.AddPane(m_propgrid, SidePane(_("Properties"), m_propgrid->GetMinSize()));
 
-    m_treeCtrl = new TreeCtrl(this, wxSize(150, -1));
+    m_treeCtrl = new TreeCtrl(this, wxSize(SidePaneWidth, -1));
     m_treeCtrl->SetMinSize(wxSize(100, -1));
     m_auiManager.AddPane(m_treeCtrl, SidePane(_("Screens"), m_treeCtrl->GetMinSize()));
 
@@ -193,6 +200,10 @@ MainFrame::MainFrame(wxWindow* parent)
     m_toolsToolBar->Realize();
     m_auiManager.AddPane(m_toolsToolBar, ToolBarPane().Left());
 
+    double widthShare = 0;
+    double heightShare = 0;
+    m_auiManager.GetDockSizeConstraint(&widthShare, &heightShare);
+    m_auiManager.SetDockSizeConstraint(DockShare, heightShare);
     m_auiManager.Update();
     Centre(wxBOTH);
 

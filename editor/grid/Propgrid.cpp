@@ -1,5 +1,6 @@
 #include "editor/grid/Propgrid.h"
 
+#include "editor/grid/GridFontProperty.h"
 #include "editor/grid/GridPropertyNames.h"
 #include "editor/frame/MainApp.h"
 #include "editor/frame/MainFrame.h"
@@ -83,8 +84,8 @@ void Propgrid::FitLabels()
 void Propgrid::FitLabel(wxPGProperty* property)
 {
     // wxPropertyGrid keeps a minimum width for the value column, so in a narrow pane the
-    // label column cannot widen to the longest labels ("Background color" in the default
-    // 150 pixels). Such a label gets a font just small enough to be read whole; the others
+    // label column cannot widen to the longest labels ("Background color" in a pane of 150
+    // pixels). Such a label gets a font just small enough to be read whole; the others
     // keep the grid's font. The label starts after the margin and the indent of its depth.
     if (!property) {
         return;
@@ -201,7 +202,7 @@ void Propgrid::AppendTextProperties(wxSFShapeBase* shape)
     }
 
     Append(new wxStringProperty(GridProperty::Text, GridProperty::Text, text));
-    Append(new wxFontProperty(GridProperty::Font, GridProperty::Font, font));
+    Append(new GridFontProperty(GridProperty::Font, GridProperty::Font, font));
     Append(new wxColourProperty(GridProperty::FontColour, GridProperty::FontColour, colour));
 }
 

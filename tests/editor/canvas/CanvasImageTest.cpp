@@ -229,6 +229,9 @@ TEST_F(CanvasImageTest, ImageShowsTheScreenAsThePageDoesRealInput)
     Manager()->GetShapes(wxCLASSINFO(TextShape), texts, xsSerializable::searchBFS);
     for (wxSFShapeBase* text : texts)
         text->Show(false);
+    // Wide enough for the page to show the whole screen beside the side panes.
+    m_frame->SetSize(1000, 700);
+    PumpFor(200);
     m_frame->Raise();
     Canvas()->DeselectAll();
     wxUIActionSimulator mouse;

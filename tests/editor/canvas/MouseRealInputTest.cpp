@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/scrolwin.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -25,6 +26,8 @@ protected:
     void SetUp() override
     {
         m_demo = std::make_unique<OpenedDemo>(m_frame);
+        // Wide enough for the page to show the whole screen at 100 % beside the side panes.
+        m_frame->SetSize(1000, 700);
         ASSERT_TRUE(ShowOnScreen(m_frame));
         wxAuiNotebook* notebook = NotebookOf(m_frame);
         ASSERT_TRUE(notebook);
@@ -98,6 +101,41 @@ protected:
         PumpFor(300);
     }
 
+    // Picks the Text tool on its tool bar and clicks at `at` (on the screen), answering the
+    // text question; the text shape drawn there, or null.
+    TextShape* DrawTextAt(const wxPoint& at)
+    {
+        wxAuiToolBar* bar = ToolBarWith(m_frame, MainFrame::ID_TEXT_TOOL);
+        if (!bar) {
+            ADD_FAILURE() << "no tool bar holds the Text tool";
+            return nullptr;
+        }
+        const wxRect tool = bar->GetToolRect(MainFrame::ID_TEXT_TOOL);
+        m_input.MouseMove(bar->ClientToScreen(tool.GetPosition() + tool.GetSize() / 2));
+        PumpFor(60);
+        m_input.MouseClick();
+        if (!PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_TEXT; })) {
+            ADD_FAILURE() << "the Text tool was not picked";
+            return nullptr;
+        }
+
+        const SerializableList& shapes =
+            m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList();
+        const size_t before = shapes.GetCount();
+        ModalDialogScript dialogs;
+        dialogs.ExpectTextEntry("Here");
+        m_input.MouseMove(at);
+        PumpFor(60);
+        m_input.MouseClick();
+        EXPECT_TRUE(PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_DESIGN; }));
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+        if (shapes.GetCount() != before + 1) {
+            ADD_FAILURE() << "the click drew " << shapes.GetCount() - before << " shapes";
+            return nullptr;
+        }
+        return dynamic_cast<TextShape*>(shapes.GetLast()->GetData());
+    }
+
     static wxPoint Centre(wxSFShapeBase* shape)
     {
         const wxRect box = shape->GetBoundingBox();
@@ -163,6 +201,59 @@ TEST_F(MouseRealInput, AButtonIsClickedDraggedAndResizedAt100Percent)
     EXPECT_NEAR(m_button->GetBoundingBox().height, moved.height + 24, 2);
     ExpectNativeButtonOver(m_button);
     EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/button-dragged-and-resized.png"), *m_frame));
+}
+
+// A selected button's handles lie three quarters on its native button: a press on any
+// point of a handle's square resizes, also where the native button covers it.
+TEST_F(MouseRealInput, APressOnAHandleOverTheNativeButtonResizesTheButton)
+{
+    struct Case
+    {
+        const char* handle;
+        // The pressed point, from the rectangle's top left (x, y) or bottom right (-x, -y).
+        wxPoint fromTopLeft;
+        wxPoint fromBottomRight;
+        wxPoint drag;
+        // What the drag adds to the rectangle's position and size.
+        wxPoint moved;
+        wxSize grown;
+    };
+    const Case cases[] = {
+        {"bottom right", wxDefaultPosition, wxPoint(-2, -2), wxPoint(36, 18), wxPoint(0, 0),
+         wxSize(36, 18)},
+        {"right", wxDefaultPosition, wxPoint(-2, 0), wxPoint(30, 12), wxPoint(0, 0), wxSize(30, 0)},
+        {"top left", wxPoint(2, 2), wxDefaultPosition, wxPoint(-24, -12), wxPoint(-24, -12),
+         wxSize(24, 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        Click(OwnPoint(m_button));
+        ASSERT_TRUE(m_button->IsSelected());
+        ExpectNativeButtonOver(m_button);
+        const wxRect before = m_button->GetBoundingBox();
+        wxPoint press;
+        if (c.fromTopLeft != wxDefaultPosition)
+            press = before.GetTopLeft() + c.fromTopLeft;
+        else
+            press =
+                wxPoint(before.GetRight(), c.fromBottomRight.y == 0 ? before.y + before.height / 2
+                                                                    : before.GetBottom()) +
+                c.fromBottomRight;
+        ASSERT_TRUE(before.Contains(press));
+
+        ASSERT_TRUE(ComeOntoNativeButton(m_button, press));
+        DragFromHere(press, c.drag);
+        EXPECT_TRUE(PumpUntil([&] {
+            return m_button->GetBoundingBox().GetSize() != before.GetSize();
+        })) << "the press on the handle did not resize the button";
+        const wxRect after = m_button->GetBoundingBox();
+        EXPECT_NEAR(after.x, before.x + c.moved.x, 2);
+        EXPECT_NEAR(after.y, before.y + c.moved.y, 2);
+        EXPECT_NEAR(after.width, before.width + c.grown.x, 2);
+        EXPECT_NEAR(after.height, before.height + c.grown.y, 2);
+        ExpectNativeButtonOver(m_button);
+    }
+    EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/button-resized-on-native.png"), *m_frame));
 }
 
 // A selected picture has handles under a native button that lies over it: a press on the
@@ -239,26 +330,73 @@ TEST_F(MouseRealInput, WheelStepsLeaveTheCanvasWhereItIsAndAToolLandsUnderThePoi
     EXPECT_EQ(m_canvas->GetViewStart(), wxPoint(0, 0));
     EXPECT_EQ(m_canvas->CalcUnscrolledPosition(wxPoint(0, 0)), wxPoint(0, 0));
 
-    wxAuiToolBar* bar = ToolBarWith(m_frame, MainFrame::ID_TEXT_TOOL);
-    ASSERT_TRUE(bar);
-    const wxRect tool = bar->GetToolRect(MainFrame::ID_TEXT_TOOL);
-    m_input.MouseMove(bar->ClientToScreen(tool.GetPosition() + tool.GetSize() / 2));
-    PumpFor(60);
-    m_input.MouseClick();
-    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_TEXT; }));
-
-    const size_t before =
-        m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList().GetCount();
-    ModalDialogScript dialogs;
-    dialogs.ExpectTextEntry("Here");
-    Click(at);
-    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_DESIGN; }));
-    EXPECT_TRUE(dialogs.VerifyAllUsed());
-    const SerializableList& shapes =
-        m_canvas->GetDiagramManager()->GetRootItem()->GetChildrenList();
-    ASSERT_EQ(shapes.GetCount(), before + 1);
-    auto* text = dynamic_cast<TextShape*>(shapes.GetLast()->GetData());
+    TextShape* text = DrawTextAt(m_canvas->ClientToScreen(at));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetBoundingBox().GetPosition(), at);
+}
+void Wheel(const char* button, bool shift)
+{
+    const std::string command =
+        shift ? std::string("xdotool keydown shift click ") + button + " keyup shift"
+              : std::string("xdotool click ") + button;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    PumpFor(80);
+}
+
+// The page's view, in pixels scrolled from its top left.
+wxPoint ScrolledBy(wxScrolledWindow* area)
+{
+    int x = 0;
+    int y = 0;
+    area->GetViewStart(&x, &y);
+    int unitX = 0;
+    int unitY = 0;
+    area->GetScrollPixelsPerUnit(&unitX, &unitY);
+    return wxPoint(x * unitX, y * unitY);
+}
+
+// Zoomed in, the page is larger than its window: the wheel scrolls it down and up,
+// Shift+wheel sideways, and a tool used after scrolling draws under the pointer.
+TEST_F(MouseRealInput, TheWheelScrollsAZoomedPageAndAToolStillLandsUnderThePointer)
+{
+    auto* area = dynamic_cast<wxScrolledWindow*>(m_canvas->GetParent());
+    ASSERT_TRUE(area);
+    for (int percent : {200, 500}) {
+        SCOPED_TRACE(percent);
+        m_page->Zoom(percent);
+        area->Scroll(0, 0);
+        PumpFor(200);
+        ASSERT_GT(m_canvas->GetSize().x, area->GetClientSize().x);
+        ASSERT_GT(m_canvas->GetSize().y, area->GetClientSize().y);
+        const wxPoint at =
+            area->ClientToScreen(wxPoint(area->GetClientSize().x / 2, area->GetClientSize().y / 2));
+        m_input.MouseMove(at);
+        PumpFor(80);
+
+        for (int step = 0; step < 3; ++step)
+            Wheel("5", false);
+        const wxPoint down = ScrolledBy(area);
+        EXPECT_EQ(down.x, 0);
+        EXPECT_GT(down.y, 0) << "the wheel did not scroll the page down";
+        Wheel("4", false);
+        EXPECT_LT(ScrolledBy(area).y, down.y) << "the wheel did not scroll the page up";
+
+        const int upright = ScrolledBy(area).y;
+        for (int step = 0; step < 2; ++step)
+            Wheel("5", true);
+        const wxPoint sideways = ScrolledBy(area);
+        EXPECT_GT(sideways.x, 0) << "Shift+wheel did not scroll the page sideways";
+        EXPECT_EQ(sideways.y, upright);
+        EXPECT_EQ(m_canvas->GetViewStart(), wxPoint(0, 0)) << "the canvas scrolled inside";
+
+        TextShape* text = DrawTextAt(at);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(ScrolledBy(area), sideways) << "the click scrolled the page";
+        const wxPoint pixel = m_canvas->ScreenToClient(at);
+        const double scale = percent / 100.0;
+        EXPECT_EQ(text->GetBoundingBox().GetPosition(),
+                  wxPoint(static_cast<int>(pixel.x / scale), static_cast<int>(pixel.y / scale)));
+    }
+    EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/zoomed-page-scrolled.png"), *m_frame));
 }
 } // namespace

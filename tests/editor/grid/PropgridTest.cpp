@@ -1,3 +1,4 @@
+#include "editor/grid/GridFontProperty.h"
 #include "editor/grid/Propgrid.h"
 #include "editor/grid/PropgridSelection.h"
 #include "model/BitmapChangeEvent.h"
@@ -16,7 +17,14 @@
 #include <wx/image.h>
 #include <wx/propgrid/advprops.h>
 
+#include <wx/uiaction.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -305,6 +313,34 @@ TEST_F(GridTest, AStoredEventTheClassDoesNotOfferIsShownWithItsTarget)
     EXPECT_TRUE(m_grid->GetPropertyByName("Events.New bitmap"));
 }
 
+// The font's parts joined ("9; Sans; Normal; Normal; Not Underlined; Swiss") were far wider
+// than the pane: the row reads as the desktop writes a font, and takes such a text typed.
+TEST_F(GridTest, TheFontRowReadsAsTheDesktopWritesAFontAndTakesOneTyped)
+{
+    Screen* screen = ScreenNo(0);
+    auto* title = FirstShape<TextShape>(screen);
+    ASSERT_TRUE(title);
+    title->SetFont(wxFont(wxFontInfo(9).FaceName("Sans").Underlined()));
+    ShowShape(screen, title, false);
+    auto* property = dynamic_cast<GridFontProperty*>(m_grid->GetPropertyByName("Font"));
+    ASSERT_TRUE(property);
+    const wxString shown = property->GetValueAsString();
+    EXPECT_EQ(shown.Find(';'), wxNOT_FOUND) << shown;
+    EXPECT_NE(shown.Find("Sans"), wxNOT_FOUND) << shown;
+    EXPECT_NE(shown.Find("9"), wxNOT_FOUND) << shown;
+
+    wxVariant typed;
+    ASSERT_TRUE(property->StringToValue(typed, "Serif Bold Italic 12"));
+    wxFont result;
+    result << typed;
+    EXPECT_EQ(result.GetPointSize(), 12);
+    EXPECT_EQ(result.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(result.GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(result.GetFaceName(), "Serif");
+    EXPECT_TRUE(result.GetUnderlined()) << "the typed text took the underline away";
+    EXPECT_FALSE(property->StringToValue(typed, "  ")) << "an empty text changed the font";
+}
+
 // Reads the grid off the screen, so no other window may lie over it.
 class GridLabelsRealInput : public GridTest
 {
@@ -312,12 +348,21 @@ protected:
     // The grid as it is drawn, saved for people to look at as well.
     wxImage Shot(const wxString& name)
     {
-        const wxString path = TestOutputPath("grid/labels-" + name + ".png");
+        const wxString path = TestOutputPath("grid/" + name + ".png");
         const wxRect area(m_grid->ClientToScreen(wxPoint(0, 0)), m_grid->GetClientSize());
         wxImage image;
         if (!SaveScreenshot(path, area) || !image.LoadFile(path, wxBITMAP_TYPE_PNG))
             ADD_FAILURE() << "no picture of the grid";
         return image;
+    }
+
+    // The grid with every row opened, as it is drawn.
+    wxImage ShotOfEveryRow(const wxString& name)
+    {
+        m_grid->ExpandAll();
+        m_grid->Refresh();
+        PumpFor(300);
+        return Shot(name);
     }
 
     // The first and the last column of dark pixels in `row` from `left` to `right`: where the
@@ -342,7 +387,7 @@ protected:
     }
 };
 
-// "Background color" was cut to "Background col" in the 150 pixels the pane has at first:
+// "Background color" was cut to "Background col" in the 150 pixels the pane once had at first:
 // every label the grid shows, children and the font's own rows included, is drawn whole
 // inside the label column.
 TEST_F(GridLabelsRealInput, EveryLabelIsDrawnWholeAtTheDefaultPaneWidth)
@@ -350,7 +395,7 @@ TEST_F(GridLabelsRealInput, EveryLabelIsDrawnWholeAtTheDefaultPaneWidth)
     // Tall enough for every row of a shape with its font opened.
     m_frame->SetSize(m_frame->GetSize().x, 1100);
     ASSERT_TRUE(ShowOnScreen(m_frame));
-    ASSERT_EQ(m_grid->GetSize().x, 150) << "the pane is not at its default width";
+    ASSERT_EQ(m_grid->GetSize().x, 280) << "the pane is not at its default width";
 
     Screen* screen = ScreenNo(0);
     auto* picture = FirstShape<BitmapShape>(screen);
@@ -366,10 +411,7 @@ TEST_F(GridLabelsRealInput, EveryLabelIsDrawnWholeAtTheDefaultPaneWidth)
     for (const auto& subject : subjects) {
         SCOPED_TRACE(subject.first);
         subject.second();
-        m_grid->ExpandAll();
-        m_grid->Refresh();
-        PumpFor(300);
-        const wxImage shot = Shot(subject.first);
+        const wxImage shot = ShotOfEveryRow(wxString("labels-") + subject.first);
         ASSERT_TRUE(shot.IsOk());
         const int splitter = m_grid->GetSplitterPosition();
         size_t labels = 0;
@@ -396,5 +438,142 @@ TEST_F(GridLabelsRealInput, EveryLabelIsDrawnWholeAtTheDefaultPaneWidth)
             ++labels;
         }
         EXPECT_GT(labels, 2u);
+    }
+}
+
+// What the process writes to its standard error while it lives: the toolkit's warnings.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture() : m_file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        m_saved = dup(fileno(stderr));
+        if (m_file)
+            dup2(fileno(m_file), fileno(stderr));
+    }
+    ~StandardErrorCapture() { Stop(); }
+
+    std::string Stop()
+    {
+        if (m_saved < 0)
+            return m_text;
+        std::fflush(stderr);
+        dup2(m_saved, fileno(stderr));
+        close(m_saved);
+        m_saved = -1;
+        if (m_file) {
+            std::rewind(m_file);
+            char buffer[4096];
+            size_t read = 0;
+            while ((read = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+                m_text.append(buffer, read);
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+        // Shown as well, as it would have been.
+        std::fputs(m_text.c_str(), stderr);
+        return m_text;
+    }
+
+private:
+    std::FILE* m_file;
+    int m_saved = -1;
+    std::string m_text;
+};
+
+bool HasToolkitWarning(const std::string& text)
+{
+    return text.find("Gtk-CRITICAL") != std::string::npos ||
+           text.find("Gtk-WARNING") != std::string::npos;
+}
+
+// The values were cut to three letters in the pane's first width, and "Background color"
+// had no room to be typed into: at the window's default size every value the grid shows is
+// drawn whole, and a row of each kind of subject takes a value typed into it.
+TEST_F(GridLabelsRealInput, EveryValueIsDrawnWholeAndTakesTypedTextAtTheDefaultSize)
+{
+    m_frame->SetSize(m_frame->GetSize().x, 1100);
+    ASSERT_TRUE(ShowOnScreen(m_frame));
+
+    Screen* screen = ScreenNo(0);
+    auto* picture = FirstShape<BitmapShape>(screen);
+    auto* text = FirstShape<TextShape>(screen);
+    auto* button = FirstShape<ButtonShape>(screen);
+    ASSERT_TRUE(picture && text && button);
+    struct Subject
+    {
+        const char* name;
+        std::function<void()> show;
+        // The row typed into, what is typed, and whether the model took it.
+        const char* row;
+        const char* typed;
+        std::function<bool()> took;
+    };
+    const Subject subjects[] = {
+        {"screen", [&] { ShowScreen(screen, true); }, "Background color", "(1,2,3)",
+         [&] { return screen->GetBackgroundColour() == wxColour(1, 2, 3); }},
+        {"picture", [&] { ShowShape(screen, picture, true); }, "Name", "Sun",
+         [&] { return ShapeDataOf(picture)->GetName() == "Sun"; }},
+        {"text", [&] { ShowShape(screen, text, true); }, "Font.Point Size", "15",
+         [&] { return text->GetFont().GetPointSize() == 15; }},
+        {"button", [&] { ShowShape(screen, button, true); }, "Text", "Press",
+         [&] { return button->GetText() == "Press"; }},
+        {"button font", [&] { ShowShape(screen, button, true); }, "Font", "Serif Bold 12",
+         [&] {
+             return button->GetFont().GetPointSize() == 12 &&
+                    button->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
+         }},
+    };
+    wxUIActionSimulator input;
+    for (const Subject& subject : subjects) {
+        SCOPED_TRACE(subject.name);
+        subject.show();
+        const wxImage shot = ShotOfEveryRow(wxString("values-") + subject.name);
+        ASSERT_TRUE(shot.IsOk());
+        const int splitter = m_grid->GetSplitterPosition();
+        const int right = m_grid->GetClientSize().x;
+        for (wxPropertyGridIterator it = m_grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd();
+             ++it) {
+            wxPGProperty* property = *it;
+            // The user's own text may be longer than any pane.
+            if (property->GetName() == "Text")
+                continue;
+            SCOPED_TRACE(Utf8(property->GetName()));
+            wxClientDC dc(m_grid);
+            dc.SetFont(m_grid->GetFont());
+            const int extent = dc.GetTextExtent(property->GetDisplayedString()).x;
+            const wxRect place = m_grid->GetPropertyRect(property, property);
+            const wxRect row(m_grid->CalcScrolledPosition(place.GetPosition()), place.GetSize());
+            int first = 0;
+            int last = 0;
+            ASSERT_TRUE(DarkSpan(shot, row, splitter + 1, right, first, last));
+            // A cut value is drawn up to the pane's edge, narrower than its text.
+            EXPECT_GE(last - first + 1, extent - 4) << "drawn from " << first << " to " << last;
+            EXPECT_LT(last, right - 3) << "the value reaches the pane's edge";
+        }
+
+        wxPGProperty* property = m_grid->GetPropertyByName(subject.row);
+        ASSERT_TRUE(property);
+        const wxRect place = m_grid->GetPropertyRect(property, property);
+        // The middle of the value column.
+        const wxPoint value = m_grid->CalcScrolledPosition(
+            wxPoint((splitter + right) / 2, place.y + place.height / 2));
+        StandardErrorCapture errors;
+        input.MouseMove(m_grid->ClientToScreen(value - wxPoint(8, 0)));
+        PumpFor(60);
+        input.MouseMove(m_grid->ClientToScreen(value));
+        PumpFor(60);
+        input.MouseClick();
+        PumpFor(300);
+        ASSERT_EQ(std::system("xdotool key ctrl+a"), 0);
+        PumpFor(60);
+        const std::string type = std::string("xdotool type --delay 30 '") + subject.typed + "'";
+        ASSERT_EQ(std::system(type.c_str()), 0);
+        PumpFor(100);
+        ASSERT_EQ(std::system("xdotool key Return"), 0);
+        EXPECT_TRUE(PumpUntil(subject.took, 2000)) << "the typed value did not reach the model";
+        const std::string printed = errors.Stop();
+        EXPECT_FALSE(HasToolkitWarning(printed)) << printed;
     }
 }
