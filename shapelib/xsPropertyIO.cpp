@@ -5,6 +5,8 @@
 #include "shapelib/xsXmlNames.h"
 #include "shapelib/xsXmlText.h"
 
+#include <wx/fontutil.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -241,6 +243,39 @@ bool IsStippleStyle(long style)
 {
     return style == wxBRUSHSTYLE_STIPPLE_MASK_OPAQUE || style == wxBRUSHSTYLE_STIPPLE_MASK ||
            style == wxBRUSHSTYLE_STIPPLE;
+}
+
+// The toolkit reads a description whose face this machine lacks with a face of its own in
+// place of the stored one, which a save would then write. This gives font the stored face
+// back when the description, apart from the face, is the one font gives: the face is kept
+// through load and save, and drawing uses the fallback the toolkit picks for it.
+void KeepStoredFace(const wxString& text, wxFont& font)
+{
+    const wxNativeFontInfo* parsed = font.GetNativeFontInfo();
+    if (!parsed || font.GetNativeFontInfoUserDesc() == text)
+        return;
+    // What the description holds around the face; a face of one capital letter is written
+    // as it is, and the words before the face are in lower case.
+    wxNativeFontInfo info(*parsed);
+    info.SetFaceName(wxT("X"));
+    const wxString marked = info.ToUserString();
+    const size_t at = marked.find(wxT('X'));
+    if (at == wxString::npos)
+        return;
+    const wxString before = marked.substr(0, at);
+    const wxString after = marked.substr(at + 1);
+    if (text.length() <= before.length() + after.length() || !text.StartsWith(before) ||
+        !text.EndsWith(after))
+        return;
+    wxString face = text.substr(before.length(), text.length() - before.length() - after.length());
+    // A face whose last word reads as a style or a size is written with a comma after it.
+    if (face.EndsWith(wxT(",")))
+        face.RemoveLast();
+    info.SetFaceName(face);
+    wxFont stored;
+    stored.SetNativeFontInfo(info);
+    if (stored.IsOk() && stored.GetNativeFontInfoUserDesc() == text)
+        font = stored;
 }
 
 wxXmlNode* NewPropertyElement(xsProperty* property)
@@ -705,7 +740,10 @@ bool xsFontPropIO::Parse(const wxString& text, wxFont& value)
         return false;
     // Parsing a description is slow as well.
     return ParseShared(text, value, [](const wxString& text, wxFont& font) {
-        return font.SetNativeFontInfoUserDesc(text) && font.IsOk();
+        if (!font.SetNativeFontInfoUserDesc(text) || !font.IsOk())
+            return false;
+        KeepStoredFace(text, font);
+        return true;
     });
 }
 

@@ -269,7 +269,14 @@ protected:
         shared->CreateFromFile(m_dir.Path("shared.png"));
         shared->SetRectSize(32, 32);
         Add(menuManager, new BitmapShape(), nullptr, 50, 50, "No picture");
-        Add(menuManager, new TextShape(), nullptr, 10, 80, "Empty")->SetText(wxEmptyString);
+        TextShape* empty = Add(menuManager, new TextShape(), nullptr, 10, 80, "Empty");
+        empty->SetText(wxEmptyString);
+        // Faces of another machine, which this one lacks.
+        empty->SetFont(xsFontPropIO::FromString("Mirvalo Lost Face 12"));
+        ButtonShape* back = Add(menuManager, new ButtonShape(), nullptr, 300, 200, "Back");
+        back->SetText("Back");
+        back->SetFont(xsFontPropIO::FromString("Mirvalo Lost Face Italic 9"));
+        back->SetColour(*wxWHITE);
         return project;
     }
 };
@@ -312,14 +319,15 @@ TEST_F(FileHandlerTest, SavedProjectLoadsBackObjectByObject)
     }
 
     const wxString sep = wxFileName::GetPathSeparator();
-    EXPECT_EQ(Summarize(ScreenAt(loaded, 1)->GetDiagramManager()->GetRootItem()),
-              "BitmapShape (0,0) 32x32 path=.." + sep +
-                  "shared.png loaded name=Shared\n"
-                  "BitmapShape (50,50) 100x50 path= missing name=No picture\n"
-                  "TextShape (10,80) 100x50 text= font=" +
-                  xsFontPropIO::ToString(
-                      wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL)) +
-                  " colour=0,0,0,255 name=Empty\n");
+    EXPECT_EQ(Summarize(ScreenAt(loaded, 1)->GetDiagramManager()->GetRootItem()).utf8_string(),
+              ("BitmapShape (0,0) 32x32 path=.." + sep +
+               "shared.png loaded name=Shared\n"
+               "BitmapShape (50,50) 100x50 path= missing name=No picture\n"
+               "TextShape (10,80) 100x50 text= font=Mirvalo Lost Face 12 colour=0,0,0,255 "
+               "name=Empty\n"
+               "ButtonShape (300,200) 100x50 text=Back font=Mirvalo Lost Face Italic 9 "
+               "colour=255,255,255,255 name=Back\n")
+                  .utf8_string());
 
     // Saved again unchanged, every file comes out the same.
     TempDir again;
