@@ -773,7 +773,7 @@ bool wxXmlSerializer::DeserializeRootProperties(wxXmlNode* node)
             continue;
         if (child->GetName() != xsXmlNames::Object()) {
             m_sErr = wxT("The ") + node->GetName() + wxT(" element holds a ") + child->GetName() +
-                     wxT(" element where the root's object belongs.");
+                     wxT(" element where an object belongs.");
             return false;
         }
         return m_pRoot->DeserializeObject(child);

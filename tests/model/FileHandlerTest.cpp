@@ -751,8 +751,8 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
         {"loose properties where the diagram's own object belongs", projectOnly,
          "<chart owner=\"wxShapeFramework\" version=\"1.0\"><chart_properties><property "
          "name=\"id\" type=\"long\">-1</property></chart_properties></chart>",
-         "S-1.screen: The chart_properties element holds a property element where the root's "
-         "object belongs"},
+         "S-1.screen: The chart_properties element holds a property element where an object "
+         "belongs"},
         {"unknown class in the screen file", projectOnly,
          "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object type=\"NoSuchShape\"/></chart>",
          "S-1.screen: Holds an object of a class the reader does not know: \"NoSuchShape\""},
