@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,16 +153,16 @@ Project* FileHandler::LoadProject(const wxString& path)
         m_error = file.GetFullPath() + wxT(": Holds no project");
         return nullptr;
     }
+    if (!CheckScreens(*project, file.GetFullPath())) {
+        return nullptr;
+    }
     project->SetDirectory(file.GetPath(wxPATH_GET_VOLUME));
 
     file.SetExt(wxT("screen"));
     Screen::IdCounter = 0;
     for (SerializableList::compatibility_iterator node = project->GetFirstChildNode(); node;
          node = node->GetNext()) {
-        Screen* screen = dynamic_cast<Screen*>(node->GetData());
-        if (!screen) {
-            continue;
-        }
+        Screen* screen = static_cast<Screen*>(node->GetData());
         if (screen->GetScreenId() > Screen::IdCounter) {
             Screen::IdCounter = screen->GetScreenId();
         }
@@ -175,6 +176,30 @@ Project* FileHandler::LoadProject(const wxString& path)
 
     project->ReloadScreens();
     return project;
+}
+
+bool FileHandler::CheckScreens(const Project& project, const wxString& path)
+{
+    std::map<wxString, const Screen*> files;
+    for (SerializableList::compatibility_iterator node = project.GetFirstChildNode(); node;
+         node = node->GetNext()) {
+        const Screen* screen = dynamic_cast<const Screen*>(node->GetData());
+        if (!screen) {
+            m_error = path + wxT(": Holds an object of class \"") +
+                      node->GetData()->GetClassInfo()->GetClassName() +
+                      wxT("\" where a screen belongs");
+            return false;
+        }
+        const wxString name = screen->GetFileName() + wxT(".screen");
+        const auto known = files.emplace(name, screen);
+        if (!known.second) {
+            m_error = path + wxT(": The screens \"") + known.first->second->GetName() +
+                      wxT("\" and \"") + screen->GetName() + wxT("\" both have the screen file ") +
+                      name;
+            return false;
+        }
+    }
+    return true;
 }
 
 Project* FileHandler::FailedRead(const wxString& path, const wxXmlSerializer& reader,

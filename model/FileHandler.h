@@ -32,9 +32,10 @@ public:
 
     // Reads the project file at `path` and the screen files beside it. A save of it that was
     // cut off among its renames is finished (or, when none of its files was in place yet,
-    // dropped) first, so that all files come from one save. Null when that cannot be done or
-    // the project file or any screen file cannot be read (see GetError); the project may then
-    // be left in the tree.
+    // dropped) first, so that all files come from one save. Null when that cannot be done, the
+    // project file or any screen file cannot be read, or the project file holds something other
+    // than screens in the project or two screens with one screen file (see GetError); the
+    // project may then be left in the tree.
     Project* LoadProject(const wxString& path);
 
     // Why the last SaveProject or LoadProject failed: the full path of the file that failed
@@ -48,6 +49,10 @@ public:
 private:
     // The project in the tree, or null.
     Project* GetProject();
+    // False, with the error set, when the project file at `path` holds anything but screens
+    // among the project's children, or two screens whose files have one name: a save would
+    // then write a project without those objects, or one screen over the other.
+    bool CheckScreens(const Project& project, const wxString& path);
     // Sets the error to the path of a file that `reader` failed to read, and why; `what`
     // names the kind of file. Returns null.
     Project* FailedRead(const wxString& path, const wxXmlSerializer& reader, const wxString& what);

@@ -587,7 +587,7 @@ bool wxXmlSerializer::ReadXmlDocument(const char* data, size_t size, wxXmlDocume
     switch (result) {
     case xsXmlReader::Result::tooDeep: m_sErr = wxT("The file is nested too deeply."); return false;
     case xsXmlReader::Result::declaration:
-        SetReadError(xsReadError::format, wxT("Unknown file format."));
+        m_sErr = wxT("The file holds a document type declaration, which these files never have.");
         return false;
     case xsXmlReader::Result::malformed:
         SetReadError(errorLine > 0 ? xsReadError::syntax : xsReadError::format,
@@ -768,9 +768,16 @@ bool wxXmlSerializer::DeserializeFromString(const wxString& xml)
 
 bool wxXmlSerializer::DeserializeRootProperties(wxXmlNode* node)
 {
-    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE)
-            return m_pRoot->DeserializeObject(child);
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->GetName() != xsXmlNames::Object()) {
+            m_sErr = wxT("The ") + node->GetName() + wxT(" element holds a ") + child->GetName() +
+                     wxT(" element where an object belongs.");
+            return false;
+        }
+        return m_pRoot->DeserializeObject(child);
+    }
     return true;
 }
 

@@ -167,7 +167,8 @@ protected:
                       const wxString& className = wxString());
     // Forgets the last failure: the start of every read.
     void ClearReadError();
-    // Reads a <ROOT_properties> element into the root item.
+    // Reads a <ROOT_properties> element into the root item; false when its first element is
+    // not an <object>.
     bool DeserializeRootProperties(wxXmlNode* node);
 
     wxString m_sOwner;

@@ -5,6 +5,8 @@
 #include "shapelib/xsXmlNames.h"
 #include "shapelib/xsXmlText.h"
 
+#include <wx/fontutil.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -146,7 +148,7 @@ bool ToAsciiNumber(const wxString& text, char* buf, size_t bufSize, size_t& len)
     return true;
 }
 
-bool ParseLong(const wxString& text, long& value)
+bool ParseNumber(const wxString& text, long& value)
 {
     char buf[64];
     size_t len = 0;
@@ -160,16 +162,16 @@ bool ParseLong(const wxString& text, long& value)
     return true;
 }
 
-bool ParseInt(const wxString& text, int& value)
+bool ParseNumber(const wxString& text, int& value)
 {
     long v = 0;
-    if (!ParseLong(text, v) || v < INT_MIN || v > INT_MAX)
+    if (!ParseNumber(text, v) || v < INT_MIN || v > INT_MAX)
         return false;
     value = static_cast<int>(v);
     return true;
 }
 
-bool ParseDouble(const wxString& text, double& value)
+bool ParseNumber(const wxString& text, double& value)
 {
     char buf[512];
     size_t len = 0;
@@ -181,6 +183,16 @@ bool ParseDouble(const wxString& text, double& value)
     if (res.ec != std::errc() || res.ptr != buf + len)
         return false;
     value = v;
+    return true;
+}
+
+// A float is stored in the double form.
+bool ParseNumber(const wxString& text, float& value)
+{
+    double d = 0;
+    if (!ParseNumber(text, d))
+        return false;
+    value = static_cast<float>(d);
     return true;
 }
 
@@ -206,7 +218,7 @@ bool Split(const wxString& text, wxChar sep, wxString (&parts)[N], size_t& count
 bool ParseColourComponent(const wxString& text, unsigned char& value)
 {
     long v = 0;
-    if (!ParseLong(text, v) || v < 0 || v > 255)
+    if (!ParseNumber(text, v) || v < 0 || v > 255)
         return false;
     value = static_cast<unsigned char>(v);
     return true;
@@ -231,6 +243,39 @@ bool IsStippleStyle(long style)
 {
     return style == wxBRUSHSTYLE_STIPPLE_MASK_OPAQUE || style == wxBRUSHSTYLE_STIPPLE_MASK ||
            style == wxBRUSHSTYLE_STIPPLE;
+}
+
+// The toolkit reads a description whose face this machine lacks with a face of its own in
+// place of the stored one, which a save would then write. This gives font the stored face
+// back when the description, apart from the face, is the one font gives: the face is kept
+// through load and save, and drawing uses the fallback the toolkit picks for it.
+void KeepStoredFace(const wxString& text, wxFont& font)
+{
+    const wxNativeFontInfo* parsed = font.GetNativeFontInfo();
+    if (!parsed || font.GetNativeFontInfoUserDesc() == text)
+        return;
+    // What the description holds around the face; a face of one capital letter is written
+    // as it is, and the words before the face are in lower case.
+    wxNativeFontInfo info(*parsed);
+    info.SetFaceName(wxT("X"));
+    const wxString marked = info.ToUserString();
+    const size_t at = marked.find(wxT('X'));
+    if (at == wxString::npos)
+        return;
+    const wxString before = marked.substr(0, at);
+    const wxString after = marked.substr(at + 1);
+    if (text.length() <= before.length() + after.length() || !text.StartsWith(before) ||
+        !text.EndsWith(after))
+        return;
+    wxString face = text.substr(before.length(), text.length() - before.length() - after.length());
+    // A face whose last word reads as a style or a size is written with a comma after it.
+    if (face.EndsWith(wxT(",")))
+        face.RemoveLast();
+    info.SetFaceName(face);
+    wxFont stored;
+    stored.SetNativeFontInfo(info);
+    if (stored.IsOk() && stored.GetNativeFontInfoUserDesc() == text)
+        font = stored;
 }
 
 wxXmlNode* NewPropertyElement(xsProperty* property)
@@ -402,14 +447,15 @@ void xsPropertyIO::WriteText(xsProperty* property, std::string& out, int indent)
 }
 
 // Handlers whose text is a number form write it without a string in between.
-#define XS_DEFINE_ASCII_IO_HANDLER(datatype, cls)                                                  \
-    XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                                     \
-    void cls::WriteText(xsProperty* property, std::string& out, int indent)                        \
+#define XS_DEFINE_ASCII_IO_MEMBERS(head, datatype, cls)                                            \
+    XS_DEFINE_IO_HANDLER_COMMON(head, datatype, cls)                                               \
+    head void cls::WriteText(xsProperty* property, std::string& out, int indent)                   \
     {                                                                                              \
         char buf[AsciiBufferSize];                                                                 \
         const char* end = FormatAscii(*static_cast<datatype*>(property->m_pSourceVariable), buf);  \
         WriteAsciiText(property, out, indent, buf, static_cast<size_t>(end - buf));                \
     }
+#define XS_DEFINE_ASCII_IO_HANDLER(datatype, cls) XS_DEFINE_ASCII_IO_MEMBERS(, datatype, cls)
 
 // string
 
@@ -451,84 +497,32 @@ bool xsCharPropIO::Parse(const wxString& text, wxChar& value)
     return true;
 }
 
-// int
+// numbers
 
-XS_DEFINE_ASCII_IO_HANDLER(int, xsIntPropIO)
+XS_DEFINE_ASCII_IO_MEMBERS(template <typename T>, T, xsNumberPropIO<T>)
 
-wxString xsIntPropIO::ToString(const int& value)
+template <typename T>
+wxString xsNumberPropIO<T>::ToString(const T& value)
 {
     return AsciiToString(value);
 }
-int xsIntPropIO::FromString(const wxString& value)
+template <typename T>
+T xsNumberPropIO<T>::FromString(const wxString& value)
 {
-    int v = 0;
+    T v = 0;
     Parse(value, v);
     return v;
 }
-bool xsIntPropIO::Parse(const wxString& text, int& value)
+template <typename T>
+bool xsNumberPropIO<T>::Parse(const wxString& text, T& value)
 {
-    return ParseInt(text, value);
+    return ParseNumber(text, value);
 }
 
-// long
-
-XS_DEFINE_ASCII_IO_HANDLER(long, xsLongPropIO)
-
-wxString xsLongPropIO::ToString(const long& value)
-{
-    return AsciiToString(value);
-}
-long xsLongPropIO::FromString(const wxString& value)
-{
-    long v = 0;
-    Parse(value, v);
-    return v;
-}
-bool xsLongPropIO::Parse(const wxString& text, long& value)
-{
-    return ParseLong(text, value);
-}
-
-// double and float: six decimals with '.', whatever the locale; NAN and INF for the
-// values without a number form.
-
-XS_DEFINE_ASCII_IO_HANDLER(double, xsDoublePropIO)
-
-wxString xsDoublePropIO::ToString(const double& value)
-{
-    return AsciiToString(value);
-}
-double xsDoublePropIO::FromString(const wxString& value)
-{
-    double v = 0;
-    Parse(value, v);
-    return v;
-}
-bool xsDoublePropIO::Parse(const wxString& text, double& value)
-{
-    return ParseDouble(text, value);
-}
-
-XS_DEFINE_ASCII_IO_HANDLER(float, xsFloatPropIO)
-
-wxString xsFloatPropIO::ToString(const float& value)
-{
-    return AsciiToString(value);
-}
-float xsFloatPropIO::FromString(const wxString& value)
-{
-    float v = 0;
-    Parse(value, v);
-    return v;
-}
-bool xsFloatPropIO::Parse(const wxString& text, float& value)
-{
-    double d = 0;
-    if (!ParseDouble(text, d))
-        return false;
-    value = static_cast<float>(d);
-    return true;
-}
+template class xsNumberPropIO<int>;
+template class xsNumberPropIO<long>;
+template class xsNumberPropIO<float>;
+template class xsNumberPropIO<double>;
 
 // bool: "1" or "0"; any other number reads as false.
 
@@ -547,7 +541,7 @@ bool xsBoolPropIO::FromString(const wxString& value)
 bool xsBoolPropIO::Parse(const wxString& text, bool& value)
 {
     long v = 0;
-    if (!ParseLong(text, v))
+    if (!ParseNumber(text, v))
         return false;
     value = v == 1;
     return true;
@@ -572,7 +566,8 @@ bool xsPointPropIO::Parse(const wxString& text, wxPoint& value)
     wxString parts[2];
     size_t n = 0;
     int x = 0, y = 0;
-    if (!Split(text, ',', parts, n) || n != 2 || !ParseInt(parts[0], x) || !ParseInt(parts[1], y))
+    if (!Split(text, ',', parts, n) || n != 2 || !ParseNumber(parts[0], x) ||
+        !ParseNumber(parts[1], y))
         return false;
     value = wxPoint(x, y);
     return true;
@@ -618,8 +613,8 @@ bool xsRealPointPropIO::Parse(const wxString& text, wxRealPoint& value)
     wxString parts[2];
     size_t n = 0;
     double x = 0, y = 0;
-    if (!Split(text, ',', parts, n) || n != 2 || !ParseDouble(parts[0], x) ||
-        !ParseDouble(parts[1], y))
+    if (!Split(text, ',', parts, n) || n != 2 || !ParseNumber(parts[0], x) ||
+        !ParseNumber(parts[1], y))
         return false;
     value = wxRealPoint(x, y);
     return true;
@@ -678,8 +673,8 @@ bool xsPenPropIO::Parse(const wxString& text, wxPen& value)
         wxColour colour;
         long width = 0, style = 0;
         if (!Split(text, ' ', parts, n) || n != 3 || !xsColourPropIO::Parse(parts[0], colour) ||
-            !ParseLong(parts[1], width) || width < 0 || width > INT_MAX ||
-            !ParseLong(parts[2], style) || !IsKnownPenStyle(style))
+            !ParseNumber(parts[1], width) || width < 0 || width > INT_MAX ||
+            !ParseNumber(parts[2], style) || !IsKnownPenStyle(style))
             return false;
         wxPen pen;
         pen.SetColour(colour);
@@ -712,7 +707,7 @@ bool xsBrushPropIO::Parse(const wxString& text, wxBrush& value)
         wxColour colour;
         long style = 0;
         if (!Split(text, ' ', parts, n) || n != 2 || !xsColourPropIO::Parse(parts[0], colour) ||
-            !ParseLong(parts[1], style) || !IsKnownBrushStyle(style))
+            !ParseNumber(parts[1], style) || !IsKnownBrushStyle(style))
             return false;
         wxBrush brush;
         brush.SetColour(colour);
@@ -745,7 +740,10 @@ bool xsFontPropIO::Parse(const wxString& text, wxFont& value)
         return false;
     // Parsing a description is slow as well.
     return ParseShared(text, value, [](const wxString& text, wxFont& font) {
-        return font.SetNativeFontInfoUserDesc(text) && font.IsOk();
+        if (!font.SetNativeFontInfoUserDesc(text) || !font.IsOk())
+            return false;
+        KeepStoredFace(text, font);
+        return true;
     });
 }
 

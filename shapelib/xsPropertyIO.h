@@ -53,53 +53,58 @@ protected:
                                size_t length);
 };
 
-// A handler for values with a text form. ToString gives the stored text; Parse converts a
-// stored text and says whether it was valid; FromString is Parse with a fallback value.
+// The members of a handler for values with a text form. ToString gives the stored text;
+// Parse converts a stored text and says whether it was valid; FromString is Parse with a
+// fallback value.
+#define XS_DECLARE_IO_MEMBERS(datatype, cls)                                                       \
+public:                                                                                            \
+    bool Read(xsProperty* property, wxXmlNode* source) override;                                   \
+    void Write(xsProperty* property, wxXmlNode* target) override;                                  \
+    wxString GetValueStr(xsProperty* property) override;                                           \
+    void SetValueStr(xsProperty* property, const wxString& valstr) override;                       \
+    void WriteText(xsProperty* property, std::string& out, int indent) override;                   \
+    static wxString ToString(const datatype& value);                                               \
+    static datatype FromString(const wxString& value);                                             \
+    static bool Parse(const wxString& text, datatype& value);                                      \
+    static cls& Get();
+
 #define XS_DECLARE_IO_HANDLER(datatype, cls)                                                       \
     class cls : public xsPropertyIO                                                                \
     {                                                                                              \
-    public:                                                                                        \
-        bool Read(xsProperty* property, wxXmlNode* source) override;                               \
-        void Write(xsProperty* property, wxXmlNode* target) override;                              \
-        wxString GetValueStr(xsProperty* property) override;                                       \
-        void SetValueStr(xsProperty* property, const wxString& valstr) override;                   \
-        void WriteText(xsProperty* property, std::string& out, int indent) override;               \
-        static wxString ToString(const datatype& value);                                           \
-        static datatype FromString(const wxString& value);                                         \
-        static bool Parse(const wxString& text, datatype& value);                                  \
-        static cls& Get();                                                                         \
+        XS_DECLARE_IO_MEMBERS(datatype, cls)                                                       \
     };
 
 // The generic members of such a handler, built on ToString and Parse.
 #define XS_DEFINE_IO_HANDLER(datatype, cls)                                                        \
-    XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                                     \
+    XS_DEFINE_IO_HANDLER_COMMON(, datatype, cls)                                                   \
     void cls::WriteText(xsProperty* property, std::string& out, int indent)                        \
     {                                                                                              \
         WriteSimpleText(property, out, indent,                                                     \
                         ToString(*static_cast<datatype*>(property->m_pSourceVariable)));           \
     }
 
-// The members that do not depend on how the text is written.
-#define XS_DEFINE_IO_HANDLER_COMMON(datatype, cls)                                                 \
-    bool cls::Read(xsProperty* property, wxXmlNode* source)                                        \
+// The members that do not depend on how the text is written; head is what each definition
+// starts with (a template head for the members of a class template).
+#define XS_DEFINE_IO_HANDLER_COMMON(head, datatype, cls)                                           \
+    head bool cls::Read(xsProperty* property, wxXmlNode* source)                                   \
     {                                                                                              \
         Parse(GetNodeText(source), *static_cast<datatype*>(property->m_pSourceVariable));          \
         return true;                                                                               \
     }                                                                                              \
-    void cls::Write(xsProperty* property, wxXmlNode* target)                                       \
+    head void cls::Write(xsProperty* property, wxXmlNode* target)                                  \
     {                                                                                              \
         WriteSimple(property, target,                                                              \
                     ToString(*static_cast<datatype*>(property->m_pSourceVariable)));               \
     }                                                                                              \
-    wxString cls::GetValueStr(xsProperty* property)                                                \
+    head wxString cls::GetValueStr(xsProperty* property)                                           \
     {                                                                                              \
         return ToString(*static_cast<datatype*>(property->m_pSourceVariable));                     \
     }                                                                                              \
-    void cls::SetValueStr(xsProperty* property, const wxString& valstr)                            \
+    head void cls::SetValueStr(xsProperty* property, const wxString& valstr)                       \
     {                                                                                              \
         Parse(valstr, *static_cast<datatype*>(property->m_pSourceVariable));                       \
     }                                                                                              \
-    cls& cls::Get()                                                                                \
+    head cls& cls::Get()                                                                           \
     {                                                                                              \
         static cls instance;                                                                       \
         return instance;                                                                           \
@@ -107,10 +112,6 @@ protected:
 
 XS_DECLARE_IO_HANDLER(wxString, xsStringPropIO)
 XS_DECLARE_IO_HANDLER(wxChar, xsCharPropIO)
-XS_DECLARE_IO_HANDLER(int, xsIntPropIO)
-XS_DECLARE_IO_HANDLER(long, xsLongPropIO)
-XS_DECLARE_IO_HANDLER(float, xsFloatPropIO)
-XS_DECLARE_IO_HANDLER(double, xsDoublePropIO)
 XS_DECLARE_IO_HANDLER(bool, xsBoolPropIO)
 XS_DECLARE_IO_HANDLER(wxPoint, xsPointPropIO)
 XS_DECLARE_IO_HANDLER(wxSize, xsSizePropIO)
@@ -119,6 +120,25 @@ XS_DECLARE_IO_HANDLER(wxColour, xsColourPropIO)
 XS_DECLARE_IO_HANDLER(wxPen, xsPenPropIO)
 XS_DECLARE_IO_HANDLER(wxBrush, xsBrushPropIO)
 XS_DECLARE_IO_HANDLER(wxFont, xsFontPropIO)
+
+// The number kinds: decimal integers; float and double with six decimals and '.', whatever
+// the locale, and NAN and INF for the values without a number form. Only the
+// instantiations below exist.
+template <typename T>
+class xsNumberPropIO : public xsPropertyIO
+{
+    XS_DECLARE_IO_MEMBERS(T, xsNumberPropIO)
+};
+
+extern template class xsNumberPropIO<int>;
+extern template class xsNumberPropIO<long>;
+extern template class xsNumberPropIO<float>;
+extern template class xsNumberPropIO<double>;
+
+using xsIntPropIO = xsNumberPropIO<int>;
+using xsLongPropIO = xsNumberPropIO<long>;
+using xsFloatPropIO = xsNumberPropIO<float>;
+using xsDoublePropIO = xsNumberPropIO<double>;
 
 // <item>TEXT</item> per element; ToString joins the elements with '|'.
 class xsArrayStringPropIO : public xsPropertyIO

@@ -117,6 +117,17 @@ TEST_F(ButtonShapeTest, UnsetFontAndColourBecomeTheButtonsDefaults)
     EXPECT_TRUE(shape->GetColour().IsOk());
 }
 
+// A face this machine lacks (a file from another machine) stays in the model when the
+// button takes the model's font and the model reads it back.
+TEST_F(ButtonShapeTest, AFaceThisMachineLacksStaysInTheModel)
+{
+    ButtonShape* shape = AddButton();
+    shape->SetFont(xsFontPropIO::FromString("Mirvalo Lost Face Italic 9"));
+    shape->CreateControl();
+    ASSERT_NE(shape->GetControl(), nullptr);
+    EXPECT_EQ(xsFontPropIO::ToString(shape->GetFont()).utf8_string(), "Mirvalo Lost Face Italic 9");
+}
+
 TEST_F(ButtonShapeTest, CopiesHaveTheModelButNoButton)
 {
     ButtonShape* shape = AddButton();

@@ -306,7 +306,14 @@ protected:
         shared->CreateFromFile(m_dir.Path("shared.png"));
         shared->SetRectSize(32, 32);
         Add(menuManager, new BitmapShape(), nullptr, 50, 50, "No picture");
-        Add(menuManager, new TextShape(), nullptr, 10, 80, "Empty")->SetText(wxEmptyString);
+        TextShape* empty = Add(menuManager, new TextShape(), nullptr, 10, 80, "Empty");
+        empty->SetText(wxEmptyString);
+        // Faces of another machine, which this one lacks.
+        empty->SetFont(xsFontPropIO::FromString("Mirvalo Lost Face 12"));
+        ButtonShape* back = Add(menuManager, new ButtonShape(), nullptr, 300, 200, "Back");
+        back->SetText("Back");
+        back->SetFont(xsFontPropIO::FromString("Mirvalo Lost Face Italic 9"));
+        back->SetColour(*wxWHITE);
         return project;
     }
 };
@@ -349,14 +356,15 @@ TEST_F(FileHandlerTest, SavedProjectLoadsBackObjectByObject)
     }
 
     const wxString sep = wxFileName::GetPathSeparator();
-    EXPECT_EQ(Summarize(ScreenAt(loaded, 1)->GetDiagramManager()->GetRootItem()),
-              "BitmapShape (0,0) 32x32 path=.." + sep +
-                  "shared.png loaded name=Shared\n"
-                  "BitmapShape (50,50) 100x50 path= missing name=No picture\n"
-                  "TextShape (10,80) 100x50 text= font=" +
-                  xsFontPropIO::ToString(
-                      wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL)) +
-                  " colour=0,0,0,255 name=Empty\n");
+    EXPECT_EQ(Summarize(ScreenAt(loaded, 1)->GetDiagramManager()->GetRootItem()).utf8_string(),
+              ("BitmapShape (0,0) 32x32 path=.." + sep +
+               "shared.png loaded name=Shared\n"
+               "BitmapShape (50,50) 100x50 path= missing name=No picture\n"
+               "TextShape (10,80) 100x50 text= font=Mirvalo Lost Face 12 colour=0,0,0,255 "
+               "name=Empty\n"
+               "ButtonShape (300,200) 100x50 text=Back font=Mirvalo Lost Face Italic 9 "
+               "colour=255,255,255,255 name=Back\n")
+                  .utf8_string());
 
     // Saved again unchanged, every file comes out the same.
     TempDir again;
@@ -720,6 +728,18 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
   </object>
 </Mirvalo>
 )";
+    // A project file whose project holds `objects`, and the object of a screen.
+    const auto projectWith = [](const std::string& objects) {
+        return "<Mirvalo owner=\"\" version=\"0.1\"><object type=\"Project\">"
+               "<property name=\"project-name\" type=\"string\">P</property>" +
+               objects + "</object></Mirvalo>";
+    };
+    const auto screen = [](const char* name, int id) {
+        return std::string("<object type=\"Screen\"><property name=\"identification\" "
+                           "type=\"int\">") +
+               std::to_string(id) + "</property><property name=\"name\" type=\"string\">" + name +
+               "</property></object>";
+    };
     const struct
     {
         const char* what;
@@ -733,6 +753,10 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
         {"empty project file", " ", EmptyChart, "P.Mirvalo: Not a Mirvalo project file"},
         {"malformed project file", "<Mirvalo owner=\"\" version=\"0.1\">\n\n<object", EmptyChart,
          "P.Mirvalo: Malformed XML at line 3"},
+        {"project file with a document type declaration",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE Mirvalo>\n<Mirvalo owner=\"\" version=\"0.1\"/>",
+         EmptyChart,
+         "P.Mirvalo: The file holds a document type declaration, which these files never have"},
         {"project file of another version", R"(<Mirvalo owner="" version="9"/>)", EmptyChart,
          "P.Mirvalo: Not a Mirvalo project file"},
         {"project file without objects", R"(<Mirvalo owner="" version="0.1"/>)", EmptyChart,
@@ -743,6 +767,11 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
         {"unknown class in the project file",
          R"(<Mirvalo owner="" version="0.1"><object type="Project"><object type="Unknown"/></object></Mirvalo>)",
          EmptyChart, "P.Mirvalo: Holds an object of a class the reader does not know: \"Unknown\""},
+        {"two screens with one screen file", projectWith(screen("S", 1) + screen("S", 1)),
+         EmptyChart, "P.Mirvalo: The screens \"S\" and \"S\" both have the screen file S-1.screen"},
+        {"a text shape in the place of a screen",
+         projectWith("<object type=\"TextShape\"/>" + screen("S", 1)), EmptyChart,
+         "P.Mirvalo: Holds an object of class \"TextShape\" where a screen belongs"},
         {"missing screen file", projectOnly, nullptr, "S-1.screen: No such file or directory"},
         {"empty screen file", projectOnly, "", "S-1.screen: Not a screen file"},
         {"malformed screen file", projectOnly,
@@ -750,6 +779,14 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
          "S-1.screen: Malformed XML at line 1"},
         {"screen file of another kind", projectOnly, "<Mirvalo owner=\"\" version=\"0.1\"/>",
          "S-1.screen: Not a screen file"},
+        {"screen file with a document type declaration", projectOnly,
+         "<!DOCTYPE chart>\n<chart owner=\"wxShapeFramework\" version=\"1.0\"/>",
+         "S-1.screen: The file holds a document type declaration, which these files never have"},
+        {"loose properties where the diagram's own object belongs", projectOnly,
+         "<chart owner=\"wxShapeFramework\" version=\"1.0\"><chart_properties><property "
+         "name=\"id\" type=\"long\">-1</property></chart_properties></chart>",
+         "S-1.screen: The chart_properties element holds a property element where an object "
+         "belongs"},
         {"unknown class in the screen file", projectOnly,
          "<chart owner=\"wxShapeFramework\" version=\"1.0\"><object type=\"NoSuchShape\"/></chart>",
          "S-1.screen: Holds an object of a class the reader does not know: \"NoSuchShape\""},
@@ -768,7 +805,7 @@ TEST_F(FileHandlerTest, BadInputMakesTheLoadFail)
         }
         FileHandler handler;
         EXPECT_EQ(handler.LoadProject(dir.Path("P.Mirvalo")), nullptr);
-        EXPECT_EQ(handler.GetError(), dir.Path(c.error));
+        EXPECT_EQ(handler.GetError().utf8_string(), dir.Path(c.error).utf8_string());
         handler.RemoveAll();
 
         // The same handler still opens a good project afterwards.

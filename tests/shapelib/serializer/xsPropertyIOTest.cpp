@@ -162,14 +162,25 @@ TEST(xsPropertyIOTest, RefusesTextsThatDoNotParse)
     EXPECT_EQ(ch, 'x');
 }
 
+// Also with a face this machine lacks, as in a file from another machine: the face is kept,
+// and text in the font is drawn with the fallback the toolkit picks.
 TEST(xsPropertyIOTest, FontDescriptionsRoundTrip)
 {
-    for (const char* desc : {"Sans 12", "Sans Bold 14", "Sans Italic 12", "Sans Bold Italic 12",
-                             "underlined Serif Bold Italic 11"}) {
+    wxBitmap bitmap(10, 10, 24);
+    wxMemoryDC dc(bitmap);
+    for (const char* desc :
+         {"Sans 12", "Sans Bold 14", "Sans Italic 12", "Sans Bold Italic 12",
+          "underlined Serif Bold Italic 11", "Noto Sans Mono CJK JP 9", "Mirvalo Lost Face 12",
+          "underlined Mirvalo Lost Face Bold Italic 11", "Mirvalo Lost Bold, 10"}) {
+        SCOPED_TRACE(desc);
         wxFont font;
-        ASSERT_TRUE(xsFontPropIO::Parse(desc, font)) << desc;
-        EXPECT_EQ(xsFontPropIO::ToString(font), desc);
+        ASSERT_TRUE(xsFontPropIO::Parse(desc, font));
+        EXPECT_EQ(xsFontPropIO::ToString(font).utf8_string(), desc);
+        EXPECT_EQ(xsFontPropIO::ToString(xsFontPropIO::FromString(desc)).utf8_string(), desc);
+        dc.SetFont(font);
+        EXPECT_GT(dc.GetTextExtent("Mirvalo").GetWidth(), 0);
     }
+    dc.SelectObject(wxNullBitmap);
     // The stored form of "no font" reads back as the stock swiss font, as files expect.
     EXPECT_TRUE(xsFontPropIO::FromString("").IsOk());
 }
