@@ -24,10 +24,23 @@ wxRect Normalised(const wxPoint& a, const wxPoint& b)
 
 // ----- mouse and keys -----
 
+void wxSFShapeCanvas::UpdateShapeUnderCursorCache(const wxMouseEvent& event)
+{
+    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    wxSFShapeBase* host = GetShapeOfChildWindow(event);
+    if (!host)
+        return;
+    m_underCursor = host;
+    if (host->IsSelected())
+        m_selectedUnderCursor = host;
+    else
+        m_unselectedUnderCursor = host;
+}
+
 void wxSFShapeCanvas::HandleLeftDown(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnLeftDown(event);
     event.Skip();
 }
@@ -35,7 +48,7 @@ void wxSFShapeCanvas::HandleLeftDown(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleLeftUp(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnLeftUp(event);
     event.Skip();
 }
@@ -43,7 +56,7 @@ void wxSFShapeCanvas::HandleLeftUp(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleRightDown(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnRightDown(event);
     event.Skip();
 }
@@ -51,7 +64,7 @@ void wxSFShapeCanvas::HandleRightDown(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleRightUp(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnRightUp(event);
     event.Skip();
 }
@@ -59,7 +72,7 @@ void wxSFShapeCanvas::HandleRightUp(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleLeftDoubleClick(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnLeftDoubleClick(event);
     event.Skip();
 }
@@ -67,7 +80,7 @@ void wxSFShapeCanvas::HandleLeftDoubleClick(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleRightDoubleClick(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnRightDoubleClick(event);
     event.Skip();
 }
@@ -75,7 +88,7 @@ void wxSFShapeCanvas::HandleRightDoubleClick(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleMouseMove(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnMouseMove(event);
     event.Skip();
 }
