@@ -241,6 +241,12 @@ void ScreenCanvas::AfterRestore(KeptButtons& buttons)
     Refresh(false);
 }
 
+void ScreenCanvas::Align(HALIGN halign, VALIGN valign)
+{
+    AlignSelected(halign, valign);
+    ShowChangeInGrid();
+}
+
 void ScreenCanvas::CutSelected()
 {
     ShapeList selection;
@@ -366,6 +372,18 @@ wxSFShapeBase* ScreenCanvas::AddButtonShape(wxMouseEvent& event)
     return shape;
 }
 
+void ScreenCanvas::SelectOnly(wxSFShapeBase* shape)
+{
+    if (!m_manager || (shape && !m_manager->Contains(shape)))
+        return;
+    DeselectAll();
+    if (shape) {
+        shape->Select(true);
+        m_lastClickedShape = shape;
+    }
+    Refresh(false);
+}
+
 void ScreenCanvas::SelectShapeInTree(wxSFShapeBase* shape)
 {
     if (TreeCtrl* tree = GetTree()) {
@@ -401,12 +419,19 @@ void ScreenCanvas::ShowLastClickedInGrid()
     grid->ShowShape(shape, item, m_screen, m_workPanel);
 }
 
+void ScreenCanvas::ShowChangeInGrid()
+{
+    Propgrid* grid = GetGrid();
+    if (!grid || !m_manager)
+        return;
+    const PropgridSelection& shown = grid->GetPropgridSelection();
+    // Compared only: the shown shape may have left the diagram.
+    if (shown.GetShape() && shown.GetScreen() == m_screen && m_manager->Contains(shown.GetShape()))
+        grid->ShowShapeGeometry();
+}
+
 void ScreenCanvas::OnLeftUp(wxMouseEvent& event)
 {
-    wxSFShapeBase* shape = LastClickedShape();
-    Propgrid* grid = GetGrid();
-    if (shape && grid && grid->GetPropgridSelection().GetShape() == shape)
-        ShowLastClickedInGrid();
     const bool dragged = GetMode() == modeSHAPEMOVE;
     wxSFShapeCanvas::OnLeftUp(event);
     // The end of a drag may have put the dragged shapes into another shape or taken them out
@@ -415,6 +440,8 @@ void ScreenCanvas::OnLeftUp(wxMouseEvent& event)
         if (TreeCtrl* tree = GetTree())
             tree->SyncScreenItems(m_screenItem, m_screen);
     }
+    // A move or a resize ends here; a button keeps itself inside the screen only now.
+    ShowChangeInGrid();
 }
 
 void ScreenCanvas::OnShapeDragEnd(wxSFShapeMouseEvent& event)
@@ -442,6 +469,8 @@ void ScreenCanvas::OnKeyDown(wxKeyEvent& event)
         RemoveSelectedFromTree();
     }
     wxSFShapeCanvas::OnKeyDown(event);
+    // The arrow keys move the selected shapes.
+    ShowChangeInGrid();
     if (deletes) {
         RestoreItemsOfKeptShapes(selection);
         ForgetRemovedShapes();
@@ -574,20 +603,20 @@ void ScreenCanvas::OnMenuDelete(wxCommandEvent&)
 
 void ScreenCanvas::OnMenuAlignLeft(wxCommandEvent&)
 {
-    AlignSelected(halignLEFT, valignNONE);
+    Align(halignLEFT, valignNONE);
 }
 
 void ScreenCanvas::OnMenuAlignRight(wxCommandEvent&)
 {
-    AlignSelected(halignRIGHT, valignNONE);
+    Align(halignRIGHT, valignNONE);
 }
 
 void ScreenCanvas::OnMenuAlignTop(wxCommandEvent&)
 {
-    AlignSelected(halignNONE, valignTOP);
+    Align(halignNONE, valignTOP);
 }
 
 void ScreenCanvas::OnMenuAlignBottom(wxCommandEvent&)
 {
-    AlignSelected(halignNONE, valignBOTTOM);
+    Align(halignNONE, valignBOTTOM);
 }

@@ -33,6 +33,11 @@ public:
     void RedoChange();
     // The selected shapes' tree items go, then the shapes to the clipboard.
     void CutSelected();
+    // Aligns the selected shapes; the grid shows where its shape went.
+    void Align(HALIGN halign, VALIGN valign);
+    // A shape chosen outside the canvas (in the tree) becomes its one selected shape, with
+    // its handles; null leaves no shape selected.
+    void SelectOnly(wxSFShapeBase* shape);
     // Draws the screen at the window's pixel size into an image file.
     bool SaveImage(const wxString& path, wxBitmapType type);
     // The same image, encoded in `type` into `data`. It shows the screen as it looks at
@@ -74,6 +79,9 @@ private:
     // m_lastClickedShape while its shape is still in the diagram, else null (and cleared).
     wxSFShapeBase* LastClickedShape();
     void ShowLastClickedInGrid();
+    // After a change on the canvas: when the grid shows a shape of this diagram, it shows
+    // where the shape is now and how large.
+    void ShowChangeInGrid();
     // After shapes left the diagram: neither the last click nor the grid keeps one of them.
     void ForgetRemovedShapes();
     void RestoreItemsOfKeptShapes(const ShapeList& selection);
