@@ -41,6 +41,21 @@ void GetButtonShapes(wxSFDiagramManager* manager, ShapeList& buttons)
         manager->GetShapes(wxCLASSINFO(ButtonShape), buttons, xsSerializable::searchBFS);
 }
 
+// Marks the canvas as the one that changes the tree while it lives: a selection the tree
+// passes back meanwhile is the canvas's own.
+class TreeChange
+{
+public:
+    explicit TreeChange(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~TreeChange() { m_flag = m_was; }
+    TreeChange(const TreeChange&) = delete;
+    TreeChange& operator=(const TreeChange&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
 // Lets the shape's native control go and destroys it; the shape lives on without one.
 void DropControl(ControlShape* shape)
 {
@@ -58,7 +73,8 @@ ScreenCanvas::ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* sc
     // The manager is attached below, once the canvas it had so far is known.
     : wxSFShapeCanvas(nullptr, parent, id, pos, size, wxBORDER_STATIC),
       m_mainFrame(dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow())), m_workPanel(panel),
-      m_screenItem(screenItem), m_screen(screen), m_project(project), m_lastClickedShape(nullptr)
+      m_screenItem(screenItem), m_screen(screen), m_project(project), m_lastClickedShape(nullptr),
+      m_changingTree(false)
 {
     // A second canvas over the same diagram (a page outside the notebook) takes the manager
     // over for its lifetime and hands it back when it goes; the native buttons can live on
@@ -186,6 +202,7 @@ void ScreenCanvas::RestoreItemsOfKeptShapes(const ShapeList& selection)
 {
     // The items went first so that no tree selection can reach a removed shape; shapes the
     // library kept after all get theirs back.
+    const TreeChange change(m_changingTree);
     for (wxSFShapeBase* shape : selection) {
         if (m_manager && m_manager->Contains(shape)) {
             if (TreeCtrl* tree = GetTree())
@@ -220,6 +237,7 @@ void ScreenCanvas::AfterRestore(KeptButtons& buttons)
 {
     // Every shape object is new now.
     m_lastClickedShape = nullptr;
+    const TreeChange change(m_changingTree);
     if (TreeCtrl* tree = GetTree())
         tree->SyncScreenItems(m_screenItem, m_screen);
     if (Propgrid* grid = GetGrid())
@@ -374,7 +392,7 @@ wxSFShapeBase* ScreenCanvas::AddButtonShape(wxMouseEvent& event)
 
 void ScreenCanvas::SelectOnly(wxSFShapeBase* shape)
 {
-    if (!m_manager || (shape && !m_manager->Contains(shape)))
+    if (m_changingTree || !m_manager || (shape && !m_manager->Contains(shape)))
         return;
     DeselectAll();
     if (shape) {
@@ -386,6 +404,7 @@ void ScreenCanvas::SelectOnly(wxSFShapeBase* shape)
 
 void ScreenCanvas::SelectShapeInTree(wxSFShapeBase* shape)
 {
+    const TreeChange change(m_changingTree);
     if (TreeCtrl* tree = GetTree()) {
         const wxTreeItemId item = tree->FindShapeItem(shape, m_screenItem);
         if (item.IsOk())
@@ -399,6 +418,8 @@ void ScreenCanvas::RemoveSelectedFromTree()
     TreeCtrl* tree = GetTree();
     if (!tree)
         return;
+    // The tree moves its selection off a deleted item: the selection to delete stays.
+    const TreeChange change(m_changingTree);
     ShapeList selection;
     GetSelectedShapes(selection);
     for (wxSFShapeBase* shape : selection) {
@@ -437,6 +458,7 @@ void ScreenCanvas::OnLeftUp(wxMouseEvent& event)
     // The end of a drag may have put the dragged shapes into another shape or taken them out
     // of one: the tree lists the top-level shapes only.
     if (dragged) {
+        const TreeChange change(m_changingTree);
         if (TreeCtrl* tree = GetTree())
             tree->SyncScreenItems(m_screenItem, m_screen);
     }

@@ -36,7 +36,8 @@ public:
     // Aligns the selected shapes; the grid shows where its shape went.
     void Align(HALIGN halign, VALIGN valign);
     // A shape chosen outside the canvas (in the tree) becomes its one selected shape, with
-    // its handles; null leaves no shape selected.
+    // its handles; null leaves no shape selected. Nothing changes while the canvas itself
+    // changes the tree.
     void SelectOnly(wxSFShapeBase* shape);
     // Draws the screen at the window's pixel size into an image file.
     bool SaveImage(const wxString& path, wxBitmapType type);
@@ -97,6 +98,9 @@ private:
     Screen* m_screen;
     Project* m_project;
     wxSFShapeBase* m_lastClickedShape;
+    // Set while the canvas changes the tree (selects, deletes or syncs items), whose
+    // selection changes then come from the canvas and are not taken back by SelectOnly.
+    bool m_changingTree;
     // The canvas that showed the diagram before this one took it over.
     wxWeakRef<wxSFShapeCanvas> m_previousCanvas;
 };

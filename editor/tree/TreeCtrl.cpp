@@ -310,16 +310,7 @@ void TreeCtrl::OnSelChanged(wxTreeEvent& event)
     }
 
     ShowInGrid(event.GetItem());
-    if (!m_selectingForCanvas) {
-        ShowOnCanvas(event.GetItem());
-    }
-}
-
-void TreeCtrl::SelectAndShow(const wxTreeItemId& item)
-{
-    m_selectingForCanvas = true;
-    SelectOrShow(item);
-    m_selectingForCanvas = false;
+    ShowOnCanvas(event.GetItem());
 }
 
 void TreeCtrl::ShowScreenPage(const wxTreeItemId& screenItem)
@@ -329,10 +320,10 @@ void TreeCtrl::ShowScreenPage(const wxTreeItemId& screenItem)
         return;
     }
     m_mainFrame->OpenScreenPage(data->GetScreen(), screenItem);
-    SelectOrShow(screenItem);
+    SelectAndShow(screenItem);
 }
 
-void TreeCtrl::SelectOrShow(const wxTreeItemId& item)
+void TreeCtrl::SelectAndShow(const wxTreeItemId& item)
 {
     // Selecting the selected item again sends no selection change.
     if (GetSelection() == item && IsSelected(item)) {

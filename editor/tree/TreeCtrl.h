@@ -39,9 +39,8 @@ public:
     // top-level shapes that have none, and lists them all in the diagram's order. A shape that
     // a restore rebuilt keeps the item of the shape with its id.
     void SyncScreenItems(wxTreeItemId screenItem, Screen* screen);
-    // For the canvas that shows the item's shape: selects the item and shows the shape in the
-    // property grid, also when the item is already selected. The canvas keeps its own
-    // selection.
+    // Selects the item and shows its screen or shape in the property grid, also when the
+    // item is already selected.
     void SelectAndShow(const wxTreeItemId& item);
     // Opens or selects the screen item's page and selects the item: the notebook, the tree
     // and the grid show the screen.
@@ -57,8 +56,6 @@ private:
     void OnItemRightClick(wxTreeEvent& event);
     void OnDelete(wxCommandEvent& event);
     void OnItemDeleted(wxTreeEvent& event);
-    // Selects the item, or shows it in the grid when it is selected already.
-    void SelectOrShow(const wxTreeItemId& item);
     // Shows the item's screen or shape in the property grid.
     void ShowInGrid(const wxTreeItemId& item);
     // The open canvas of the item's screen selects the item's shape alone, or no shape for a
@@ -73,8 +70,6 @@ private:
 
     MainFrame* m_mainFrame;
     Propgrid* m_propgrid;
-    // Set while a canvas selects the item of its own selection.
-    bool m_selectingForCanvas = false;
     // The place of each top-level shape in its diagram, while SyncScreenItems sorts.
     std::unordered_map<const wxSFShapeBase*, size_t> m_diagramOrder;
 };

@@ -129,7 +129,8 @@ protected:
     {
         const TreeItem* selected = DataOf(m_tree, m_tree->GetSelection());
         ASSERT_TRUE(selected) << "no tree item is selected";
-        EXPECT_EQ(selected->GetShape(), shape) << "the tree selects " << NameOf(selected->GetShape());
+        EXPECT_EQ(selected->GetShape(), shape)
+            << "the tree selects " << NameOf(selected->GetShape());
         EXPECT_EQ(Shown().GetShape(), shape) << "the grid shows another shape";
         EXPECT_EQ(Shown().GetItem(), m_tree->GetSelection());
         EXPECT_EQ(Shown().GetPanel(), m_page);
@@ -239,14 +240,15 @@ TEST_F(PanesRealInput, AShapeChosenInTheTreeIsTheOneSelectedOnItsCanvas)
     // Another shape is selected on the canvas first: the tree's choice replaces it.
     Click(OwnPoint(m_title));
     ASSERT_TRUE(m_title->IsSelected());
-    for (wxSFShapeBase* shape : {static_cast<wxSFShapeBase*>(m_button),
-                                 static_cast<wxSFShapeBase*>(m_logo)}) {
+    for (wxSFShapeBase* shape :
+         {static_cast<wxSFShapeBase*>(m_button), static_cast<wxSFShapeBase*>(m_logo)}) {
         SCOPED_TRACE(std::string(NameOf(shape).utf8_str()));
         ClickItem(m_tree->FindShapeItem(shape, m_screenItem));
         ExpectPanesShow(shape);
         EXPECT_TRUE(HandlesShown(shape)) << "the shape has no handles";
         for (wxSFShapeBase* other : TopShapes(m_screen))
-            EXPECT_TRUE(other == shape || !other->IsSelected()) << NameOf(other) << " stays selected";
+            EXPECT_TRUE(other == shape || !other->IsSelected())
+                << NameOf(other) << " stays selected";
     }
     // The keys then move the shape the tree chose.
     m_canvas->SetFocus();
@@ -287,5 +289,23 @@ TEST_F(PanesRealInput, ADeleteFromTheTreeLeavesNoStaleSelectionFrame)
         EXPECT_EQ(frame.GetBoundingBox(), selected.Inflate(5));
     }
     EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/tree-delete-frame.png"), *m_frame));
+}
+// The tree moves its selection off the items that the canvas deletes first; the canvas still
+// deletes the shapes that were selected, and only those.
+TEST_F(PanesRealInput, DeleteTakesTheSelectedShapesAlsoWhenTheTreeSelectsOneOfThem)
+{
+    Click(OwnPoint(m_logo));
+    GlideTo(OwnPoint(m_title));
+    m_input.KeyDown(WXK_SHIFT);
+    m_input.MouseClick();
+    m_input.KeyUp(WXK_SHIFT);
+    PumpFor(300);
+    ASSERT_TRUE(m_logo->IsSelected());
+    ASSERT_TRUE(m_title->IsSelected());
+    ASSERT_EQ(DataOf(m_tree, m_tree->GetSelection())->GetShape(), m_title);
+
+    Key(WXK_DELETE);
+    EXPECT_EQ(TopShapes(m_screen), std::vector<wxSFShapeBase*>{m_button});
+    EXPECT_EQ(ChildLabels(m_tree, m_screenItem), std::vector<wxString>{"Button shape"});
 }
 } // namespace
