@@ -148,8 +148,19 @@ wxSFShapeBase* wxSFDiagramManager::AddShape(wxSFShapeBase* shape, xsSerializable
 
 void wxSFDiagramManager::RemoveShape(wxSFShapeBase* shape, bool refresh)
 {
-    if (!shape || !Contains(shape))
+    if (!RemoveOneShape(shape))
         return;
+    if (m_shapeCanvas) {
+        m_shapeCanvas->FitMultiselectionBox();
+        if (refresh)
+            m_shapeCanvas->Refresh(false);
+    }
+}
+
+bool wxSFDiagramManager::RemoveOneShape(wxSFShapeBase* shape)
+{
+    if (!shape || !Contains(shape))
+        return false;
 
     wxSFShapeBase* parent = shape->GetParentShape();
     if (m_shapeCanvas) {
@@ -165,19 +176,20 @@ void wxSFDiagramManager::RemoveShape(wxSFShapeBase* shape, bool refresh)
 
     if (parent)
         parent->Update();
-    if (refresh && m_shapeCanvas)
-        m_shapeCanvas->Refresh(false);
+    return true;
 }
 
 void wxSFDiagramManager::RemoveShapes(const ShapeList& selection)
 {
     // A shape removed with its parent earlier in the list is no longer contained; Contains
     // compares pointers only, so such an entry is never touched.
+    bool removed = false;
     for (ShapeList::compatibility_iterator node = selection.GetFirst(); node;
          node = node->GetNext()) {
-        if (Contains(node->GetData()))
-            RemoveShape(node->GetData(), false);
+        removed = RemoveOneShape(node->GetData()) || removed;
     }
+    if (removed && m_shapeCanvas)
+        m_shapeCanvas->FitMultiselectionBox();
 }
 
 void wxSFDiagramManager::Clear()

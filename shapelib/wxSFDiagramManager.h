@@ -99,6 +99,8 @@ protected:
     wxString m_version;
 
 private:
+    // RemoveShape without the canvas's repaint and box; false when the shape is not here.
+    bool RemoveOneShape(wxSFShapeBase* shape);
     bool CheckObjects(wxXmlNode* node, bool topLevel);
     bool LoadObjects(xsSerializable* parent, wxXmlNode* node);
 

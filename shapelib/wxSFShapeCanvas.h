@@ -200,6 +200,9 @@ public:
     void ValidateSelection(ShapeList& selection);
     wxSFMultiSelRect& GetMultiselectionBox() { return *m_multiEdit; }
     void HideMultiselectionBox();
+    // After selected shapes left the diagram: the multi-edit box frames the selected shapes
+    // that are left, and goes with the last of them.
+    void FitMultiselectionBox();
     void AlignSelected(HALIGN halign, VALIGN valign);
     bool CanAlignSelected();
 
@@ -328,6 +331,10 @@ private:
     bool WriteShapesXml(const ShapeList& shapes, wxString& xml);
     // Puts the copyable part of the selection on the clipboard; copied lists those shapes.
     bool CopyToClipboard(ShapeList& copied);
+
+    // The cache for the mouse event's point. An event of a child window is over the shape
+    // that shows the window, also where the toolkit reports a point just beside the shape.
+    void UpdateShapeUnderCursorCache(const wxMouseEvent& event);
 
     void HandlePaint(wxPaintEvent& event);
     void HandleEraseBackground(wxEraseEvent& event);

@@ -70,10 +70,23 @@ bool ScrollEnclosingWindow(const wxMouseEvent& event, wxWindow* window)
 
 // ----- mouse and keys -----
 
+void wxSFShapeCanvas::UpdateShapeUnderCursorCache(const wxMouseEvent& event)
+{
+    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    wxSFShapeBase* host = GetShapeOfChildWindow(event);
+    if (!host)
+        return;
+    m_underCursor = host;
+    if (host->IsSelected())
+        m_selectedUnderCursor = host;
+    else
+        m_unselectedUnderCursor = host;
+}
+
 void wxSFShapeCanvas::HandleLeftDown(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnLeftDown(event);
     event.Skip();
 }
@@ -81,7 +94,7 @@ void wxSFShapeCanvas::HandleLeftDown(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleLeftUp(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnLeftUp(event);
     event.Skip();
 }
@@ -89,7 +102,7 @@ void wxSFShapeCanvas::HandleLeftUp(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleRightDown(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnRightDown(event);
     event.Skip();
 }
@@ -97,7 +110,7 @@ void wxSFShapeCanvas::HandleRightDown(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleRightUp(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnRightUp(event);
     event.Skip();
 }
@@ -105,7 +118,7 @@ void wxSFShapeCanvas::HandleRightUp(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleLeftDoubleClick(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnLeftDoubleClick(event);
     event.Skip();
 }
@@ -113,7 +126,7 @@ void wxSFShapeCanvas::HandleLeftDoubleClick(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleRightDoubleClick(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnRightDoubleClick(event);
     event.Skip();
 }
@@ -121,7 +134,7 @@ void wxSFShapeCanvas::HandleRightDoubleClick(wxMouseEvent& event)
 void wxSFShapeCanvas::HandleMouseMove(wxMouseEvent& event)
 {
     // Derived handlers ask for the shape under the cursor before they call ours.
-    UpdateShapeUnderCursorCache(DP2LP(event.GetPosition()));
+    UpdateShapeUnderCursorCache(event);
     OnMouseMove(event);
     event.Skip();
 }

@@ -109,6 +109,21 @@ void wxSFShapeCanvas::HideMultiselectionBox()
     }
 }
 
+void wxSFShapeCanvas::FitMultiselectionBox()
+{
+    if (!m_multiEdit || !m_multiEdit->IsVisible())
+        return;
+    ShapeList selection;
+    GetSelectedShapes(selection);
+    InvalidateRect(m_multiEdit->GetBoundingBox());
+    if (selection.IsEmpty()) {
+        m_multiEdit->Show(false);
+        return;
+    }
+    UpdateMultieditSize();
+    InvalidateRect(m_multiEdit->GetBoundingBox());
+}
+
 void wxSFShapeCanvas::AlignSelected(HALIGN halign, VALIGN valign)
 {
     ShapeList selection;

@@ -41,6 +41,21 @@ void GetButtonShapes(wxSFDiagramManager* manager, ShapeList& buttons)
         manager->GetShapes(wxCLASSINFO(ButtonShape), buttons, xsSerializable::searchBFS);
 }
 
+// Marks the canvas as the one that changes the tree while it lives: a selection the tree
+// passes back meanwhile is the canvas's own.
+class TreeChange
+{
+public:
+    explicit TreeChange(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~TreeChange() { m_flag = m_was; }
+    TreeChange(const TreeChange&) = delete;
+    TreeChange& operator=(const TreeChange&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
 // Lets the shape's native control go and destroys it; the shape lives on without one.
 void DropControl(ControlShape* shape)
 {
@@ -58,7 +73,8 @@ ScreenCanvas::ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* sc
     // The manager is attached below, once the canvas it had so far is known.
     : wxSFShapeCanvas(nullptr, parent, id, pos, size, wxBORDER_STATIC),
       m_mainFrame(dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow())), m_workPanel(panel),
-      m_screenItem(screenItem), m_screen(screen), m_project(project), m_lastClickedShape(nullptr)
+      m_screenItem(screenItem), m_screen(screen), m_project(project), m_lastClickedShape(nullptr),
+      m_changingTree(false)
 {
     // A second canvas over the same diagram (a page outside the notebook) takes the manager
     // over for its lifetime and hands it back when it goes; the native buttons can live on
@@ -186,6 +202,7 @@ void ScreenCanvas::RestoreItemsOfKeptShapes(const ShapeList& selection)
 {
     // The items went first so that no tree selection can reach a removed shape; shapes the
     // library kept after all get theirs back.
+    const TreeChange change(m_changingTree);
     for (wxSFShapeBase* shape : selection) {
         if (m_manager && m_manager->Contains(shape)) {
             if (TreeCtrl* tree = GetTree())
@@ -220,6 +237,7 @@ void ScreenCanvas::AfterRestore(KeptButtons& buttons)
 {
     // Every shape object is new now.
     m_lastClickedShape = nullptr;
+    const TreeChange change(m_changingTree);
     if (TreeCtrl* tree = GetTree())
         tree->SyncScreenItems(m_screenItem, m_screen);
     if (Propgrid* grid = GetGrid())
@@ -239,6 +257,12 @@ void ScreenCanvas::AfterRestore(KeptButtons& buttons)
     buttons.GiveBack(m_manager, ControlShape::ShowsControls(this));
     UpdateControlLooks();
     Refresh(false);
+}
+
+void ScreenCanvas::Align(HALIGN halign, VALIGN valign)
+{
+    AlignSelected(halign, valign);
+    ShowChangeInGrid();
 }
 
 void ScreenCanvas::CutSelected()
@@ -366,8 +390,21 @@ wxSFShapeBase* ScreenCanvas::AddButtonShape(wxMouseEvent& event)
     return shape;
 }
 
+void ScreenCanvas::SelectOnly(wxSFShapeBase* shape)
+{
+    if (m_changingTree || !m_manager || (shape && !m_manager->Contains(shape)))
+        return;
+    DeselectAll();
+    if (shape) {
+        shape->Select(true);
+        m_lastClickedShape = shape;
+    }
+    Refresh(false);
+}
+
 void ScreenCanvas::SelectShapeInTree(wxSFShapeBase* shape)
 {
+    const TreeChange change(m_changingTree);
     if (TreeCtrl* tree = GetTree()) {
         const wxTreeItemId item = tree->FindShapeItem(shape, m_screenItem);
         if (item.IsOk())
@@ -381,6 +418,8 @@ void ScreenCanvas::RemoveSelectedFromTree()
     TreeCtrl* tree = GetTree();
     if (!tree)
         return;
+    // The tree moves its selection off a deleted item: the selection to delete stays.
+    const TreeChange change(m_changingTree);
     ShapeList selection;
     GetSelectedShapes(selection);
     for (wxSFShapeBase* shape : selection) {
@@ -401,20 +440,30 @@ void ScreenCanvas::ShowLastClickedInGrid()
     grid->ShowShape(shape, item, m_screen, m_workPanel);
 }
 
+void ScreenCanvas::ShowChangeInGrid()
+{
+    Propgrid* grid = GetGrid();
+    if (!grid || !m_manager)
+        return;
+    const PropgridSelection& shown = grid->GetPropgridSelection();
+    // Compared only: the shown shape may have left the diagram.
+    if (shown.GetShape() && shown.GetScreen() == m_screen && m_manager->Contains(shown.GetShape()))
+        grid->ShowShapeGeometry();
+}
+
 void ScreenCanvas::OnLeftUp(wxMouseEvent& event)
 {
-    wxSFShapeBase* shape = LastClickedShape();
-    Propgrid* grid = GetGrid();
-    if (shape && grid && grid->GetPropgridSelection().GetShape() == shape)
-        ShowLastClickedInGrid();
     const bool dragged = GetMode() == modeSHAPEMOVE;
     wxSFShapeCanvas::OnLeftUp(event);
     // The end of a drag may have put the dragged shapes into another shape or taken them out
     // of one: the tree lists the top-level shapes only.
     if (dragged) {
+        const TreeChange change(m_changingTree);
         if (TreeCtrl* tree = GetTree())
             tree->SyncScreenItems(m_screenItem, m_screen);
     }
+    // A move or a resize ends here; a button keeps itself inside the screen only now.
+    ShowChangeInGrid();
 }
 
 void ScreenCanvas::OnShapeDragEnd(wxSFShapeMouseEvent& event)
@@ -442,6 +491,8 @@ void ScreenCanvas::OnKeyDown(wxKeyEvent& event)
         RemoveSelectedFromTree();
     }
     wxSFShapeCanvas::OnKeyDown(event);
+    // The arrow keys move the selected shapes.
+    ShowChangeInGrid();
     if (deletes) {
         RestoreItemsOfKeptShapes(selection);
         ForgetRemovedShapes();
@@ -574,20 +625,20 @@ void ScreenCanvas::OnMenuDelete(wxCommandEvent&)
 
 void ScreenCanvas::OnMenuAlignLeft(wxCommandEvent&)
 {
-    AlignSelected(halignLEFT, valignNONE);
+    Align(halignLEFT, valignNONE);
 }
 
 void ScreenCanvas::OnMenuAlignRight(wxCommandEvent&)
 {
-    AlignSelected(halignRIGHT, valignNONE);
+    Align(halignRIGHT, valignNONE);
 }
 
 void ScreenCanvas::OnMenuAlignTop(wxCommandEvent&)
 {
-    AlignSelected(halignNONE, valignTOP);
+    Align(halignNONE, valignTOP);
 }
 
 void ScreenCanvas::OnMenuAlignBottom(wxCommandEvent&)
 {
-    AlignSelected(halignNONE, valignBOTTOM);
+    Align(halignNONE, valignBOTTOM);
 }

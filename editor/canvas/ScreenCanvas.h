@@ -33,6 +33,12 @@ public:
     void RedoChange();
     // The selected shapes' tree items go, then the shapes to the clipboard.
     void CutSelected();
+    // Aligns the selected shapes; the grid shows where its shape went.
+    void Align(HALIGN halign, VALIGN valign);
+    // A shape chosen outside the canvas (in the tree) becomes its one selected shape, with
+    // its handles; null leaves no shape selected. Nothing changes while the canvas itself
+    // changes the tree.
+    void SelectOnly(wxSFShapeBase* shape);
     // Draws the screen at the window's pixel size into an image file.
     bool SaveImage(const wxString& path, wxBitmapType type);
     // The same image, encoded in `type` into `data`. It shows the screen as it looks at
@@ -74,6 +80,9 @@ private:
     // m_lastClickedShape while its shape is still in the diagram, else null (and cleared).
     wxSFShapeBase* LastClickedShape();
     void ShowLastClickedInGrid();
+    // After a change on the canvas: when the grid shows a shape of this diagram, it shows
+    // where the shape is now and how large.
+    void ShowChangeInGrid();
     // After shapes left the diagram: neither the last click nor the grid keeps one of them.
     void ForgetRemovedShapes();
     void RestoreItemsOfKeptShapes(const ShapeList& selection);
@@ -89,6 +98,9 @@ private:
     Screen* m_screen;
     Project* m_project;
     wxSFShapeBase* m_lastClickedShape;
+    // Set while the canvas changes the tree (selects, deletes or syncs items), whose
+    // selection changes then come from the canvas and are not taken back by SelectOnly.
+    bool m_changingTree;
     // The canvas that showed the diagram before this one took it over.
     wxWeakRef<wxSFShapeCanvas> m_previousCanvas;
 };

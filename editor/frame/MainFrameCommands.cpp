@@ -132,7 +132,7 @@ void MainFrame::OnAddScreen(wxCommandEvent&)
     }
     const wxTreeItemId item = m_treeCtrl->AppendItem(m_treeCtrl->GetRootItem(), screen->GetName(),
                                                      -1, -1, new TreeItem(screen, nullptr));
-    OpenScreenPage(screen, item);
+    m_treeCtrl->ShowScreenPage(item);
 }
 
 void MainFrame::OnGenerateHtml(wxCommandEvent&)
@@ -300,28 +300,28 @@ void MainFrame::OnSelectAll(wxCommandEvent&)
 void MainFrame::OnAlignLeft(wxCommandEvent&)
 {
     if (ScreenCanvas* canvas = GetSelectedCanvas()) {
-        canvas->AlignSelected(wxSFShapeCanvas::halignLEFT, wxSFShapeCanvas::valignNONE);
+        canvas->Align(wxSFShapeCanvas::halignLEFT, wxSFShapeCanvas::valignNONE);
     }
 }
 
 void MainFrame::OnAlignRight(wxCommandEvent&)
 {
     if (ScreenCanvas* canvas = GetSelectedCanvas()) {
-        canvas->AlignSelected(wxSFShapeCanvas::halignRIGHT, wxSFShapeCanvas::valignNONE);
+        canvas->Align(wxSFShapeCanvas::halignRIGHT, wxSFShapeCanvas::valignNONE);
     }
 }
 
 void MainFrame::OnAlignTop(wxCommandEvent&)
 {
     if (ScreenCanvas* canvas = GetSelectedCanvas()) {
-        canvas->AlignSelected(wxSFShapeCanvas::halignNONE, wxSFShapeCanvas::valignTOP);
+        canvas->Align(wxSFShapeCanvas::halignNONE, wxSFShapeCanvas::valignTOP);
     }
 }
 
 void MainFrame::OnAlignBottom(wxCommandEvent&)
 {
     if (ScreenCanvas* canvas = GetSelectedCanvas()) {
-        canvas->AlignSelected(wxSFShapeCanvas::halignNONE, wxSFShapeCanvas::valignBOTTOM);
+        canvas->Align(wxSFShapeCanvas::halignNONE, wxSFShapeCanvas::valignBOTTOM);
     }
 }
 

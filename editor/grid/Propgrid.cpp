@@ -141,6 +141,31 @@ void Propgrid::ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen
     Refresh(true, nullptr);
 }
 
+void Propgrid::ShowShapeGeometry()
+{
+    wxSFShapeBase* shape = m_selection.GetShape();
+    if (!shape) {
+        return;
+    }
+    const wxRealPoint position = shape->GetAbsolutePosition();
+    ShowCoordinate(GridProperty::PositionX, position.x);
+    ShowCoordinate(GridProperty::PositionY, position.y);
+    if (auto* rect = dynamic_cast<wxSFRectShape*>(shape)) {
+        const wxRealPoint size = rect->GetRectSize();
+        ShowCoordinate(GridProperty::Width, size.x);
+        ShowCoordinate(GridProperty::Height, size.y);
+    }
+}
+
+void Propgrid::ShowCoordinate(const wxChar* name, double value)
+{
+    wxPGProperty* property = GetPropertyByName(name);
+    const long shown = TemplateFiller::TruncateCoordinate(value);
+    if (property && property->GetValue().GetLong() != shown) {
+        property->SetValue(wxVariant(shown));
+    }
+}
+
 void Propgrid::AppendScreensProperty(wxPGProperty* events)
 {
     FitLabel(AppendIn(events, m_selection.CreateScreensProperty()));

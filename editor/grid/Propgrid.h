@@ -28,6 +28,10 @@ public:
     void ShowScreen(Screen* screen, wxTreeItemId item, WorkPanel* panel);
     void ShowShape(wxSFShapeBase* shape, wxTreeItemId item, Screen* screen, WorkPanel* panel);
 
+    // After the shown shape was moved or resized elsewhere (on its canvas, or by its text):
+    // "Position X", "Position Y", "Width" and "Height" take the values it has now.
+    void ShowShapeGeometry();
+
     PropgridSelection& GetPropgridSelection() { return m_selection; }
 
     // The child of "Events" for the shape's event kind: "Screens" or "New bitmap".
@@ -47,6 +51,8 @@ private:
     // still does not fit.
     void FitLabels();
     void FitLabel(wxPGProperty* property);
+    // The integer property `name`, when shown, takes the coordinate truncated.
+    void ShowCoordinate(const wxChar* name, double value);
 
     PropgridSelection m_selection;
     MainFrame* m_mainFrame;

@@ -320,14 +320,8 @@ void PropgridSelection::OnTextPropertyChanged(wxPGProperty* property)
             text->SetTextColour(ColourOf(value));
         }
         // A text's box takes the size of its text: the grid shows the new one at once.
-        const wxRealPoint size = text->GetRectSize();
-        Propgrid* grid = m_mainFrame ? m_mainFrame->GetPropgrid() : nullptr;
-        for (const wxString& dimension :
-             {wxString(GridProperty::Width), wxString(GridProperty::Height)}) {
-            if (wxPGProperty* shown = grid ? grid->GetPropertyByName(dimension) : nullptr) {
-                const double value = dimension == GridProperty::Width ? size.x : size.y;
-                shown->SetValue(wxVariant(static_cast<long>(value)));
-            }
+        if (Propgrid* grid = m_mainFrame ? m_mainFrame->GetPropgrid() : nullptr) {
+            grid->ShowShapeGeometry();
         }
     } else if (m_kind == BUTTON_SHAPE) {
         auto* button = dynamic_cast<ButtonShape*>(m_shape);

@@ -1,5 +1,6 @@
 #include "editor/tree/TreeCtrl.h"
 
+#include "editor/canvas/ScreenCanvas.h"
 #include "editor/frame/MainApp.h"
 #include "editor/frame/MainFrame.h"
 #include "editor/grid/Propgrid.h"
@@ -98,8 +99,7 @@ void TreeCtrl::Populate(Project* project)
         }
 
         if (screen->GetScreenId() == project->GetIndexScreenId()) {
-            m_mainFrame->OpenScreenPage(screen, screenItem);
-            SelectItem(screenItem, true);
+            ShowScreenPage(screenItem);
         }
     }
 }
@@ -311,14 +311,40 @@ void TreeCtrl::OnSelChanged(wxTreeEvent& event)
     }
 
     ShowInGrid(event.GetItem());
+    ShowOnCanvas(event.GetItem());
+}
+
+void TreeCtrl::ShowScreenPage(const wxTreeItemId& screenItem)
+{
+    const TreeItem* data = GetTreeItem(screenItem);
+    if (!data || data->GetKind() != TreeItem::SCREEN) {
+        return;
+    }
+    m_mainFrame->OpenScreenPage(data->GetScreen(), screenItem);
+    SelectAndShow(screenItem);
 }
 
 void TreeCtrl::SelectAndShow(const wxTreeItemId& item)
 {
+    // Selecting the selected item again sends no selection change.
     if (GetSelection() == item && IsSelected(item)) {
         ShowInGrid(item);
     } else {
         SelectItem(item, true);
+    }
+}
+
+void TreeCtrl::ShowOnCanvas(const wxTreeItemId& item)
+{
+    const TreeItem* data = GetTreeItem(item);
+    if (!data) {
+        return;
+    }
+    const bool screen = data->GetKind() == TreeItem::SCREEN;
+    const TreeItem* screenData = screen ? data : GetTreeItem(GetItemParent(item));
+    WorkPanel* page = screenData ? screenData->GetPanel() : nullptr;
+    if (ScreenCanvas* canvas = page ? page->GetCanvas() : nullptr) {
+        canvas->SelectOnly(screen ? nullptr : data->GetShape());
     }
 }
 
@@ -386,6 +412,7 @@ void TreeCtrl::OnDelete(wxCommandEvent&)
     if (selectionGoes) {
         SkipSelectionChange = false;
         ShowInGrid(GetSelection());
+        ShowOnCanvas(GetSelection());
     }
 }
 

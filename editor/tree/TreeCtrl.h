@@ -40,8 +40,11 @@ public:
     // a restore rebuilt keeps the item of the shape with its id.
     void SyncScreenItems(wxTreeItemId screenItem, Screen* screen);
     // Selects the item and shows its screen or shape in the property grid, also when the
-    // item is already selected (selecting it again sends no selection change).
+    // item is already selected.
     void SelectAndShow(const wxTreeItemId& item);
+    // Opens or selects the screen item's page and selects the item: the notebook, the tree
+    // and the grid show the screen.
+    void ShowScreenPage(const wxTreeItemId& screenItem);
 
 protected:
     // Orders a screen's shape items as the diagram orders their shapes (see SyncScreenItems).
@@ -55,6 +58,9 @@ private:
     void OnItemDeleted(wxTreeEvent& event);
     // Shows the item's screen or shape in the property grid.
     void ShowInGrid(const wxTreeItemId& item);
+    // The open canvas of the item's screen selects the item's shape alone, or no shape for a
+    // screen item.
+    void ShowOnCanvas(const wxTreeItemId& item);
 
     // The item's data, or null for the hidden root and for an invalid item.
     TreeItem* GetTreeItem(const wxTreeItemId& item) const;

@@ -6,6 +6,7 @@
 #include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"
+#include "tests/editor/canvas/DemoPageRealInput.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,14 @@
 namespace
 {
 // The demo's first screen at 100 %, with its native button, driven by the real pointer.
-class MouseRealInput : public AppFrameTest
+class MouseRealInput : public DemoPageRealInput
 {
 protected:
     void SetUp() override
     {
-        m_demo = std::make_unique<OpenedDemo>(m_frame);
-        // Wide enough for the page to show the whole screen at 100 % beside the side panes.
-        m_frame->SetSize(1000, 700);
-        ASSERT_TRUE(ShowOnScreen(m_frame));
-        wxAuiNotebook* notebook = NotebookOf(m_frame);
-        ASSERT_TRUE(notebook);
-        m_page = dynamic_cast<WorkPanel*>(notebook->GetPage(notebook->GetSelection()));
-        ASSERT_TRUE(m_page);
-        m_canvas = m_page->GetCanvas();
-        ASSERT_EQ(m_canvas->GetScale(), 1.0);
+        DemoPageRealInput::SetUp();
+        if (HasFatalFailure())
+            return;
         m_button = First<ButtonShape>();
         ASSERT_TRUE(m_button);
         ASSERT_TRUE(m_button->GetControl());
@@ -53,12 +47,6 @@ protected:
         return nullptr;
     }
 
-    void MoveTo(const wxPoint& client)
-    {
-        m_input.MouseMove(m_canvas->ClientToScreen(client));
-        PumpFor(60);
-    }
-
     // Press, six small steps, release: as a hand drags.
     void Drag(const wxPoint& from, const wxPoint& by)
     {
@@ -75,9 +63,6 @@ protected:
         m_input.MouseUp();
         PumpFor(300);
     }
-
-    // A point of the canvas off every shape.
-    wxPoint Away() const { return wxPoint(m_canvas->GetSize().x - 5, m_canvas->GetSize().y - 5); }
 
     // A hand that comes onto a button and presses at once finds the native button still
     // shown (the canvas hides it only once the pointer stays over the shape): the press lands
@@ -136,20 +121,6 @@ protected:
         return dynamic_cast<TextShape*>(shapes.GetLast()->GetData());
     }
 
-    static wxPoint Centre(wxSFShapeBase* shape)
-    {
-        const wxRect box = shape->GetBoundingBox();
-        return box.GetPosition() + box.GetSize() / 2;
-    }
-
-    // A point of the shape itself, away from the nested shapes in its middle (the demo's
-    // picture holds a caption).
-    static wxPoint OwnPoint(wxSFShapeBase* shape)
-    {
-        const wxRect box = shape->GetBoundingBox();
-        return wxPoint(box.GetRight() - 4, box.GetTop() + 3);
-    }
-
     // The native button once the pointer has left the shape: shown, over the rectangle.
     void ExpectNativeButtonOver(ButtonShape* shape)
     {
@@ -160,13 +131,8 @@ protected:
         EXPECT_EQ(native->GetRect(), shape->GetBoundingBox());
     }
 
-    MainFrame* m_frame = AppFrame();
-    std::unique_ptr<OpenedDemo> m_demo;
-    WorkPanel* m_page = nullptr;
-    ScreenCanvas* m_canvas = nullptr;
     ButtonShape* m_button = nullptr;
     Project* m_project = nullptr;
-    wxUIActionSimulator m_input;
 };
 
 // The press lands on the native button, which would keep the pointer for itself.

@@ -400,15 +400,12 @@ TEST_F(ProjectCommandTest, CancelledNewProjectChangesNothing)
 }
 
 // Each new screen gets the next default name, a tree item at the end and its own page, which
-// becomes the selected one; the tree's selection and the grid stay where they were.
+// becomes the selected one; the tree selects the new item and the grid shows the screen.
 TEST_F(ProjectCommandTest, AddScreenThreeTimes)
 {
     OpenedDemo demo(m_frame);
     Project* project = m_frame->GetProject();
     TreeCtrl* tree = m_frame->GetTreeCtrl();
-    const wxTreeItemId selected = tree->GetSelection();
-    ASSERT_TRUE(selected.IsOk());
-    const int gridKind = m_frame->GetPropgrid()->GetPropgridSelection().GetKind();
     Settle();
     ASSERT_EQ(m_frame->GetTitle(), "Mirvalo - Demo");
 
@@ -438,8 +435,12 @@ TEST_F(ProjectCommandTest, AddScreenThreeTimes)
         EXPECT_EQ(SelectedPage()->GetScreen(), screen);
         EXPECT_EQ(notebook->GetPageText(notebook->GetSelection()), screen->GetName());
 
-        EXPECT_EQ(tree->GetSelection(), selected);
-        EXPECT_EQ(m_frame->GetPropgrid()->GetPropgridSelection().GetKind(), gridKind);
+        // The tree and the grid show the new screen, with its page.
+        EXPECT_EQ(tree->GetSelection(), item);
+        const PropgridSelection& shown = m_frame->GetPropgrid()->GetPropgridSelection();
+        EXPECT_EQ(shown.GetKind(), PropgridSelection::SCREEN);
+        EXPECT_EQ(shown.GetScreen(), screen);
+        EXPECT_EQ(shown.GetPanel(), SelectedPage());
     }
     EXPECT_EQ(names.size(), 3u) << "every new screen has a name of its own";
     Settle();
