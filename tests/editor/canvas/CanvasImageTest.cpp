@@ -4,6 +4,7 @@
 #include "editor/canvas/ScreenImageDrawer.h"
 #include "model/Project.h"
 
+#include "tests/support/RealInputStage.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
@@ -229,11 +230,10 @@ TEST_F(CanvasImageTest, ImageShowsTheScreenAsThePageDoesRealInput)
     Manager()->GetShapes(wxCLASSINFO(TextShape), texts, xsSerializable::searchBFS);
     for (wxSFShapeBase* text : texts)
         text->Show(false);
-    m_frame->Raise();
     Canvas()->DeselectAll();
+    ASSERT_TRUE(
+        RealInputStage(m_frame).Pointer(m_frame->GetScreenPosition() - wxPoint(5, 5)).Ready());
     wxUIActionSimulator mouse;
-    mouse.MouseMove(m_frame->GetScreenPosition() - wxPoint(5, 5));
-    PumpFor(300);
     Canvas()->Refresh();
     Canvas()->Update();
     PumpFor(300);
