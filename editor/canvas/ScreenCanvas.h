@@ -87,7 +87,8 @@ private:
     WorkPanel* m_workPanel;
     wxTreeItemId m_screenItem;
     Screen* m_screen;
-    Project* m_project;
+    // The open project: kept with the canvas, which reads nothing of it itself.
+    [[maybe_unused]] Project* m_project;
     wxSFShapeBase* m_lastClickedShape;
     // The canvas that showed the diagram before this one took it over.
     wxWeakRef<wxSFShapeCanvas> m_previousCanvas;
