@@ -73,7 +73,8 @@ void* ToolkitDisplay()
 {
     using Default = void* (*)();
     using XOf = void* (*)(void*);
-    static const auto get = reinterpret_cast<Default>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto get =
+        reinterpret_cast<Default>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
     static const auto xOf =
         reinterpret_cast<XOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
     void* display = get ? get() : nullptr;
@@ -86,7 +87,8 @@ Window XWindowOf(wxTopLevelWindow* window)
     using XidOf = unsigned long (*)(void*);
     static const auto windowOf =
         reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    static const auto xidOf =
+        reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
     if (!windowOf || !xidOf || !window->GetHandle())
         return None;
     void* gdkWindow = windowOf(window->GetHandle());
@@ -250,9 +252,9 @@ std::string Describe(Display* display, Window window)
     const unsigned long pid = Long(display, window, "_NET_WM_PID", XA_CARDINAL);
     std::string text = Hex(window) + " \"" + Name(display, window) + "\"";
     if (pid)
-        text += " pid " + std::to_string(pid) + (pid == static_cast<unsigned long>(getpid())
-                                                     ? " (this test)"
-                                                     : " " + CommandLine(pid));
+        text +=
+            " pid " + std::to_string(pid) +
+            (pid == static_cast<unsigned long>(getpid()) ? " (this test)" : " " + CommandLine(pid));
     return text;
 }
 
@@ -367,13 +369,13 @@ public:
             reinterpret_cast<ClockOf>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_clock"));
         static const auto connect =
             reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-        void* gdkWindow = window && windowOf && window->GetHandle() ? windowOf(window->GetHandle())
-                                                                     : nullptr;
+        void* gdkWindow =
+            window && windowOf && window->GetHandle() ? windowOf(window->GetHandle()) : nullptr;
         m_clock = gdkWindow && clockOf ? clockOf(gdkWindow) : nullptr;
         if (m_clock && connect)
-            m_handler = connect(m_clock, "after-paint",
-                                reinterpret_cast<void (*)()>(&PaintWatch::AfterPaint), this,
-                                nullptr, 0);
+            m_handler =
+                connect(m_clock, "after-paint",
+                        reinterpret_cast<void (*)()>(&PaintWatch::AfterPaint), this, nullptr, 0);
     }
     ~PaintWatch()
     {
@@ -390,7 +392,10 @@ public:
     bool Painted() const { return m_painted; }
 
 private:
-    static void AfterPaint(void*, void* watch) { static_cast<PaintWatch*>(watch)->m_painted = true; }
+    static void AfterPaint(void*, void* watch)
+    {
+        static_cast<PaintWatch*>(watch)->m_painted = true;
+    }
 
     void* m_clock = nullptr;
     unsigned long m_handler = 0;
@@ -431,9 +436,8 @@ std::vector<wxPoint> PointsOf(const wxRect& area, const wxRect& screen)
     const int inset = std::min(4, std::min(visible.width, visible.height) / 2);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            points.emplace_back(
-                visible.x + inset + (visible.width - 1 - 2 * inset) * column / 2,
-                visible.y + inset + (visible.height - 1 - 2 * inset) * row / 2);
+            points.emplace_back(visible.x + inset + (visible.width - 1 - 2 * inset) * column / 2,
+                                visible.y + inset + (visible.height - 1 - 2 * inset) * row / 2);
     return points;
 }
 
@@ -449,9 +453,13 @@ std::string PointText(const wxPoint& point)
 }
 } // namespace
 
-RealInputStage::RealInputStage(wxTopLevelWindow* window) : m_window(window) {}
+RealInputStage::RealInputStage(wxTopLevelWindow* window) : m_window(window)
+{
+}
 
-RealInputStage::RealInputStage(unsigned long xWindow) : m_xWindow(xWindow) {}
+RealInputStage::RealInputStage(unsigned long xWindow) : m_xWindow(xWindow)
+{
+}
 
 RealInputStage& RealInputStage::Focus(wxWindow* window)
 {
@@ -469,10 +477,9 @@ RealInputStage& RealInputStage::Pointer(const wxPoint& screen)
 {
     auto* display = static_cast<Display*>(xDisplay);
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const wxString folder =
-        "real-input/" +
-        (test ? wxString::FromUTF8(test->test_suite_name()) + "." + wxString::FromUTF8(test->name())
-              : wxString("outside-a-test"));
+    const wxString folder = "real-input/" + (test ? wxString::FromUTF8(test->test_suite_name()) +
+                                                        "." + wxString::FromUTF8(test->name())
+                                                  : wxString("outside-a-test"));
     const wxString pid = wxString::Format("%ld", static_cast<long>(getpid()));
     const wxString shot = TestOutputPath(folder + "/screen." + pid + ".png");
     const wxString list = TestOutputPath(folder + "/windows." + pid + ".txt");
@@ -520,9 +527,16 @@ RealInputStage& RealInputStage::Pointer(const wxPoint& screen)
         [&] {
             ErrorsIgnored errors(display);
             leftover.clear();
-            for (unsigned long client : ManagedWindows(display))
-                if (client != window && pidOf(client) != ownPid && pidOf(client) != stagedPid)
+            for (unsigned long client : ManagedWindows(display)) {
+                XWindowAttributes attributes;
+                // A window manager that fell behind may still manage a window that is gone:
+                // its empty frame stays, and a new window that gets its id is not mapped.
+                if (!XGetWindowAttributes(display, client, &attributes))
+                    leftover +=
+                        "\n  " + Hex(client) + ", gone, still managed by the window manager";
+                else if (client != window && pidOf(client) != ownPid && pidOf(client) != stagedPid)
                     leftover += "\n  " + Describe(display, client);
+            }
             return leftover.empty();
         },
         LeftoverBoundMs);
@@ -549,10 +563,26 @@ RealInputStage& RealInputStage::Pointer(const wxPoint& screen)
             return managed && Viewable(display, window);
         },
         MapBoundMs);
-    if (!mapped)
-        return Fail(managed ? described + " is not mapped"
-                            : described + " is not managed by the window manager",
+    if (!mapped) {
+        if (!managed)
+            return Fail(described + " is not managed by the window manager", display);
+        // Listed as managed but never framed: the window manager still holds a window that
+        // is gone under the id the server has since given this one.
+        Window rootOut = None, parent = None;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        bool framed = false;
+        if (XQueryTree(display, window, &rootOut, &parent, &children, &n)) {
+            framed = parent != rootOut;
+            if (children)
+                XFree(children);
+        }
+        return Fail(described + (framed ? " is not mapped"
+                                        : " is not mapped: the window manager lists it as "
+                                          "managed but never framed it, taking it for a gone "
+                                          "window of the same id"),
                     display);
+    }
 
     if (m_window) {
         if (!paints.IsWatching())
@@ -581,9 +611,8 @@ RealInputStage& RealInputStage::Pointer(const wxPoint& screen)
                 sinceAsked.Start();
             }
             const bool wmActive =
-                !HasWindowManager(display) ||
-                Long(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW) ==
-                    window;
+                !HasWindowManager(display) || Long(display, DefaultRootWindow(display),
+                                                   "_NET_ACTIVE_WINDOW", XA_WINDOW) == window;
             if (!wmActive || (m_window && !m_window->IsActive())) {
                 missing = described + " is not the active window";
                 return false;
@@ -631,12 +660,12 @@ RealInputStage& RealInputStage::Pointer(const wxPoint& screen)
                 Window rootOut = None, childOut = None;
                 int x = 0, y = 0, wx = 0, wy = 0;
                 unsigned int mask = 0;
-                XQueryPointer(display, DefaultRootWindow(display), &rootOut, &childOut, &x, &y,
-                              &wx, &wy, &mask);
+                XQueryPointer(display, DefaultRootWindow(display), &rootOut, &childOut, &x, &y, &wx,
+                              &wy, &mask);
                 at = wxPoint(x, y);
                 const std::vector<Window> chain = WindowsUnder(display, at);
                 return at == wanted && (!area.Contains(at) || std::find(chain.begin(), chain.end(),
-                                                                         window) != chain.end());
+                                                                        window) != chain.end());
             },
             PointerBoundMs);
         if (!there)
