@@ -534,14 +534,16 @@ RealInputStage& RealInputStage::Pointer(const wxPoint& screen)
                 if (!XGetWindowAttributes(display, client, &attributes))
                     leftover +=
                         "\n  " + Hex(client) + ", gone, still managed by the window manager";
-                else if (client != window && pidOf(client) != ownPid && pidOf(client) != stagedPid)
+                else if (client != window && pidOf(client) != ownPid &&
+                         (stagedPid == 0 || pidOf(client) != stagedPid))
                     leftover += "\n  " + Describe(display, client);
             }
             return leftover.empty();
         },
         LeftoverBoundMs);
     if (!alone)
-        return Fail("windows of other processes stay on the display:" + leftover, display);
+        return Fail("windows of earlier tests or other processes stay on the display:" + leftover,
+                    display);
 
     // No key or button held down: a test that ended between a press and its release leaves it
     // down for every later one (an Alt held makes a click a window move of the window manager).
