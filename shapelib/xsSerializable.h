@@ -20,11 +20,12 @@ WX_DECLARE_HASH_MAP(long, xsSerializable*, wxIntegerHash, wxIntegerEqual, IDMap)
 #define xsRECURSIVE true
 #define xsNORECURSIVE false
 
-// Declares run-time class information and a Clone() that honours the cloning flag.
+// In a class derived from xsSerializable: declares run-time class information and the Clone()
+// that honours the cloning flag.
 #define XS_DECLARE_CLONABLE_CLASS(name)                                                            \
 public:                                                                                            \
     wxDECLARE_DYNAMIC_CLASS(name);                                                                 \
-    virtual wxObject* Clone();
+    wxObject* Clone() override;
 
 #define XS_IMPLEMENT_CLONABLE_CLASS(name, base)                                                    \
     wxIMPLEMENT_DYNAMIC_CLASS(name, base);                                                         \

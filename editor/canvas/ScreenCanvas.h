@@ -96,7 +96,8 @@ private:
     WorkPanel* m_workPanel;
     wxTreeItemId m_screenItem;
     Screen* m_screen;
-    Project* m_project;
+    // The open project: kept with the canvas, which reads nothing of it itself.
+    [[maybe_unused]] Project* m_project;
     wxSFShapeBase* m_lastClickedShape;
     // Set while the canvas changes the tree (selects, deletes or syncs items), whose
     // selection changes then come from the canvas and are not taken back by SelectOnly.

@@ -9,6 +9,7 @@
 #include "model/Screen.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/ModalDialogScript.h"
+#include "tests/support/RealInputStage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -41,13 +42,10 @@ inline MainFrame* AppFrame()
     return frame;
 }
 
-// Raises the frame and waits until it is on the screen, where real input reaches it.
-inline bool ShowOnScreen(MainFrame* frame)
+// The frame drawn, active and on top, where real input reaches it (see RealInputStage).
+inline ::testing::AssertionResult ShowOnScreen(MainFrame* frame)
 {
-    frame->Raise();
-    const bool shown = PumpUntil([&] { return frame->IsShownOnScreen(); });
-    PumpFor(200);
-    return shown;
+    return RealInputStage(frame).Ready();
 }
 
 // Closes the application's frame without a question, so that the next test starts with a new

@@ -139,9 +139,7 @@ TEST_F(FocusRealInput, EveryAcceleratorReachesTheFrameFromTheGrid)
 {
     // As under a window manager at start, and after an edit: the grid itself has the focus.
     Propgrid* grid = m_frame->GetPropgrid();
-    grid->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == grid; }, 2000));
-    PumpFor(100);
+    ASSERT_TRUE(RealInputStage(m_frame).Focus(grid).Ready());
     ExpectAccelerators(false);
     EXPECT_EQ(wxWindow::FindFocus(), grid);
 }
@@ -191,9 +189,7 @@ TEST_F(FocusRealInput, EscInTheNewProjectDialogCancelsAndMakesNothing)
     fields.TypeDirectory(folder.GetPath());
     fields.subFolder->SetValue(true);
     dialog.Show();
-    dialog.Raise();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen() && dialog.IsActive(); }, 3000));
-    PumpFor(200);
+    ASSERT_TRUE(RealInputStage(&dialog).Ready());
     m_input.Char(WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 2000))
         << "Esc did not close the dialog";

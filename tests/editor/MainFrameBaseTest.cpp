@@ -1,6 +1,7 @@
 #include "editor/forms/MainFrameBase.h"
 #include "tests/editor/EventsAtDestroy.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/RealInputStage.h"
 #include "tests/support/SameImage.h"
 
 #include <gtest/gtest.h>
@@ -397,13 +398,12 @@ TEST(MainFrameBaseRealInput, AcceleratorsReachOnlyTheEnabledItems)
 {
     auto frame = Open<CountingFrame>();
     frame->Show();
-    frame->Raise();
-    PumpUntil([&] { return frame->IsShownOnScreen(); });
-    wxUIActionSimulator input;
-    // Without a window manager the keyboard follows the pointer.
-    input.MouseMove(frame->GetScreenRect().GetPosition() + wxSize(400, 300));
     frame->SetFocus();
-    PumpFor(200);
+    // Without a window manager the keyboard follows the pointer.
+    ASSERT_TRUE(RealInputStage(frame.get())
+                    .Pointer(frame->GetScreenRect().GetPosition() + wxSize(400, 300))
+                    .Ready());
+    wxUIActionSimulator input;
 
     struct KeyCase
     {
@@ -453,8 +453,7 @@ TEST(MainFrameBaseRealInput, MiddleClickOnATabClosesAndDestroysItsPage)
         firstDestroyed = true;
     });
     frame->Show();
-    PumpUntil([&] { return frame->IsShownOnScreen(); });
-    PumpFor(200);
+    ASSERT_TRUE(RealInputStage(frame.get()).Ready());
 
     // The first tab starts at the notebook's top left corner.
     const wxPoint tab =

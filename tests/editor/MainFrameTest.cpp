@@ -774,13 +774,12 @@ TEST_F(MainFrameTest, ClosePaths)
 TEST_F(MainFrameRealInput, AcceleratorsOfEnabledItemsReachTheirHandlers)
 {
     MainFrame* frame = AppFrame();
-    frame->Raise();
-    PumpUntil([&] { return frame->IsShownOnScreen(); });
-    wxUIActionSimulator input;
-    // Without a window manager the keyboard follows the pointer.
-    input.MouseMove(frame->GetScreenRect().GetPosition() + wxSize(400, 300));
     frame->SetFocus();
-    PumpFor(200);
+    // Without a window manager the keyboard follows the pointer.
+    ASSERT_TRUE(RealInputStage(frame)
+                    .Pointer(frame->GetScreenRect().GetPosition() + wxSize(400, 300))
+                    .Ready());
+    wxUIActionSimulator input;
 
     CommandProbe probe(frame);
     struct KeyCase
@@ -832,9 +831,7 @@ TEST_F(MainFrameRealInput, APageClosedByItsTabIsMadeAnew)
     wxWindow* first = notebook->GetPage(0);
     OpenPageOf(frame, 1);
     ASSERT_EQ(notebook->GetPageCount(), 2u);
-    frame->Raise();
-    PumpUntil([&] { return frame->IsShownOnScreen(); });
-    PumpFor(200);
+    ASSERT_TRUE(ShowOnScreen(frame));
 
     DestroyWatch watch(first);
     // The first tab starts at the notebook's top left corner; a middle click closes it.

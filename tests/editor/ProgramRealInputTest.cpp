@@ -150,9 +150,10 @@ TEST_F(ProgramRealInput, StartsShowsItsWindowAndEndsWithExitCodeZeroAfterAltX)
     EXPECT_EQ(Shell("xdotool search --onlyvisible --pid " + std::to_string(program.Pid())), window);
 
     // Without a window manager the keyboard follows the pointer.
+    ASSERT_TRUE(RealInputStage(std::stoul(window))
+                    .Pointer(rect.GetPosition() + rect.GetSize() / 2)
+                    .Ready());
     wxUIActionSimulator input;
-    input.MouseMove(rect.GetPosition() + rect.GetSize() / 2);
-    PumpFor(200);
     input.Char('X', wxMOD_ALT);
     ASSERT_TRUE(program.WaitForEnd(30000)) << "the program did not end after Alt+X";
     EXPECT_TRUE(program.ExitedWith(0)) << "status " << program.Status();

@@ -440,10 +440,8 @@ TEST_F(FileHandlerTest, ReferenceProjectSavesBackElementByElement)
     ASSERT_NE(handler.LoadProject(copy + "/Demo.Mirvalo"), nullptr);
     ASSERT_TRUE(handler.SaveProject());
 
-    const char* const files[] = {"Demo.Mirvalo",
-                                 "\xC3\x9C"
-                                 "bersicht-1.screen",
-                                 "Menu_page-2.screen", "Screen_3-3.screen"};
+    const char* const files[] = {"Demo.Mirvalo", "\u00DCbersicht-1.screen", "Menu_page-2.screen",
+                                 "Screen_3-3.screen"};
     for (const char* file : files) {
         const wxString name = wxString::FromUTF8(file);
         SCOPED_TRACE(name);

@@ -4,6 +4,7 @@
 #include "editor/canvas/ScreenImageDrawer.h"
 #include "model/Project.h"
 
+#include "tests/support/RealInputStage.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 
@@ -231,12 +232,10 @@ TEST_F(CanvasImageTest, ImageShowsTheScreenAsThePageDoesRealInput)
         text->Show(false);
     // Wide enough for the page to show the whole screen beside the side panes.
     m_frame->SetSize(1000, 700);
-    PumpFor(200);
-    m_frame->Raise();
     Canvas()->DeselectAll();
+    ASSERT_TRUE(
+        RealInputStage(m_frame).Pointer(m_frame->GetScreenPosition() - wxPoint(5, 5)).Ready());
     wxUIActionSimulator mouse;
-    mouse.MouseMove(m_frame->GetScreenPosition() - wxPoint(5, 5));
-    PumpFor(300);
     Canvas()->Refresh();
     Canvas()->Update();
     PumpFor(300);

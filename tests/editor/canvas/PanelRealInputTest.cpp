@@ -23,13 +23,6 @@ namespace
 class PanelRealInput : public AppFrameTest
 {
 protected:
-    void ShowFrame()
-    {
-        m_frame->Raise();
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
-        PumpFor(200);
-    }
-
     WorkPanel* Page() const
     {
         wxAuiNotebook* notebook = NotebookOf(m_frame);
@@ -104,7 +97,7 @@ protected:
 TEST_F(PanelRealInput, DrawDragUndoAndZoomWithTheMouse)
 {
     OpenedDemo demo(m_frame);
-    ShowFrame();
+    ASSERT_TRUE(ShowOnScreen(m_frame));
     WorkPanel* page = Page();
     ASSERT_TRUE(page);
     ScreenCanvas* canvas = page->GetCanvas();

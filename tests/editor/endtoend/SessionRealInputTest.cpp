@@ -247,9 +247,7 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
     const wxString shots = wxFileName(TestOutputPath("endtoend/editor-reopened.png")).GetPath();
 
     MainFrame* frame = AppFrame();
-    frame->Raise();
-    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    PumpFor(200);
+    ASSERT_TRUE(ShowOnScreen(frame));
 
     // A new project in its own folder under the empty one.
     {
@@ -257,8 +255,7 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
         dialogs.Expect<NewProjectDialog>(wxID_OK, [&](NewProjectDialog& dialog) {
             // Shown while the script answers for it, so that the user's clicks and keys reach it.
             dialog.Show();
-            ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }));
-            PumpFor(200);
+            ASSERT_TRUE(RealInputStage(&dialog).Ready());
             NewProjectFields fields(dialog);
             ASSERT_TRUE(fields.IsComplete());
             TypeInto(fields.name, "Garden");
@@ -359,9 +356,7 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
     EXPECT_TRUE(Choose(frame, "File", "Exit"));
     ASSERT_TRUE(PumpUntil([] { return wxTopLevelWindows.IsEmpty(); })) << "the frame stays";
     frame = AppFrame();
-    frame->Raise();
-    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    PumpFor(200);
+    ASSERT_TRUE(ShowOnScreen(frame));
     {
         ModalDialogScript dialogs;
         dialogs.ExpectFile(projectFile);

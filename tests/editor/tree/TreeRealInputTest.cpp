@@ -12,13 +12,6 @@ protected:
     PropgridSelection& Shown() { return m_frame->GetPropgrid()->GetPropgridSelection(); }
     wxAuiNotebook* Notebook() { return NotebookOf(m_frame); }
 
-    void ShowFrame()
-    {
-        m_frame->Raise();
-        PumpUntil([&] { return m_frame->IsShownOnScreen(); });
-        PumpFor(200);
-    }
-
     // Puts the pointer on the middle of the item's label.
     void PointAt(const wxTreeItemId& item)
     {
@@ -39,7 +32,7 @@ TEST_F(TreeRealInput, ClickShowsDoubleClickOpensAndThePopupDeletes)
     OpenedDemo demo(Frame());
     Project* project = Frame()->GetProject();
     TreeCtrl* tree = Tree();
-    ShowFrame();
+    ASSERT_TRUE(ShowOnScreen(m_frame));
     const wxTreeItemId menu = ScreenItem(tree, 1);
 
     PointAt(menu);

@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 
 #include "tests/support/EventPump.h"
+#include "tests/support/RealInputStage.h"
 
 #include <wx/button.h>
 #include <wx/uiaction.h>
@@ -11,9 +12,7 @@ TEST_F(CanvasTest, RealInputClickDragArrowAndDelete)
 {
     wxSFRectShape* a = AddRect(50, 50, 100, 60);
     wxSFRectShape* b = AddRect(250, 50, 60, 40);
-    m_frame->Raise();
-    m_canvas->SetFocus();
-    PumpFor(100);
+    ASSERT_TRUE(RealInputStage(m_frame).Focus(m_canvas).Ready());
 
     wxUIActionSimulator sim;
     const wxPoint start = m_canvas->ClientToScreen(wxPoint(80, 80));
@@ -62,9 +61,7 @@ TEST_F(CanvasTest, RealInputClickDragArrowAndDelete)
 TEST_F(CanvasTest, RealInputClickKeepsTheFocusOnTheCanvasBesideAChildWindow)
 {
     auto* button = new wxButton(m_canvas, wxID_ANY, "Child", wxPoint(200, 200), wxSize(80, 30));
-    m_frame->Raise();
-    button->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == button; }));
+    ASSERT_TRUE(RealInputStage(m_frame).Focus(button).Ready());
 
     wxUIActionSimulator sim;
     sim.MouseMove(m_canvas->ClientToScreen(wxPoint(40, 40)));

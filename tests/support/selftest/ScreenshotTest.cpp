@@ -1,4 +1,5 @@
 #include "tests/support/EventPump.h"
+#include "tests/support/RealInputStage.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -16,8 +17,7 @@ TEST(ScreenshotRealInput, TakesWhatAWindowShows)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "shot", wxPoint(40, 40), wxSize(200, 120));
     frame->SetBackgroundColour(wxColour(200, 30, 60));
     frame->Show();
-    ASSERT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
-    PumpFor(200);
+    ASSERT_TRUE(RealInputStage(frame).Ready());
 
     const wxString path = TestOutputPath("support/screenshot.png");
     ASSERT_TRUE(SaveScreenshot(path, *frame));

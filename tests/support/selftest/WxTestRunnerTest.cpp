@@ -1,4 +1,5 @@
 #include "tests/support/EventPump.h"
+#include "tests/support/RealInputStage.h"
 #include "tests/support/WxTestRunner.h"
 
 #include <gtest/gtest-spi.h>
@@ -56,9 +57,7 @@ TEST(WxTestRunnerRealInput, MouseClickAndAcceleratorReachTheirHandlers)
 {
     auto* frame = new ClickFrame;
     frame->Show();
-    frame->Raise();
-    ASSERT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
-    PumpFor(100);
+    ASSERT_TRUE(RealInputStage(frame).Ready());
 
     wxUIActionSimulator input;
     const wxRect button = frame->m_button->GetScreenRect();
