@@ -96,8 +96,8 @@ TEST(RealInputStageRealInput, AWindowLeftByAnotherProgramFailsTheStageWithWhatTh
     for (const char* file : {"screen: ", "windows: "}) {
         const size_t at = message.find(file);
         ASSERT_NE(at, std::string::npos) << message;
-        const std::string path = message.substr(at + std::string(file).size(),
-                                                message.find('\n', at) - at - std::string(file).size());
+        const std::string path = message.substr(
+            at + std::string(file).size(), message.find('\n', at) - at - std::string(file).size());
         EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(path))) << path;
     }
 }
