@@ -104,8 +104,9 @@ private:
     wxString m_base;
 };
 
-// A project of one screen in a folder of its own. Which object a case looks at: the project,
-// its screen, or the first shape of the screen.
+// A project of one screen in a folder of its own, in memory: the tables below save and load a
+// few hundred projects, and on a disk each save's flushes would cost more than all the rest.
+// Which object a case looks at: the project, its screen, or the first shape of the screen.
 class SavedProject
 {
 public:
@@ -134,7 +135,7 @@ public:
     }
 
 private:
-    TempDir m_dir;
+    TempDir m_dir{TempDir::inMemory};
     FileHandler m_handler;
     Project* m_project = nullptr;
     Screen* m_screen = nullptr;
