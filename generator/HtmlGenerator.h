@@ -10,8 +10,8 @@
 #include <set>
 
 class BitmapShape;
-class ExportRecord;
 class ButtonShape;
+class ExportRecord;
 class FileTransaction;
 class Project;
 class Screen;

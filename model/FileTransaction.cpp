@@ -330,7 +330,6 @@ void Discard(const std::string& temporary)
     Release(temporary);
 }
 
-// The journal at path: false when there is none or it is not whole.
 // Whether a journal's renames are those of a commit: each of a temporary that its writer made
 // beside the target, for that target. A journal that names any other file (one made by hand,
 // in a folder from elsewhere) moves nothing.
@@ -351,6 +350,7 @@ bool IsCommit(const FileTransactionJournal& journal)
     return true;
 }
 
+// The journal at path: false when there is none, it is not whole or it is not a commit's.
 bool ReadJournal(const std::string& path, FileTransactionJournal& journal)
 {
     std::string text;
@@ -759,9 +759,9 @@ bool FileTransaction::FinishInterrupted(const wxString& path, wxString* error)
             }
         }
     }
-    // A journal that is not whole was cut off before its first rename: the files are old.
-    // One that is not a commit's is not ours to follow.
-    // The files are whole now, also where the journal cannot go: one left finds nothing to do.
+    // The journal goes now, also one that is not whole (it was cut off before its first rename:
+    // the files are old) or not a commit's (it is not ours to follow). The files are whole,
+    // also when the journal cannot be removed: the next open finds nothing to do in it.
     if (RemoveJournalFile(journal) == 0) {
         RemoveLeftovers(folders);
     }

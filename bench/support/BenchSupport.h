@@ -1,5 +1,6 @@
 // What every benchmark program shares: its main() (BenchMain), starting wxWidgets, pumping its
-// events, timing and the median of rounds. Each measurement is printed with BenchRow() (bench/BenchRow.h).
+// events, timing and the median of rounds. Each measurement is printed with BenchRow()
+// (bench/BenchRow.h).
 #pragma once
 
 #include <wx/app.h>

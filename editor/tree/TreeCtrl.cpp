@@ -1,6 +1,5 @@
 #include "editor/tree/TreeCtrl.h"
 
-#include "editor/canvas/ScreenCanvas.h"
 #include "editor/frame/MainApp.h"
 #include "editor/frame/MainFrame.h"
 #include "editor/grid/Propgrid.h"

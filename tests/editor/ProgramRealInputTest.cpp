@@ -1,5 +1,6 @@
 #include "tests/editor/AppFrame.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ShellOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <wx/utils.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <spawn.h>
@@ -20,21 +20,6 @@ extern char** environ;
 
 namespace
 {
-// The standard output of a shell command.
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
-        output.pop_back();
-    return output;
-}
-
 // The program, started as a user starts it, with arguments it must ignore.
 class Program
 {
@@ -102,7 +87,7 @@ std::string FindWindow(pid_t pid, int timeoutMs)
     const std::string command =
         "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
     while (watch.Time() < timeoutMs) {
-        const std::string found = Shell(command);
+        const std::string found = ShellOutput(command);
         if (!found.empty())
             return found.substr(0, found.find('\n'));
         PumpFor(100);
@@ -113,7 +98,7 @@ std::string FindWindow(pid_t pid, int timeoutMs)
 wxRect WindowRect(const std::string& window)
 {
     // --shell prints WINDOW=, X=, Y=, WIDTH=, HEIGHT= and SCREEN= lines.
-    const std::string shell = Shell("xdotool getwindowgeometry --shell " + window);
+    const std::string shell = ShellOutput("xdotool getwindowgeometry --shell " + window);
     auto value = [&shell](const char* key) {
         const std::string prefix = std::string(key) + "=";
         const size_t at = shell.find(prefix);
@@ -137,7 +122,7 @@ TEST_F(ProgramRealInput, StartsShowsItsWindowAndEndsWithExitCodeZeroAfterAltX)
     ASSERT_GT(program.Pid(), 0) << "could not start " << MIRVALO_EXECUTABLE;
     const std::string window = FindWindow(program.Pid(), 30000);
     ASSERT_FALSE(window.empty()) << "no window of the program appeared";
-    EXPECT_EQ(Shell("xdotool getwindowname " + window), "Mirvalo");
+    EXPECT_EQ(ShellOutput("xdotool getwindowname " + window), "Mirvalo");
 
     const wxRect rect = WindowRect(window);
     EXPECT_EQ(rect.GetSize(), wxSize(800, 600));
@@ -147,7 +132,8 @@ TEST_F(ProgramRealInput, StartsShowsItsWindowAndEndsWithExitCodeZeroAfterAltX)
     EXPECT_TRUE(wxFileName::FileExists(shot));
 
     // The arguments were not taken for anything: no message box stands in front.
-    EXPECT_EQ(Shell("xdotool search --onlyvisible --pid " + std::to_string(program.Pid())), window);
+    EXPECT_EQ(ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(program.Pid())),
+              window);
 
     // Without a window manager the keyboard follows the pointer.
     ASSERT_TRUE(RealInputStage(std::stoul(window))

@@ -12,11 +12,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>

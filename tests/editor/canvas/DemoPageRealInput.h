@@ -36,6 +36,18 @@ protected:
         PumpFor(60);
     }
 
+    // Press where the pointer stands (at `from`, a point of the canvas), six small steps,
+    // release: as a hand drags.
+    void DragFromHere(const wxPoint& from, const wxPoint& by)
+    {
+        m_input.MouseDown();
+        PumpFor(80);
+        for (int step = 1; step <= 6; ++step)
+            MoveTo(from + wxPoint(by.x * step / 6, by.y * step / 6));
+        m_input.MouseUp();
+        PumpFor(300);
+    }
+
     // A point of the canvas off every shape.
     wxPoint Away() const { return wxPoint(m_canvas->GetSize().x - 5, m_canvas->GetSize().y - 5); }
 

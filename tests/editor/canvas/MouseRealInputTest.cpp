@@ -54,16 +54,6 @@ protected:
         DragFromHere(from, by);
     }
 
-    void DragFromHere(const wxPoint& from, const wxPoint& by)
-    {
-        m_input.MouseDown();
-        PumpFor(80);
-        for (int step = 1; step <= 6; ++step)
-            MoveTo(from + wxPoint(by.x * step / 6, by.y * step / 6));
-        m_input.MouseUp();
-        PumpFor(300);
-    }
-
     // A hand that comes onto a button and presses at once finds the native button still
     // shown (the canvas hides it only once the pointer stays over the shape): the press lands
     // on the native window, which GTK then keeps the pointer for, not on the canvas.
@@ -300,6 +290,8 @@ TEST_F(MouseRealInput, WheelStepsLeaveTheCanvasWhereItIsAndAToolLandsUnderThePoi
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetBoundingBox().GetPosition(), at);
 }
+
+// Turns the wheel one step (button 4 up, 5 down), with Shift held if asked.
 void Wheel(const char* button, bool shift)
 {
     const std::string command =

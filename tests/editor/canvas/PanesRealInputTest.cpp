@@ -80,13 +80,7 @@ protected:
     // Press where the pointer is, six steps, release.
     void DragFromHere(const wxPoint& by)
     {
-        const wxPoint from = m_canvas->ScreenToClient(wxGetMousePosition());
-        m_input.MouseDown();
-        PumpFor(80);
-        for (int step = 1; step <= 6; ++step)
-            MoveTo(from + wxPoint(by.x * step / 6, by.y * step / 6));
-        m_input.MouseUp();
-        PumpFor(300);
+        DemoPageRealInput::DragFromHere(m_canvas->ScreenToClient(wxGetMousePosition()), by);
     }
 
     void Key(int key, int modifiers = wxMOD_NONE)
@@ -290,6 +284,7 @@ TEST_F(PanesRealInput, ADeleteFromTheTreeLeavesNoStaleSelectionFrame)
     }
     EXPECT_TRUE(SaveScreenshot(TestOutputPath("canvas/tree-delete-frame.png"), *m_frame));
 }
+
 // The tree moves its selection off the items that the canvas deletes first; the canvas still
 // deletes the shapes that were selected, and only those.
 TEST_F(PanesRealInput, DeleteTakesTheSelectedShapesAlsoWhenTheTreeSelectsOneOfThem)

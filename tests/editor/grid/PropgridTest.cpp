@@ -16,7 +16,6 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/propgrid/advprops.h>
-
 #include <wx/uiaction.h>
 
 #include <cstdio>

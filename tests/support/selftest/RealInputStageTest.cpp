@@ -1,5 +1,6 @@
 #include "tests/support/EventPump.h"
 #include "tests/support/RealInputStage.h"
+#include "tests/support/ShellOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
-#include <cstdio>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -37,14 +37,7 @@ bool Shown(const char* windowClass)
 {
     const std::string command =
         std::string("xdotool search --onlyvisible --class ") + windowClass + " 2>/dev/null";
-    std::string found;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[64];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            found += buffer;
-        pclose(pipe);
-    }
-    return !found.empty();
+    return !ShellOutput(command).empty();
 }
 
 // Another program's window, standing where the test's will, as one left by an earlier test.
