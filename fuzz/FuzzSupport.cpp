@@ -45,7 +45,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     delete wxLog::SetActiveTarget(new wxLogBuffer);
     wxLog::EnableLogging(false);
     wxInitAllImageHandlers();
-    g_folder = wxFileName::CreateTempFileName(wxT("mirvalo-fuzz"));
+    // In memory where there is such a file system: every input that loads is saved twice, and
+    // on a busy disk the saves' flushes would take far longer than the input itself.
+    const wxString memory = wxT("/dev/shm");
+    const bool inMemory = wxDirExists(memory) && wxFileName::IsDirWritable(memory);
+    g_folder = wxFileName::CreateTempFileName(inMemory ? memory + wxT("/mirvalo-fuzz")
+                                                       : wxString(wxT("mirvalo-fuzz")));
     wxRemoveFile(g_folder);
     std::atexit(RemoveFolder);
     return 0;
