@@ -173,6 +173,16 @@ int SyncFolder(const std::string& folder)
     return error;
 }
 
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsHex(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 // The start time of a process in clock ticks since boot, empty when unknown.
 std::string StartTimeOf(long process)
 {
@@ -188,9 +198,7 @@ std::string StartTimeOf(long process)
     std::string field;
     for (int i = 0; i < 20 && fields >> field; ++i) {
     }
-    return !field.empty() && field.find_first_not_of("0123456789") == std::string::npos
-               ? field
-               : std::string();
+    return IsNumber(field) ? field : std::string();
 }
 
 // The first eight hexadecimal digits of this boot's identifier, empty when unknown.
@@ -200,9 +208,7 @@ std::string BootId()
     std::string id;
     in >> id;
     id = id.substr(0, 8);
-    return id.size() == 8 && id.find_first_not_of("0123456789abcdef") == std::string::npos
-               ? id
-               : std::string();
+    return id.size() == 8 && IsHex(id) ? id : std::string();
 }
 
 // This process as the temporaries name it: "<id>-<start time>-<boot>", or only the process
@@ -228,11 +234,6 @@ std::set<std::string>& HeldTemporaries()
     return held;
 }
 
-bool IsNumber(const std::string& text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // Whether text names a writer: a process id, possibly with its start time and boot.
 bool IsWriter(const std::string& text)
 {
@@ -246,8 +247,7 @@ bool IsWriter(const std::string& text)
     }
     const std::string boot = text.substr(second + 1);
     return IsNumber(text.substr(0, first)) &&
-           IsNumber(text.substr(first + 1, second - first - 1)) && boot.size() == 8 &&
-           boot.find_first_not_of("0123456789abcdef") == std::string::npos;
+           IsNumber(text.substr(first + 1, second - first - 1)) && boot.size() == 8 && IsHex(boot);
 }
 
 // Whether the process that a writer names has ended. A bare process id (as earlier

@@ -41,21 +41,6 @@ void GetButtonShapes(wxSFDiagramManager* manager, ShapeList& buttons)
         manager->GetShapes(wxCLASSINFO(ButtonShape), buttons, xsSerializable::searchBFS);
 }
 
-// Marks the canvas as the one that changes the tree while it lives: a selection the tree
-// passes back meanwhile is the canvas's own.
-class TreeChange
-{
-public:
-    explicit TreeChange(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
-    ~TreeChange() { m_flag = m_was; }
-    TreeChange(const TreeChange&) = delete;
-    TreeChange& operator=(const TreeChange&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_was;
-};
-
 // Lets the shape's native control go and destroys it; the shape lives on without one.
 void DropControl(ControlShape* shape)
 {
@@ -74,7 +59,7 @@ ScreenCanvas::ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* sc
     : wxSFShapeCanvas(nullptr, parent, id, pos, size, wxBORDER_STATIC),
       m_mainFrame(dynamic_cast<MainFrame*>(wxGetApp().GetTopWindow())), m_workPanel(panel),
       m_screenItem(screenItem), m_screen(screen), m_project(project), m_lastClickedShape(nullptr),
-      m_changingTree(false)
+      m_changingTree(0)
 {
     // A second canvas over the same diagram (a page outside the notebook) takes the manager
     // over for its lifetime and hands it back when it goes; the native buttons can live on
@@ -202,7 +187,7 @@ void ScreenCanvas::RestoreItemsOfKeptShapes(const ShapeList& selection)
 {
     // The items went first so that no tree selection can reach a removed shape; shapes the
     // library kept after all get theirs back.
-    const TreeChange change(m_changingTree);
+    const wxRecursionGuard change(m_changingTree);
     for (wxSFShapeBase* shape : selection) {
         if (m_manager && m_manager->Contains(shape)) {
             if (TreeCtrl* tree = GetTree())
@@ -237,7 +222,7 @@ void ScreenCanvas::AfterRestore(KeptButtons& buttons)
 {
     // Every shape object is new now.
     m_lastClickedShape = nullptr;
-    const TreeChange change(m_changingTree);
+    const wxRecursionGuard change(m_changingTree);
     if (TreeCtrl* tree = GetTree())
         tree->SyncScreenItems(m_screenItem, m_screen);
     if (Propgrid* grid = GetGrid())
@@ -404,7 +389,7 @@ void ScreenCanvas::SelectOnly(wxSFShapeBase* shape)
 
 void ScreenCanvas::SelectShapeInTree(wxSFShapeBase* shape)
 {
-    const TreeChange change(m_changingTree);
+    const wxRecursionGuard change(m_changingTree);
     if (TreeCtrl* tree = GetTree()) {
         const wxTreeItemId item = tree->FindShapeItem(shape, m_screenItem);
         if (item.IsOk())
@@ -419,7 +404,7 @@ void ScreenCanvas::RemoveSelectedFromTree()
     if (!tree)
         return;
     // The tree moves its selection off a deleted item: the selection to delete stays.
-    const TreeChange change(m_changingTree);
+    const wxRecursionGuard change(m_changingTree);
     ShapeList selection;
     GetSelectedShapes(selection);
     for (wxSFShapeBase* shape : selection) {
@@ -458,7 +443,7 @@ void ScreenCanvas::OnLeftUp(wxMouseEvent& event)
     // The end of a drag may have put the dragged shapes into another shape or taken them out
     // of one: the tree lists the top-level shapes only.
     if (dragged) {
-        const TreeChange change(m_changingTree);
+        const wxRecursionGuard change(m_changingTree);
         if (TreeCtrl* tree = GetTree())
             tree->SyncScreenItems(m_screenItem, m_screen);
     }

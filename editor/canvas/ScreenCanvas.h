@@ -3,6 +3,7 @@
 
 #include "shapelib/wxSFShapeCanvas.h"
 
+#include <wx/recguard.h>
 #include <wx/treebase.h>
 #include <wx/weakref.h>
 
@@ -99,9 +100,10 @@ private:
     // The open project: kept with the canvas, which reads nothing of it itself.
     [[maybe_unused]] Project* m_project;
     wxSFShapeBase* m_lastClickedShape;
-    // Set while the canvas changes the tree (selects, deletes or syncs items), whose
-    // selection changes then come from the canvas and are not taken back by SelectOnly.
-    bool m_changingTree;
+    // Non-zero while the canvas changes the tree (selects, deletes or syncs items; each
+    // change holds a wxRecursionGuard on it), whose selection changes then come from the
+    // canvas and are not taken back by SelectOnly.
+    wxRecursionGuardFlag m_changingTree;
     // The canvas that showed the diagram before this one took it over.
     wxWeakRef<wxSFShapeCanvas> m_previousCanvas;
 };

@@ -339,11 +339,9 @@ void TreeCtrl::ShowOnCanvas(const wxTreeItemId& item)
     if (!data) {
         return;
     }
-    const bool screen = data->GetKind() == TreeItem::SCREEN;
-    const TreeItem* screenData = screen ? data : GetTreeItem(GetItemParent(item));
-    WorkPanel* page = screenData ? screenData->GetPanel() : nullptr;
+    WorkPanel* page = PageOf(item);
     if (ScreenCanvas* canvas = page ? page->GetCanvas() : nullptr) {
-        canvas->SelectOnly(screen ? nullptr : data->GetShape());
+        canvas->SelectOnly(data->GetKind() == TreeItem::SCREEN ? nullptr : data->GetShape());
     }
 }
 
@@ -357,10 +355,17 @@ void TreeCtrl::ShowInGrid(const wxTreeItemId& item)
     if (data->GetKind() == TreeItem::SCREEN) {
         m_propgrid->ShowScreen(data->GetScreen(), item, data->GetPanel());
     } else {
-        const TreeItem* screenData = GetTreeItem(GetItemParent(item));
-        m_propgrid->ShowShape(data->GetShape(), item, data->GetScreen(),
-                              screenData ? screenData->GetPanel() : nullptr);
+        m_propgrid->ShowShape(data->GetShape(), item, data->GetScreen(), PageOf(item));
     }
+}
+
+WorkPanel* TreeCtrl::PageOf(const wxTreeItemId& item) const
+{
+    const TreeItem* data = GetTreeItem(item);
+    if (data && data->GetKind() != TreeItem::SCREEN) {
+        data = GetTreeItem(GetItemParent(item));
+    }
+    return data ? data->GetPanel() : nullptr;
 }
 
 void TreeCtrl::OnItemRightClick(wxTreeEvent& event)
@@ -397,9 +402,8 @@ void TreeCtrl::OnDelete(wxCommandEvent&)
     } else if (data->GetScreen() && data->GetScreen()->GetDiagramManager()) {
         data->GetScreen()->GetDiagramManager()->RemoveShape(data->GetShape(), true);
         // On an open page the deletion is one undo step, as a delete on the canvas is.
-        const TreeItem* screenData = GetTreeItem(GetItemParent(RightClickedItem));
-        WorkPanel* panel = screenData ? screenData->GetPanel() : nullptr;
-        if (ScreenCanvas* canvas = panel ? panel->GetCanvas() : nullptr) {
+        WorkPanel* page = PageOf(RightClickedItem);
+        if (ScreenCanvas* canvas = page ? page->GetCanvas() : nullptr) {
             canvas->SaveCanvasState();
         }
     }

@@ -11,6 +11,7 @@ class Project;
 class Propgrid;
 class Screen;
 class TreeItem;
+class WorkPanel;
 class wxSFShapeBase;
 
 // The item of the last right click, read by the popup's "Delete".
@@ -64,6 +65,8 @@ private:
 
     // The item's data, or null for the hidden root and for an invalid item.
     TreeItem* GetTreeItem(const wxTreeItemId& item) const;
+    // The open page of the screen of a screen item or a shape item, or null.
+    WorkPanel* PageOf(const wxTreeItemId& item) const;
     bool IsSelectionWithin(const wxTreeItemId& item) const;
     std::vector<wxTreeItemId> ChildrenOf(const wxTreeItemId& parent) const;
     void AppendShapeItem(const wxTreeItemId& screenItem, wxSFShapeBase* shape, Screen* screen);
