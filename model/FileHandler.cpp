@@ -47,6 +47,11 @@ wxString JournalPath(const wxString& projectPath)
     file.SetFullName(wxT(".") + file.GetFullName() + wxT(".journal"));
     return file.GetFullPath();
 }
+
+// The kinds of file that saves write into a project's folder: temporaries of them that a
+// save of a process which is gone left there are removed, also those of a screen that has
+// been renamed or deleted since. Every other file there stays.
+const std::vector<wxString> SavedExtensions = {wxT("Mirvalo"), wxT("screen")};
 } // namespace
 
 FileHandler::FileHandler()
@@ -82,6 +87,9 @@ bool FileHandler::SaveProject()
     FileTransaction transaction;
     const wxString projectPath = GetProjectFilePath(*project);
     transaction.SetJournal(JournalPath(projectPath));
+    for (const wxString& extension : SavedExtensions) {
+        transaction.ClaimLeftovers(extension);
+    }
     std::vector<wxSFDiagramManager*> managers;
     std::string bytes;
     for (SerializableList::compatibility_iterator node = project->GetFirstChildNode(); node;
@@ -135,7 +143,7 @@ wxString FileHandler::GetProjectFilePath(const Project& project)
 Project* FileHandler::LoadProject(const wxString& path)
 {
     m_error.clear();
-    if (!FileTransaction::FinishInterrupted(JournalPath(path), &m_error)) {
+    if (!FileTransaction::FinishInterrupted(JournalPath(path), &m_error, SavedExtensions)) {
         return nullptr;
     }
     wxFileName file(path);

@@ -22,8 +22,9 @@ public:
     // it was (see GetError). The renames are recorded in a hidden journal beside the project
     // file first, so that a save cut off among them is finished by the next LoadProject.
     // Files without write permission are refused; links are written through; a replaced
-    // file keeps its mode, owner and group. Temporaries that saves of processes which are
-    // gone left in the project's folder are removed.
+    // file keeps its mode, owner and group. Temporaries of project and screen files that
+    // saves of processes which are gone left in the project's folder are removed; no other
+    // file there is touched.
     bool SaveProject();
 
     // The full path of the project's file: its directory, its name made a file name, and the
@@ -32,7 +33,10 @@ public:
 
     // Reads the project file at `path` and the screen files beside it. A save of it that was
     // cut off among its renames is finished (or, when none of its files was in place yet,
-    // dropped) first, so that all files come from one save. Null when that cannot be done, the
+    // dropped) first, so that all files come from one save, wherever the folder has been
+    // moved or copied since; a save that another process is making is waited for a few
+    // seconds. Null when that cannot be done (the error names the journal and says how to
+    // open the files as they are), the other process goes on saving, the
     // project file or any screen file cannot be read, or the project file holds something other
     // than screens in the project or two screens with one screen file (see GetError); the
     // project may then be left in the tree.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +21,10 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <thread>
 
 void (*FileTransaction::RenameHook)(size_t renamesDone) = nullptr;
+int FileTransaction::WriterWaitMilliseconds = 5000;
 
 namespace
 {
@@ -120,10 +123,10 @@ int WriteAll(int fd, const char* data, size_t size)
     return 0;
 }
 
-// The whole file, or false with errno set.
+// The whole file, never through a link, or false with errno set.
 bool ReadWhole(const std::string& path, std::string& bytes)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         return false;
     }
@@ -149,12 +152,67 @@ bool ReadWhole(const std::string& path, std::string& bytes)
     return true;
 }
 
-// Whether the file at path holds exactly the bytes of that size and checksum.
-bool Holds(const std::string& path, uint64_t size, uint64_t checksum)
+// Whether the regular file name in the folder fd holds exactly the bytes of that size and
+// checksum. A link is never followed, and a file of another size is not read.
+bool Holds(int folder, const std::string& name, uint64_t size, uint64_t checksum)
 {
-    std::string bytes;
-    return ReadWhole(path, bytes) && bytes.size() == size &&
-           FileTransactionJournal::Checksum(bytes.data(), bytes.size()) == checksum;
+    const int fd = openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info;
+    bool holds = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                 static_cast<uint64_t>(info.st_size) == size;
+    uint64_t sum = FileTransactionJournal::ChecksumStart;
+    uint64_t total = 0;
+    char buffer[64 * 1024];
+    while (holds) {
+        const ssize_t got = read(fd, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            holds = got == 0;
+            break;
+        }
+        total += static_cast<uint64_t>(got);
+        sum = FileTransactionJournal::Checksum(buffer, static_cast<size_t>(got), sum);
+    }
+    close(fd);
+    return holds && total == size && sum == checksum;
+}
+
+// Whether two paths lead to one folder.
+bool SameFolder(const std::string& one, const std::string& other)
+{
+    struct stat a;
+    struct stat b;
+    return stat(one.c_str(), &a) == 0 && stat(other.c_str(), &b) == 0 && S_ISDIR(a.st_mode) &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether name is that of an entry of a folder: not empty, no separator, neither "." nor "..".
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// What a file that is not a regular one is, for messages.
+std::string KindOf(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode)) {
+        return "a folder";
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return "a symbolic link";
+    }
+    return "not a regular file";
+}
+
+std::string SystemText(int error)
+{
+    return std::string(wxSysErrorMsgStr(static_cast<unsigned long>(error)).utf8_str());
 }
 
 // Flushes a folder's entries to disk. 0, or an error number.
@@ -330,36 +388,27 @@ void Discard(const std::string& temporary)
     Release(temporary);
 }
 
-// Whether a journal's renames are those of a commit: each of a temporary that its writer made
-// beside the target, for that target. A journal that names any other file (one made by hand,
-// in a folder from elsewhere) moves nothing.
-bool IsCommit(const FileTransactionJournal& journal)
+// Whether the temporary's target is among the files that are the caller's own: one it names
+// by full path, or one with one of its extensions.
+bool IsOwn(const std::string& path, const std::string& name, const std::set<std::string>& files,
+           const std::vector<std::string>& extensions)
 {
-    if (!IsWriter(journal.GetWriter())) {
-        return false;
+    if (files.count(path) > 0) {
+        return true;
     }
-    for (const FileTransactionJournal::Rename& rename : journal.GetRenames()) {
-        std::string name;
-        std::string writer;
-        if (FolderOf(rename.temporary) != FolderOf(rename.target) ||
-            !ParseTemporary(NameOf(rename.temporary), name, writer) ||
-            name != NameOf(rename.target) || writer != journal.GetWriter()) {
-            return false;
+    for (const std::string& extension : extensions) {
+        if (name.size() > extension.size() + 1 && EndsWith(name, "." + extension)) {
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
-// The journal at path: false when there is none, it is not whole or it is not a commit's.
-bool ReadJournal(const std::string& path, FileTransactionJournal& journal)
-{
-    std::string text;
-    return ReadWhole(path, text) && journal.Parse(text) && IsCommit(journal);
-}
-
-// Removes the temporaries in the folders whose writers are gone, except those that a journal
-// there still needs; this process's own only when no live transaction holds them.
-void RemoveLeftovers(const std::vector<std::string>& folders)
+// Removes the temporaries in the folders that processes which are gone left of the files
+// that are the caller's own (see IsOwn), except those that a journal there still needs;
+// this process's own only when no live transaction holds them. Any other file stays.
+void RemoveLeftovers(const std::vector<std::string>& folders, const std::set<std::string>& files,
+                     const std::vector<std::string>& extensions)
 {
     for (const std::string& folder : folders) {
         DIR* dir = opendir(folder.c_str());
@@ -374,12 +423,14 @@ void RemoveLeftovers(const std::vector<std::string>& folders)
             std::string writer;
             if (ParseTemporary(file, name, writer)) {
                 const std::string path = folder + "/" + file;
-                if (writer == OwnWriter() ? HeldTemporaries().count(path) == 0 : IsGone(writer)) {
+                if (IsOwn(folder + "/" + name, name, files, extensions) &&
+                    (writer == OwnWriter() ? HeldTemporaries().count(path) == 0 : IsGone(writer))) {
                     temporaries.push_back(path);
                 }
             } else if (file[0] == '.' && EndsWith(file, JournalSuffix)) {
+                std::string text;
                 FileTransactionJournal journal;
-                if (ReadJournal(folder + "/" + file, journal)) {
+                if (ReadWhole(folder + "/" + file, text) && journal.Parse(text)) {
                     for (const FileTransactionJournal::Rename& rename : journal.GetRenames()) {
                         needed.insert(NameOf(rename.temporary));
                     }
@@ -402,6 +453,174 @@ int RemoveJournalFile(const std::string& journal)
         return errno;
     }
     return SyncFolder(FolderOf(journal));
+}
+
+std::vector<std::string> NativeExtensions(const std::vector<wxString>& extensions)
+{
+    std::vector<std::string> native;
+    for (const wxString& extension : extensions) {
+        native.push_back(std::string(extension.fn_str()));
+    }
+    return native;
+}
+
+enum class Outcome
+{
+    // The files are whole: nothing was to be done, or the journal was followed or dropped.
+    done,
+    // The journal cannot be followed; nothing was changed.
+    refused,
+    // Its writer still runs.
+    live
+};
+
+// The renames of a journal as names in its folder, the journal's writer included; false,
+// with the reason, when they are not those that a commit of that writer makes there: a file
+// that lies elsewhere, or a temporary that is not one of its target's by that writer.
+bool NamesInFolder(const FileTransactionJournal& record, const std::string& folder,
+                   std::vector<FileTransactionJournal::Rename>& renames, std::string& reason)
+{
+    for (FileTransactionJournal::Rename rename : record.GetRenames()) {
+        for (std::string* file : {&rename.target, &rename.temporary}) {
+            // An earlier version's path counts where it leads into the journal's own folder.
+            if (record.HasPaths() && SameFolder(FolderOf(*file), folder)) {
+                *file = NameOf(*file);
+            }
+            if (!IsPlainName(*file)) {
+                reason = "it names " + *file + ", which is not a file in the journal's folder";
+                return false;
+            }
+        }
+        std::string name;
+        std::string writer;
+        if (!ParseTemporary(rename.temporary, name, writer) || name != rename.target ||
+            writer != record.GetWriter()) {
+            reason = "its temporary " + rename.temporary + " is not one that its save made of " +
+                     rename.target;
+            return false;
+        }
+        renames.push_back(rename);
+    }
+    return true;
+}
+
+// One attempt at FinishInterrupted for the journal at its full path; *reason tells why it is
+// refused, *writer whose it is.
+Outcome FinishJournal(const std::string& journal, const std::vector<std::string>& extensions,
+                      std::string& reason, std::string& writer)
+{
+    const std::string folder = FolderOf(journal);
+    struct stat info;
+    if (lstat(journal.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return Outcome::done;
+        }
+        reason = SystemText(errno);
+        return Outcome::refused;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "it is " + KindOf(info);
+        return Outcome::refused;
+    }
+    std::string text;
+    if (!ReadWhole(journal, text)) {
+        reason = SystemText(errno);
+        return Outcome::refused;
+    }
+    FileTransactionJournal record;
+    std::vector<FileTransactionJournal::Rename> renames;
+    // A journal that is not whole was cut off before its first rename: the files are old.
+    if (record.Parse(text)) {
+        writer = record.GetWriter();
+        if (!IsWriter(writer)) {
+            reason = "it names no process as its writer";
+            return Outcome::refused;
+        }
+        // A commit that still runs in another process is that process's to finish.
+        if (writer != OwnWriter() && !IsGone(writer)) {
+            return Outcome::live;
+        }
+        if (!NamesInFolder(record, folder, renames, reason)) {
+            return Outcome::refused;
+        }
+        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) {
+            reason = folder + ": " + SystemText(errno);
+            return Outcome::refused;
+        }
+        size_t renamed = 0;
+        std::string damaged;
+        std::vector<const FileTransactionJournal::Rename*> pending;
+        for (const FileTransactionJournal::Rename& rename : renames) {
+            struct stat temporary;
+            struct stat target;
+            const bool hasTemporary =
+                fstatat(dir, rename.temporary.c_str(), &temporary, AT_SYMLINK_NOFOLLOW) == 0;
+            if (!hasTemporary && errno != ENOENT) {
+                reason = rename.temporary + ": " + SystemText(errno);
+            } else if (hasTemporary && !S_ISREG(temporary.st_mode)) {
+                reason = "its temporary " + rename.temporary + " is " + KindOf(temporary);
+            }
+            const bool hasTarget =
+                fstatat(dir, rename.target.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+            if (!hasTarget && errno != ENOENT) {
+                reason = rename.target + ": " + SystemText(errno);
+            } else if (hasTarget && !S_ISREG(target.st_mode)) {
+                reason = rename.target + " is " + KindOf(target);
+            }
+            if (!reason.empty()) {
+                close(dir);
+                return Outcome::refused;
+            }
+            if (hasTemporary) {
+                if (Holds(dir, rename.temporary, rename.size, rename.checksum)) {
+                    pending.push_back(&rename);
+                } else if (damaged.empty()) {
+                    damaged = "the new file of " + rename.target + " is damaged";
+                }
+            } else {
+                ++renamed;
+                if (damaged.empty() &&
+                    !(hasTarget && Holds(dir, rename.target, rename.size, rename.checksum))) {
+                    damaged = "the new file of " + rename.target + " is missing";
+                }
+            }
+        }
+        if (!damaged.empty() && renamed > 0) {
+            // Some files are new already and one cannot be: neither set is whole.
+            close(dir);
+            reason = damaged;
+            return Outcome::refused;
+        }
+        // Every file is new or can be made so; or, with a damaged file, all are still old
+        // and the journal is dropped.
+        if (damaged.empty()) {
+            for (const FileTransactionJournal::Rename* rename : pending) {
+                if (renameat(dir, rename->temporary.c_str(), dir, rename->target.c_str()) != 0) {
+                    reason = rename->target + ": " + SystemText(errno);
+                    close(dir);
+                    return Outcome::refused;
+                }
+            }
+            // A file system that cannot flush a folder does not need to.
+            if (fsync(dir) != 0 && errno != EINVAL) {
+                reason = folder + ": " + SystemText(errno);
+                close(dir);
+                return Outcome::refused;
+            }
+        }
+        close(dir);
+    }
+    // The files are whole, also when the journal cannot be removed: the next open finds
+    // nothing to do in it.
+    if (RemoveJournalFile(journal) == 0) {
+        std::set<std::string> files = {journal};
+        for (const FileTransactionJournal::Rename& rename : renames) {
+            files.insert(folder + "/" + rename.target);
+        }
+        RemoveLeftovers({folder}, files, extensions);
+    }
+    return Outcome::done;
 }
 } // namespace
 
@@ -435,10 +654,16 @@ void FileTransaction::SetJournal(const wxString& path)
     m_journal = NativePath(path);
 }
 
+void FileTransaction::ClaimLeftovers(const wxString& extension)
+{
+    m_ownExtensions.push_back(extension);
+}
+
 int FileTransaction::Open(const wxString& path, Entry& entry)
 {
     entry.path = path;
     entry.renamed = false;
+    entry.journaled = false;
     entry.size = 0;
     entry.checksum = FileTransactionJournal::ChecksumStart;
     entry.target = NativePath(path);
@@ -568,12 +793,19 @@ bool FileTransaction::AddCopy(const wxString& path, const wxString& sourcePath)
 
 bool FileTransaction::WriteJournal()
 {
+    // The journal names the files in its own folder; what links lead to elsewhere is not
+    // its to name.
+    const std::string journalFolder = FolderOf(m_journal);
     std::vector<std::string> folders;
     std::vector<FileTransactionJournal::Rename> pending;
-    for (const Entry& entry : m_entries) {
+    for (Entry& entry : m_entries) {
         if (!entry.renamed) {
             AddFolder(folders, FolderOf(entry.target));
-            pending.push_back({entry.target, entry.temporary, entry.size, entry.checksum});
+            entry.journaled = SameFolder(FolderOf(entry.target), journalFolder);
+            if (entry.journaled) {
+                pending.push_back(
+                    {NameOf(entry.target), NameOf(entry.temporary), entry.size, entry.checksum});
+            }
         }
     }
     // The temporaries must be found after a power cut: their folders go to disk first.
@@ -642,7 +874,7 @@ bool FileTransaction::Commit()
     if (!m_journal.empty() && !m_journaled) {
         // What an earlier commit left half done is finished before this one begins.
         wxString error;
-        if (!FinishInterrupted(FromNative(m_journal), &error)) {
+        if (!FinishInterrupted(FromNative(m_journal), &error, m_ownExtensions)) {
             m_error = error;
             return false;
         }
@@ -651,25 +883,30 @@ bool FileTransaction::Commit()
         }
         ++renames;
     }
+    // The files outside the journal's folder first, so that a commit cut off later finds
+    // them new too; then the journal's, in the order they were added.
     std::vector<std::string> folders;
-    for (Entry& entry : m_entries) {
-        if (entry.renamed) {
-            continue;
-        }
-        if (RenameHook) {
-            RenameHook(renames);
-        }
-        if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
-            const int error = errno;
-            if (m_journaled) {
-                DropJournal();
+    std::set<std::string> files;
+    for (const bool journaled : {false, true}) {
+        for (Entry& entry : m_entries) {
+            if (entry.renamed || entry.journaled != journaled) {
+                continue;
             }
-            return Fail(entry.path, error);
+            if (RenameHook) {
+                RenameHook(renames);
+            }
+            if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
+                const int error = errno;
+                if (m_journaled) {
+                    DropJournal();
+                }
+                return Fail(entry.path, error);
+            }
+            ++renames;
+            entry.renamed = true;
+            Release(entry.temporary);
+            AddFolder(folders, FolderOf(entry.target));
         }
-        ++renames;
-        entry.renamed = true;
-        Release(entry.temporary);
-        AddFolder(folders, FolderOf(entry.target));
     }
     if (RenameHook) {
         RenameHook(renames);
@@ -683,87 +920,51 @@ bool FileTransaction::Commit()
     if (m_journaled && !RemoveJournal()) {
         return false;
     }
+    // The journal is written through a temporary of its own too.
     if (!m_journal.empty()) {
         AddFolder(folders, FolderOf(m_journal));
+        files.insert(m_journal);
     }
-    RemoveLeftovers(folders);
+    for (const Entry& entry : m_entries) {
+        files.insert(entry.target);
+    }
+    RemoveLeftovers(folders, files, NativeExtensions(m_ownExtensions));
     return true;
 }
 
-bool FileTransaction::FinishInterrupted(const wxString& path, wxString* error)
+bool FileTransaction::FinishInterrupted(const wxString& path, wxString* error,
+                                        const std::vector<wxString>& ownExtensions)
 {
     const std::string journal = NativePath(path);
-    struct stat info;
-    if (journal.empty() || lstat(journal.c_str(), &info) != 0) {
+    if (journal.empty()) {
         return true;
     }
-    std::string text;
-    if (!ReadWhole(journal, text)) {
-        *error =
-            FromNative(journal) + wxT(": ") + wxSysErrorMsgStr(static_cast<unsigned long>(errno));
-        return false;
-    }
-    FileTransactionJournal record;
-    std::vector<std::string> folders = {FolderOf(journal)};
-    if (record.Parse(text) && IsCommit(record)) {
-        const std::string& writer = record.GetWriter();
-        // A commit that still runs in another process is that process's to finish.
-        if (writer != OwnWriter() && !IsGone(writer)) {
-            return true;
-        }
-        size_t renamed = 0;
-        const FileTransactionJournal::Rename* damaged = nullptr;
-        bool missing = false;
-        std::vector<const FileTransactionJournal::Rename*> pending;
-        for (const FileTransactionJournal::Rename& entry : record.GetRenames()) {
-            AddFolder(folders, FolderOf(entry.target));
-            struct stat temporary;
-            if (lstat(entry.temporary.c_str(), &temporary) == 0) {
-                if (Holds(entry.temporary, entry.size, entry.checksum)) {
-                    pending.push_back(&entry);
-                } else if (!damaged) {
-                    damaged = &entry;
-                }
-            } else {
-                ++renamed;
-                if (!damaged && !Holds(entry.target, entry.size, entry.checksum)) {
-                    damaged = &entry;
-                    missing = true;
-                }
-            }
-        }
-        if (damaged && renamed > 0) {
-            // Some files are new already and one cannot be: neither set is whole.
-            *error = FromNative(damaged->target) +
-                     wxT(": An interrupted save cannot be finished: its new file is ") +
-                     (missing ? wxT("missing") : wxT("damaged"));
+    const std::vector<std::string> extensions = NativeExtensions(ownExtensions);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(WriterWaitMilliseconds);
+    for (;;) {
+        std::string reason;
+        std::string writer;
+        switch (FinishJournal(journal, extensions, reason, writer)) {
+        case Outcome::done: return true;
+        case Outcome::refused:
+            *error = FromNative(journal) +
+                     wxT(": The save that this journal records was cut off and cannot be "
+                         "finished: ") +
+                     wxString::FromUTF8(reason) +
+                     wxT(". The files may be a mix of two saves; to open them as they are, move "
+                         "the journal out of the folder.");
             return false;
-        }
-        // Every file is new or can be made so; or, with a damaged file, all are still old
-        // and the journal is dropped.
-        if (!damaged) {
-            for (const FileTransactionJournal::Rename* entry : pending) {
-                if (rename(entry->temporary.c_str(), entry->target.c_str()) != 0) {
-                    *error = FromNative(entry->target) +
-                             wxT(": An interrupted save cannot be finished: ") +
-                             wxSysErrorMsgStr(static_cast<unsigned long>(errno));
-                    return false;
-                }
+        case Outcome::live:
+            if (std::chrono::steady_clock::now() >= deadline) {
+                *error = FromNative(journal) + wxT(": Another process (") +
+                         wxString::FromUTF8(writer.substr(0, writer.find('-'))) +
+                         wxT(") is saving this project; open it again once it is done.");
+                return false;
             }
-            for (const std::string& folder : folders) {
-                if (const int folderError = SyncFolder(folder)) {
-                    *error = FromNative(folder) + wxT(": ") +
-                             wxSysErrorMsgStr(static_cast<unsigned long>(folderError));
-                    return false;
-                }
-            }
+            // The save ends within moments unless its process is stopped.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            break;
         }
     }
-    // The journal goes now, also one that is not whole (it was cut off before its first rename:
-    // the files are old) or not a commit's (it is not ours to follow). The files are whole,
-    // also when the journal cannot be removed: the next open finds nothing to do in it.
-    if (RemoveJournalFile(journal) == 0) {
-        RemoveLeftovers(folders);
-    }
-    return true;
 }

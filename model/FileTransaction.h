@@ -18,7 +18,10 @@
 //
 // The temporaries are named ".<name>.<writer>.<number>.tmp", where the writer names the
 // process (its id, start time and boot), so that a commit can tell which temporaries a
-// process that is gone left behind.
+// process that is gone left behind. The journal names its files by their names in its own
+// folder, and is only followed where they are the regular files it describes there: a
+// folder that is moved, copied or mounted elsewhere keeps its journal, and nothing outside
+// that folder is touched by following one.
 class FileTransaction
 {
 public:
@@ -40,8 +43,15 @@ public:
     bool AddCopy(const wxString& path, const wxString& sourcePath);
 
     // Makes Commit record its renames in the file at path first (and finish what an earlier
-    // commit left there). The journal is removed once every file is in place.
+    // commit left there). The journal is removed once every file is in place. It records the
+    // files in its own folder; a file that a link leads to in another folder is renamed
+    // right after the journal is in place, before the files in the folder, but is not in it.
     void SetJournal(const wxString& path);
+
+    // Makes temporaries of any file with this extension ("screen") the caller's own, as
+    // those of the files it adds are: after a complete commit, the ones that processes which
+    // are gone left in the targets' folders are removed. Temporaries of other files stay.
+    void ClaimLeftovers(const wxString& extension);
 
     // Renames the temporaries over their targets in the order they were added, then flushes
     // each folder. False, with GetError(), on the first failure; with a journal and some
@@ -54,10 +64,20 @@ public:
     // Completes the commit that the journal at path records, when the process that wrote it
     // is gone: renames what it had not renamed yet, or, when none of its files had gone into
     // place and one of them is damaged, drops it, so that the files are either all old or
-    // all new. True when there was nothing to do too. False, with *error, when the journal
-    // cannot be read or the files cannot be made whole (a rename or a flush that fails, a
-    // new file that is damaged while others are in place already); a later call goes on.
-    static bool FinishInterrupted(const wxString& path, wxString* error);
+    // all new. A journal that did not reach the disk whole is dropped (no rename followed
+    // it). A commit that another process is still making is waited for, for up to
+    // WriterWaitMilliseconds. True when there was nothing to do too; then the temporaries
+    // of the journal's files, and of files with the extensions, that gone processes left in
+    // its folder are removed. False, with *error, when the writer still runs, or the journal
+    // cannot be followed: it is no regular file, cannot be read, names files outside its
+    // folder or files that are not the regular files it describes, or the files cannot be
+    // made whole (a rename or a flush that fails, a new file that is damaged while others are
+    // in place already). Nothing is then renamed or removed; a later call goes on.
+    static bool FinishInterrupted(const wxString& path, wxString* error,
+                                  const std::vector<wxString>& ownExtensions = {});
+
+    // How long FinishInterrupted waits for another process to end its commit.
+    static int WriterWaitMilliseconds;
 
     // What failed: the file's full path and the system's reason, e.g.
     // "/p/a.screen: No space left on device".
@@ -79,6 +99,8 @@ private:
         uint64_t size;
         uint64_t checksum;
         bool renamed;
+        // Whether the journal records it: the target lies in the journal's folder.
+        bool journaled;
     };
 
     // Creates the temporary for path and fills entry: the temporary's descriptor, or -1
@@ -98,6 +120,7 @@ private:
     void DropJournal();
 
     std::vector<Entry> m_entries;
+    std::vector<wxString> m_ownExtensions;
     std::string m_journal;
     // Set once the journal is in place: from then on the temporaries belong to it.
     bool m_journaled = false;

@@ -5,7 +5,9 @@
 
 namespace
 {
-const char* const Header = "Mirvalo file transaction 1\n";
+const char* const Header = "Mirvalo file transaction 2\n";
+// Of the journals that named their files by absolute path.
+const char* const PathsHeader = "Mirvalo file transaction 1\n";
 
 std::string Hex(uint64_t value)
 {
@@ -45,10 +47,12 @@ bool FileTransactionJournal::Parse(const std::string& text)
     m_text = &text;
     m_renames.clear();
     const std::string header = Header;
-    if (text.compare(0, header.size(), header) != 0) {
+    const std::string pathsHeader = PathsHeader;
+    m_paths = text.compare(0, pathsHeader.size(), pathsHeader) == 0;
+    if (!m_paths && text.compare(0, header.size(), header) != 0) {
         return false;
     }
-    m_pos = header.size();
+    m_pos = m_paths ? pathsHeader.size() : header.size();
     std::string word;
     if (!Word(word, ' ') || word != "writer" || !Word(m_writer, '\n')) {
         return false;
@@ -106,5 +110,7 @@ bool FileTransactionJournal::Path(std::string& path, char end)
     }
     path = m_text->substr(m_pos, length);
     m_pos += length + 1;
-    return path[0] == '/';
+    // Whether a name is one that its folder can hold is for the reader to judge; a path of
+    // the earlier form is absolute.
+    return !m_paths || path[0] == '/';
 }

@@ -26,12 +26,15 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -621,6 +624,9 @@ TEST_F(FileHandlerTest, SaveWritesThroughLinksAndRemovesWhatAKilledSaveLeft)
     ASSERT_TRUE(
         m_dir.WriteFile("project/.Other.Mirvalo." + std::to_string(gone) + ".1.tmp", "left"));
     ASSERT_TRUE(m_dir.WriteFile("project/.hidden", "kept"));
+    // Named as a temporary, but of no file that a save writes.
+    const std::string notes = ".notes.txt." + std::to_string(gone) + ".7.tmp";
+    ASSERT_TRUE(m_dir.WriteFile("project/" + notes, "notes"));
 
     ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
     EXPECT_TRUE(IsLink(m_dir.Path("project/Demo.Mirvalo")));
@@ -628,8 +634,9 @@ TEST_F(FileHandlerTest, SaveWritesThroughLinksAndRemovesWhatAKilledSaveLeft)
     EXPECT_NE(m_dir.ReadFile(m_dir.Path("store/Demo.Mirvalo")).find("<Mirvalo"), std::string::npos);
     EXPECT_NE(m_dir.ReadFile(m_dir.Path("store/menu.xml")).find("<chart"), std::string::npos);
     EXPECT_EQ(ModeOf(m_dir.Path("store/Demo.Mirvalo")), 0600u);
-    const std::vector<std::string> names = {".hidden", "Big-5.screen", "Demo.Mirvalo",
-                                            "Menu_page-4.screen", "Screen_1-1.screen"};
+    const std::vector<std::string> names = {
+        ".hidden",          notes, "Big-5.screen", "Demo.Mirvalo", "Menu_page-4.screen",
+        "Screen_1-1.screen"};
     EXPECT_EQ(FolderNames(m_dir.Path("project")), names);
     const std::vector<std::string> stored = {"Demo.Mirvalo", "menu.xml"};
     EXPECT_EQ(FolderNames(m_dir.Path("store")), stored);
@@ -862,15 +869,35 @@ TEST_F(FileHandlerTest, ASaveCutOffAmongItsRenamesOpensAsTheWholeOldOrNewProject
 
     // The journal's rename, then 51 screens and the project file.
     const size_t steps = 1 + 51 + 1;
+    // After each kill the folder is moved, as a disk is mounted elsewhere, and opened there.
+    // At some kills it is copied first: the copy opens whole, and the folder it was copied
+    // from stays as the kill left it.
+    ASSERT_TRUE(wxMkdir(memory.Path("moved")));
+    const wxString moved = memory.Path("moved/project");
+    const wxString copy = memory.Path("copy");
+    const wxString name = wxFileName(file).GetFullName();
+    const std::vector<size_t> copiedSteps = {0, 1, 2, steps / 2, steps - 1, steps};
     std::vector<wxString> opened;
+    std::vector<wxString> copies;
     for (size_t step = 0; step <= steps; ++step) {
         SCOPED_TRACE(step);
         ASSERT_TRUE(restore());
         ASSERT_TRUE(SaveKilledAt(step, handler));
-        opened.push_back(DescribeLoad(file, &error));
+        ASSERT_EQ(rename(folder.fn_str(), moved.fn_str()), 0);
+        if (std::find(copiedSteps.begin(), copiedSteps.end(), step) != copiedSteps.end()) {
+            ASSERT_TRUE(CopyTree(moved, copy));
+            const auto left = FolderEntries(moved);
+            copies.push_back(DescribeLoad(copy + "/" + name, &error));
+            ASSERT_FALSE(copies.back().empty()) << error;
+            EXPECT_EQ(FolderEntries(moved), left);
+            EXPECT_EQ(HiddenNames(copy).empty(), step > 0);
+            ASSERT_TRUE(wxFileName::Rmdir(copy, wxPATH_RMDIR_RECURSIVE));
+        }
+        opened.push_back(DescribeLoad(moved + "/" + name, &error));
         ASSERT_FALSE(opened.back().empty()) << error;
         // The open finished the save and removed what it left.
-        EXPECT_EQ(HiddenNames(folder).empty(), step > 0);
+        EXPECT_EQ(HiddenNames(moved).empty(), step > 0);
+        ASSERT_EQ(rename(moved.fn_str(), folder.fn_str()), 0);
     }
 
     // Power cuts: some renames reached the disk, in no order, or the journal did not whole.
@@ -911,6 +938,10 @@ TEST_F(FileHandlerTest, ASaveCutOffAmongItsRenamesOpensAsTheWholeOldOrNewProject
     }
     EXPECT_EQ(someRenamed, newProject);
     EXPECT_EQ(tornJournal, oldProject);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        EXPECT_EQ(copies[i], copiedSteps[i] == 0 ? oldProject : newProject)
+            << "killed at step " << copiedSteps[i];
+    }
 }
 
 // A save that cannot be finished is told, and the project is not opened as a mix.
@@ -924,13 +955,78 @@ TEST_F(FileHandlerTest, AnOpenRefusesASaveThatCannotBeFinished)
     ASSERT_TRUE(SaveKilledAt(2, handler));
     // Something else puts a folder where the renamed screen goes.
     ASSERT_TRUE(m_dir.WriteFile("Menu-4.screen/inside", "x"));
+    const auto before = FolderEntries(m_dir.GetPath());
     FileHandler reader;
     EXPECT_EQ(reader.LoadProject(m_dir.Path("Demo.Mirvalo")), nullptr);
-    EXPECT_EQ(reader.GetError(), m_dir.Path("Menu-4.screen") +
-                                     ": An interrupted save cannot be finished: Is a directory");
+    EXPECT_EQ(reader.GetError(),
+              m_dir.Path(".Demo.Mirvalo.journal") +
+                  ": The save that this journal records was cut off and cannot be finished: "
+                  "Menu-4.screen is a folder. The files may be a mix of two saves; to open them "
+                  "as they are, move the journal out of the folder.");
+    EXPECT_EQ(FolderEntries(m_dir.GetPath()), before);
     ASSERT_TRUE(wxFileName::Rmdir(m_dir.Path("Menu-4.screen"), wxPATH_RMDIR_RECURSIVE));
     FileHandler again;
     Project* loaded = again.LoadProject(m_dir.Path("Demo.Mirvalo"));
     ASSERT_NE(loaded, nullptr) << again.GetError();
     EXPECT_EQ(ScreenAt(loaded, 1)->GetName(), "Menu");
+}
+
+// An open while another editor is in the middle of a save waits for it: a save that ends
+// meanwhile opens as the whole new project, one that does not (its process stopped) is
+// refused, naming the process, and changes nothing.
+TEST_F(FileHandlerTest, AnOpenWaitsForASaveThatAnotherProcessIsMaking)
+{
+    FileHandler handler;
+    Project* project = BuildSaveProject(m_dir.GetPath());
+    handler.SetProject(project);
+    ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
+    ScreenAt(project, 1)->SetName("Menu");
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        FileTransaction::RenameHook = [](size_t renamesDone) {
+            if (renamesDone == 2) {
+                raise(SIGSTOP);
+            }
+        };
+        _exit(handler.SaveProject() ? 0 : 1);
+    }
+    // A saver that a failed check leaves behind is ended.
+    struct Reaper
+    {
+        pid_t pid;
+        ~Reaper()
+        {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{saver};
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, WUNTRACED), saver);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const auto before = FolderEntries(m_dir.GetPath());
+
+    const int wait = FileTransaction::WriterWaitMilliseconds;
+    FileTransaction::WriterWaitMilliseconds = 100;
+    FileHandler stopped;
+    EXPECT_EQ(stopped.LoadProject(m_dir.Path("Demo.Mirvalo")), nullptr);
+    EXPECT_EQ(stopped.GetError(), m_dir.Path(".Demo.Mirvalo.journal") + ": Another process (" +
+                                      std::to_string(saver) +
+                                      ") is saving this project; open it again once it is done.");
+    EXPECT_EQ(FolderEntries(m_dir.GetPath()), before);
+    FileTransaction::WriterWaitMilliseconds = wait;
+
+    // The save goes on while the open waits.
+    std::thread resume([saver]() { kill(saver, SIGCONT); });
+    FileHandler reader;
+    Project* loaded = reader.LoadProject(m_dir.Path("Demo.Mirvalo"));
+    resume.join();
+    ASSERT_NE(loaded, nullptr) << reader.GetError();
+    EXPECT_EQ(ScreenAt(loaded, 1)->GetName(), "Menu");
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    reaper.pid = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(HiddenNames(m_dir.GetPath()).empty());
 }

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -95,6 +97,15 @@ bool CommitKilledAt(size_t step, const TempDir& dir, const Files& files, const w
         }
         transaction.Commit();
     });
+}
+
+// What an open says of a journal that it cannot follow.
+wxString Refusal(const wxString& journal, const std::string& reason)
+{
+    return journal +
+           ": The save that this journal records was cut off and cannot be finished: " + reason +
+           ". The files may be a mix of two saves; to open them as they are, move the journal "
+           "out of the folder.";
 }
 
 const Files OldFiles = {{"a.screen", "old a"}, {"b.screen", "old b"}};
@@ -313,6 +324,9 @@ TEST(FileTransaction, ACommitRemovesTheTemporariesThatGoneProcessesLeftInItsFold
         {".a.screen.tmp", false},
         {".a.screen.x.1.tmp", false},
         {".a.screen.1-2.1.tmp", false},
+        // Temporaries of files that the commit neither writes nor claims are someone else's.
+        {".notes.txt." + std::to_string(gone) + ".7.tmp", false},
+        {".c.png." + std::to_string(gone) + ".1.tmp", false},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(dir.WriteFile(c.name, "left"));
@@ -328,6 +342,7 @@ TEST(FileTransaction, ACommitRemovesTheTemporariesThatGoneProcessesLeftInItsFold
     ASSERT_FALSE(held.empty());
 
     FileTransaction transaction;
+    transaction.ClaimLeftovers("screen");
     ASSERT_TRUE(transaction.Add(dir.Path("a.screen"), "a", 1));
     ASSERT_TRUE(transaction.Commit());
     std::vector<std::string> expected = {"a.screen", ".j.journal",
@@ -462,17 +477,16 @@ TEST(FileTransaction, APowerCutDuringACommitLeavesTheFilesAllOldOrAllNew)
         }
         const auto before = FolderEntries(dir.GetPath());
 
+        // A journal that is not whole tells no names: the temporaries go as screen files'.
         wxString error;
-        const bool finished = FileTransaction::FinishInterrupted(journal, &error);
+        const bool finished = FileTransaction::FinishInterrupted(journal, &error, {"screen"});
         if (c.result) {
             EXPECT_TRUE(finished) << error;
             EXPECT_EQ(FolderEntries(dir.GetPath()), *c.result);
         } else {
             // Neither set is whole any more: the open is refused and nothing changes.
             EXPECT_FALSE(finished);
-            EXPECT_EQ(error, dir.Path("b.screen") +
-                                 ": An interrupted save cannot be finished: its new file is "
-                                 "damaged");
+            EXPECT_EQ(error, Refusal(journal, "the new file of b.screen is damaged"));
             EXPECT_EQ(FolderEntries(dir.GetPath()), before);
         }
     }
@@ -514,54 +528,166 @@ TEST(FileTransaction, ACommitThatFailsAtARenameIsFinishedOnceTheCauseIsGone)
 
     wxString error;
     EXPECT_FALSE(FileTransaction::FinishInterrupted(journal, &error));
-    EXPECT_EQ(error, dir.Path("b.screen") + ": An interrupted save cannot be finished: Is a "
-                                            "directory");
+    EXPECT_EQ(error, Refusal(journal, "b.screen is a folder"));
     ASSERT_TRUE(wxFileName::Rmdir(dir.Path("b.screen"), wxPATH_RMDIR_RECURSIVE));
     ASSERT_TRUE(FileTransaction::FinishInterrupted(journal, &error)) << error;
     EXPECT_EQ(FolderEntries(dir.GetPath()), NewFiles);
 }
 
-// A journal in a project folder may come from anywhere: one whose renames are not a commit's
-// own (a temporary in another folder, of another file or writer) is dropped unfollowed.
-TEST(FileTransaction, AJournalThatNamesOtherFilesThanACommitsOwnMovesNothing)
+// The text of a journal as earlier versions wrote it, naming the files by absolute path.
+std::string PathsJournalText(const std::string& writer,
+                             const std::vector<FileTransactionJournal::Rename>& renames)
 {
-    TempDir dir;
-    const std::string writer = std::to_string(GoneProcess());
-    const std::string folder = dir.GetPath().ToStdString();
+    std::string text = FileTransactionJournal::Text(writer, renames);
+    text[text.find('\n') - 1] = '1';
+    text.erase(text.rfind("end "));
+    char sum[17];
+    snprintf(sum, sizeof(sum), "%016llx",
+             static_cast<unsigned long long>(
+                 FileTransactionJournal::Checksum(text.data(), text.size())));
+    return text + "end " + std::to_string(renames.size()) + " " + sum + "\n";
+}
+
+// A journal in a project folder may come from anywhere, and the files it names may have
+// changed since it was written: it is only followed where it names the regular files that a
+// commit of its writer makes in its own folder. Otherwise the open is refused, and nothing
+// in the folder or outside it changes. Journals of the earlier form count where their paths
+// lead into their own folder.
+TEST(FileTransaction, AJournalIsFollowedOnlyWhereItDescribesTheFilesOfItsOwnFolder)
+{
+    const std::string gone = std::to_string(GoneProcess());
+    const std::string live = WriterOf(1);
+    const std::string bytes = "moved";
+    const std::string tmp = ".a.screen." + gone + ".1.tmp";
     const struct
     {
         const char* what;
+        // As the journal names them: in the project folder, or, for the earlier form, within
+        // the test's folder (made absolute).
         std::string target;
         std::string temporary;
+        bool paths;
         std::string writer;
-        bool leftover;
+        // Lays out what the journal finds beside the project's "a.screen" and the outside
+        // "victim.txt". Where it makes the journal itself, none is written.
+        std::function<bool(const TempDir&)> layout;
+        // Why it is refused; empty where it is followed.
+        std::string reason;
     } cases[] = {
-        {"a temporary in another folder", folder + "/a.screen",
-         folder + "/other/.a.screen." + writer + ".1.tmp", writer, false},
-        {"a temporary of another file", folder + "/a.screen",
-         folder + "/.b.screen." + writer + ".1.tmp", writer, true},
-        {"a temporary of another writer", folder + "/a.screen",
-         folder + "/.a.screen.1" + writer + ".1.tmp", writer, true},
-        {"a file that is no temporary", folder + "/a.screen", folder + "/b.screen", writer, false},
-        {"no writer", folder + "/a.screen", folder + "/.a.screen.x.1.tmp", "x", false},
+        {"a target outside through ..", "../outside/victim.txt",
+         "../outside/.victim.txt." + gone + ".1.tmp", false, gone,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("outside/.victim.txt." + gone + ".1.tmp", bytes);
+         },
+         "it names ../outside/victim.txt, which is not a file in the journal's folder"},
+        {"an absolute target", "outside/victim.txt", "outside/.victim.txt." + gone + ".1.tmp", true,
+         gone,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("outside/.victim.txt." + gone + ".1.tmp", bytes);
+         },
+         "it names @outside/victim.txt, which is not a file in the journal's folder"},
+        {"an empty file elsewhere, as if renamed already", "outside/empty.txt",
+         "outside/.empty.txt." + gone + ".1.tmp", true, gone,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("outside/empty.txt", "") &&
+                    dir.WriteFile("outside/.other.txt." + gone + ".1.tmp", "left");
+         },
+         "it names @outside/empty.txt, which is not a file in the journal's folder"},
+        {"a temporary that is a symbolic link", "a.screen", tmp, false, gone,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("outside/moved", bytes) &&
+                    MakeLink("../outside/moved", dir.Path("project/" + tmp));
+         },
+         "its temporary " + tmp + " is a symbolic link"},
+        {"a target that is a symbolic link", "a.screen", tmp, false, gone,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("project/" + tmp, bytes) &&
+                    wxRemoveFile(dir.Path("project/a.screen")) &&
+                    MakeLink("../outside/victim.txt", dir.Path("project/a.screen"));
+         },
+         "a.screen is a symbolic link"},
+        {"a target that is a folder", "img", ".img." + gone + ".1.tmp", false, gone,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("project/.img." + gone + ".1.tmp", bytes) &&
+                    dir.WriteFile("project/img/logo.png", "png");
+         },
+         "img is a folder"},
+        {"a journal that is a folder", "", "", false, gone,
+         [&](const TempDir& dir) { return dir.WriteFile("project/.set.journal/inside", "x"); },
+         "it is a folder"},
+        {"a temporary of another file", "a.screen", ".b.screen." + gone + ".1.tmp", false, gone,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("project/.b.screen." + gone + ".1.tmp", bytes);
+         },
+         "its temporary .b.screen." + gone + ".1.tmp is not one that its save made of a.screen"},
+        {"a temporary of another writer", "a.screen", ".a.screen.1" + gone + ".1.tmp", false, gone,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("project/.a.screen.1" + gone + ".1.tmp", bytes);
+         },
+         "its temporary .a.screen.1" + gone + ".1.tmp is not one that its save made of a.screen"},
+        {"a writer that still runs", "a.screen", ".a.screen." + live + ".1.tmp", false, live,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("project/.a.screen." + live + ".1.tmp", bytes);
+         },
+         "live"},
+        {"the earlier form in its own folder", "project/a.screen", "project/" + tmp, true, gone,
+         [&](const TempDir& dir) { return dir.WriteFile("project/" + tmp, bytes); }, ""},
+        {"a foreign hidden file named like a temporary", "a.screen", tmp, false, gone,
+         [&](const TempDir& dir) {
+             return dir.WriteFile("project/" + tmp, bytes) &&
+                    dir.WriteFile("project/.notes.txt." + gone + ".7.tmp", "notes");
+         },
+         ""},
     };
+    const int wait = FileTransaction::WriterWaitMilliseconds;
+    FileTransaction::WriterWaitMilliseconds = 50;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(dir.WriteFile("a.screen", "kept"));
-        const std::string bytes = "moved";
-        ASSERT_TRUE(dir.WriteFile(wxString::FromUTF8(c.temporary), bytes));
-        const FileTransactionJournal::Rename rename = {
-            c.target, c.temporary, bytes.size(),
-            FileTransactionJournal::Checksum(bytes.data(), bytes.size())};
-        ASSERT_TRUE(
-            dir.WriteFile(".set.journal", FileTransactionJournal::Text(c.writer, {rename})));
+        TempDir dir;
+        ASSERT_TRUE(dir.WriteFile("project/a.screen", "kept"));
+        ASSERT_TRUE(dir.WriteFile("outside/victim.txt", "victim"));
+        ASSERT_TRUE(c.layout(dir));
+        const wxString journal = dir.Path("project/.set.journal");
+        if (!wxDirExists(journal)) {
+            const auto name = [&](const std::string& file) {
+                return c.paths ? dir.Path(file).ToStdString() : file;
+            };
+            const FileTransactionJournal::Rename rename = {
+                name(c.target), name(c.temporary), bytes.size(),
+                FileTransactionJournal::Checksum(bytes.data(), bytes.size())};
+            ASSERT_TRUE(dir.WriteFile("project/.set.journal",
+                                      c.paths ? PathsJournalText(c.writer, {rename})
+                                              : FileTransactionJournal::Text(c.writer, {rename})));
+        }
+        const auto project = FolderEntries(dir.Path("project"));
+        const auto outside = FolderEntries(dir.Path("outside"));
+
         wxString error;
-        EXPECT_TRUE(FileTransaction::FinishInterrupted(dir.Path(".set.journal"), &error)) << error;
-        EXPECT_EQ(dir.ReadFile(dir.Path("a.screen")), "kept");
-        EXPECT_FALSE(wxFileExists(dir.Path(".set.journal")));
-        // What a gone process left goes as any leftover; the rest stays.
-        EXPECT_NE(wxFileExists(wxString::FromUTF8(c.temporary)), c.leftover);
-        unlink(c.temporary.c_str());
+        const bool followed = FileTransaction::FinishInterrupted(journal, &error, {"screen"});
+        if (c.reason.empty()) {
+            EXPECT_TRUE(followed) << error;
+            EXPECT_EQ(dir.ReadFile(dir.Path("project/a.screen")), bytes);
+            auto expected = project;
+            expected["a.screen"] = bytes;
+            expected.erase(".set.journal");
+            expected.erase(tmp);
+            EXPECT_EQ(FolderEntries(dir.Path("project")), expected);
+        } else {
+            EXPECT_FALSE(followed);
+            // "@" stands for the test's folder.
+            std::string reason = c.reason;
+            const size_t at = reason.find('@');
+            if (at != std::string::npos) {
+                reason.replace(at, 1, dir.GetPath().ToStdString() + "/");
+            }
+            EXPECT_EQ(error, c.reason == "live"
+                                 ? journal + ": Another process (1) is saving this project; open "
+                                             "it again once it is done."
+                                 : Refusal(journal, reason));
+            EXPECT_EQ(FolderEntries(dir.Path("project")), project);
+        }
+        EXPECT_EQ(FolderEntries(dir.Path("outside")), outside);
     }
+    FileTransaction::WriterWaitMilliseconds = wait;
 }
 } // namespace
