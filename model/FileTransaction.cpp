@@ -33,6 +33,9 @@ const int MaxLinkHops = 40;
 
 const char* const JournalSuffix = ".journal";
 
+// Far more than the journal of a commit of a hundred thousand files takes.
+const off_t MaxJournalSize = 64 * 1024 * 1024;
+
 std::string NativePath(const wxString& path)
 {
     wxFileName file(path);
@@ -123,11 +126,20 @@ int WriteAll(int fd, const char* data, size_t size)
     return 0;
 }
 
-// The whole file, never through a link, or false with errno set.
-bool ReadWhole(const std::string& path, std::string& bytes)
+// The whole journal, never through a link, or false with errno set. A file larger than any
+// journal of a commit is not read.
+bool ReadJournalText(const std::string& path, std::string& bytes)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
+        return false;
+    }
+    struct stat info;
+    const int statError = fstat(fd, &info) != 0 ? errno : 0;
+    if (statError || info.st_size > MaxJournalSize) {
+        const int error = statError ? statError : EFBIG;
+        close(fd);
+        errno = error;
         return false;
     }
     bytes.clear();
@@ -430,7 +442,7 @@ void RemoveLeftovers(const std::vector<std::string>& folders, const std::set<std
             } else if (file[0] == '.' && EndsWith(file, JournalSuffix)) {
                 std::string text;
                 FileTransactionJournal journal;
-                if (ReadWhole(folder + "/" + file, text) && journal.Parse(text)) {
+                if (ReadJournalText(folder + "/" + file, text) && journal.Parse(text)) {
                     for (const FileTransactionJournal::Rename& rename : journal.GetRenames()) {
                         needed.insert(NameOf(rename.temporary));
                     }
@@ -523,7 +535,7 @@ Outcome FinishJournal(const std::string& journal, const std::vector<std::string>
         return Outcome::refused;
     }
     std::string text;
-    if (!ReadWhole(journal, text)) {
+    if (!ReadJournalText(journal, text)) {
         reason = SystemText(errno);
         return Outcome::refused;
     }
@@ -959,7 +971,7 @@ bool FileTransaction::FinishInterrupted(const wxString& path, wxString* error,
             if (std::chrono::steady_clock::now() >= deadline) {
                 *error = FromNative(journal) + wxT(": Another process (") +
                          wxString::FromUTF8(writer.substr(0, writer.find('-'))) +
-                         wxT(") is saving this project; open it again once it is done.");
+                         wxT(") is saving this project; try again once that save is done.");
                 return false;
             }
             // The save ends within moments unless its process is stopped.

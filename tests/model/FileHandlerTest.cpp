@@ -1012,9 +1012,9 @@ TEST_F(FileHandlerTest, AnOpenWaitsForASaveThatAnotherProcessIsMaking)
     FileTransaction::WriterWaitMilliseconds = 100;
     FileHandler stopped;
     EXPECT_EQ(stopped.LoadProject(m_dir.Path("Demo.Mirvalo")), nullptr);
-    EXPECT_EQ(stopped.GetError(), m_dir.Path(".Demo.Mirvalo.journal") + ": Another process (" +
-                                      std::to_string(saver) +
-                                      ") is saving this project; open it again once it is done.");
+    EXPECT_EQ(stopped.GetError(),
+              m_dir.Path(".Demo.Mirvalo.journal") + ": Another process (" + std::to_string(saver) +
+                  ") is saving this project; try again once that save is done.");
     EXPECT_EQ(FolderEntries(m_dir.GetPath()), before);
     FileTransaction::WriterWaitMilliseconds = wait;
 

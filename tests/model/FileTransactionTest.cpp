@@ -681,8 +681,8 @@ TEST(FileTransaction, AJournalIsFollowedOnlyWhereItDescribesTheFilesOfItsOwnFold
                 reason.replace(at, 1, dir.GetPath().ToStdString() + "/");
             }
             EXPECT_EQ(error, c.reason == "live"
-                                 ? journal + ": Another process (1) is saving this project; open "
-                                             "it again once it is done."
+                                 ? journal + ": Another process (1) is saving this project; try "
+                                             "again once that save is done."
                                  : Refusal(journal, reason));
             EXPECT_EQ(FolderEntries(dir.Path("project")), project);
         }
