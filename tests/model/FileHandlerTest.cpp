@@ -911,8 +911,11 @@ TEST_F(FileHandlerTest, ASaveCutOffAmongItsRenamesOpensAsTheWholeOldOrNewProject
         }
     }
     ASSERT_GT(count, 50u);
-    const wxString someRenamed = DescribeLoad(file, &error);
-    EXPECT_TRUE(HiddenNames(folder).empty());
+    // The disk is then mounted elsewhere.
+    ASSERT_EQ(rename(folder.fn_str(), moved.fn_str()), 0);
+    const wxString someRenamed = DescribeLoad(moved + "/" + name, &error);
+    EXPECT_TRUE(HiddenNames(moved).empty());
+    ASSERT_EQ(rename(moved.fn_str(), folder.fn_str()), 0);
     ASSERT_TRUE(restore());
     ASSERT_TRUE(SaveKilledAt(1, handler));
     const wxString journal = folder + "/.Fifty.Mirvalo.journal";

@@ -251,6 +251,39 @@ TEST(FileTransaction, WritesThroughSymbolicLinks)
     EXPECT_EQ(FolderNames(dir.Path("project")), project);
 }
 
+// The journal names only files in its own folder; a file that a link leads to elsewhere is
+// renamed first of all, and an open that follows the journal touches nothing outside.
+TEST(FileTransaction, AJournalLeavesWhatLinksLeadToOutsideItsFolderAlone)
+{
+    for (const size_t step : {1, 2}) {
+        SCOPED_TRACE(step);
+        TempDir dir;
+        ASSERT_TRUE(dir.WriteFile("project/a.screen", "old a"));
+        ASSERT_TRUE(dir.WriteFile("store/real.screen", "old linked"));
+        ASSERT_TRUE(MakeLink("../store/real.screen", dir.Path("project/linked.screen")));
+        const wxString journal = dir.Path("project/.set.journal");
+        ASSERT_TRUE(RunKilledAtCommitStep(step, [&]() {
+            FileTransaction transaction;
+            transaction.SetJournal(journal);
+            transaction.Add(dir.Path("project/a.screen"), "new a", 5);
+            transaction.Add(dir.Path("project/linked.screen"), "new linked", 10);
+            transaction.Commit();
+        }));
+        FileTransactionJournal record;
+        ASSERT_TRUE(record.Parse(dir.ReadFile(journal)));
+        ASSERT_EQ(record.GetRenames().size(), 1u);
+        EXPECT_EQ(record.GetRenames()[0].target, "a.screen");
+        const auto store = FolderEntries(dir.Path("store"));
+        EXPECT_EQ(store.at("real.screen"), step == 1 ? "old linked" : "new linked");
+
+        wxString error;
+        ASSERT_TRUE(FileTransaction::FinishInterrupted(journal, &error, {"screen"})) << error;
+        EXPECT_EQ(dir.ReadFile(dir.Path("project/a.screen")), "new a");
+        EXPECT_TRUE(IsLink(dir.Path("project/linked.screen")));
+        EXPECT_EQ(FolderEntries(dir.Path("store")), store);
+    }
+}
+
 TEST(FileTransaction, AWriteThatFailsAsOnAFullDiskLeavesNothingBehind)
 {
     TempDir dir;
