@@ -57,8 +57,9 @@ public:
     // each folder. False, with GetError(), on the first failure; with a journal and some
     // files in place, the renames left are then kept in it for FinishInterrupted (without
     // a journal, or before the first rename, the files not renamed stay old). After a
-    // complete commit, temporaries that processes which are gone left in the targets'
-    // folders are removed.
+    // complete commit, temporaries of its own files (those added, its journal, and those
+    // of claimed extensions) that processes which are gone left in the targets' folders
+    // are removed; any other file stays.
     bool Commit();
 
     // Completes the commit that the journal at path records, when the process that wrote it
@@ -72,7 +73,8 @@ public:
     // cannot be followed: it is no regular file, cannot be read, names files outside its
     // folder or files that are not the regular files it describes, or the files cannot be
     // made whole (a rename or a flush that fails, a new file that is damaged while others are
-    // in place already). Nothing is then renamed or removed; a later call goes on.
+    // in place already). A journal that cannot be followed renames and removes nothing; after
+    // a rename or flush that fails, a later call goes on.
     static bool FinishInterrupted(const wxString& path, wxString* error,
                                   const std::vector<wxString>& ownExtensions = {});
 
