@@ -189,7 +189,12 @@ bool HtmlGenerator::Generate()
     }
     const bool generated = WriteSite();
     if (!generated && made) {
+        // A commit cut off among its renames put some files in place: all that the folder
+        // holds is this run's.
         wxLogNull quiet;
+        for (const wxString& name : m_written)
+            wxRemoveFile(wxFileName(folder, name).GetFullPath());
+        wxRemoveFile(wxFileName(folder, ExportRecord::FileName).GetFullPath());
         wxFileName::Rmdir(folder);
     }
     return generated;

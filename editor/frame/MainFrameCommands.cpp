@@ -88,10 +88,11 @@ wxString UnreadablePicture(Screen* screen)
 
 // Writes the image of every screen into `folder`, all or none, and removes those of an earlier
 // export that are not written again; `look` is the window whose native look the buttons take.
-// False, with `error`, when nothing was written; true, with `leftover` when an image of the
-// earlier export could not be removed.
+// False, with `error`, when nothing was written (and, in a folder that the export `made`,
+// nothing is left but temporaries); true, with `leftover` when an image of the earlier export
+// could not be removed.
 bool ExportImages(Project* project, wxWindow* look, const SerializableList& screens,
-                  const wxString& folder, wxString& error, wxString& leftover)
+                  const wxString& folder, bool made, wxString& error, wxString& leftover)
 {
     // Every image is written to a temporary and all of them are renamed into place at the
     // end: a failed export leaves the images of an earlier one whole.
@@ -128,6 +129,14 @@ bool ExportImages(Project* project, wxWindow* look, const SerializableList& scre
     }
     if (!record.AddTo(images, written) || !images.Commit()) {
         error = images.GetError();
+        if (made) {
+            // A commit cut off among its renames put some images in place.
+            wxLogNull quiet;
+            for (const wxString& name : written) {
+                wxRemoveFile(wxFileName(folder, name).GetFullPath());
+            }
+            wxRemoveFile(wxFileName(folder, ExportRecord::FileName).GetFullPath());
+        }
         return false;
     }
     if (!record.RemoveStale(written)) {
@@ -308,7 +317,7 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
     }
     wxString error;
     wxString leftover;
-    if (!ExportImages(m_project, this, screens, folder, error, leftover)) {
+    if (!ExportImages(m_project, this, screens, folder, made, error, leftover)) {
         // A failed export leaves no folder that it made itself.
         if (made) {
             wxLogNull quiet;

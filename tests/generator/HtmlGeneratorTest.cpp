@@ -1,6 +1,7 @@
 #include "generator/ExportRecord.h"
 #include "generator/HtmlGenerator.h"
 #include "tests/generator/GeneratorTestSupport.h"
+#include "tests/support/CommitCutOff.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyAfterCommit.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -393,14 +395,15 @@ TEST_F(HtmlGeneratorTest, HtmlFolderThatCannotBeMade)
 }
 
 // A first export that fails leaves no html folder behind, also when it fails in the middle of
-// its writes.
+// its writes or of its renames.
 TEST_F(HtmlGeneratorTest, AFailedFirstExportLeavesNoFolder)
 {
     enum Fault
     {
         NoIndexScreen,
         MissingPicture,
-        FullDisk
+        FullDisk,
+        CutOffCommit
     };
     const struct
     {
@@ -411,6 +414,7 @@ TEST_F(HtmlGeneratorTest, AFailedFirstExportLeavesNoFolder)
         {NoIndexScreen, "no index screen", "the project has no index screen"},
         {MissingPicture, "missing picture", "img/missing.png: No such file or directory"},
         {FullDisk, "full disk", ": File too large"},
+        {CutOffCommit, "commit cut off after its first rename", ": No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,6 +428,9 @@ TEST_F(HtmlGeneratorTest, AFailedFirstExportLeavesNoFolder)
             project.SetIndexScreenId(screen->GetScreenId() + 1);
         HtmlGenerator generator(&project, TestTemplateExecutable());
         ASSERT_TRUE(generator.IsOk());
+        std::unique_ptr<CommitCutOff> cut;
+        if (c.fault == CutOffCommit)
+            cut = std::make_unique<CommitCutOff>(dir.Path("html"), 1);
         std::string result;
         ASSERT_TRUE(RunWithFileSizeLimit(
             c.fault == FullDisk ? 1000 : 1 << 20,

@@ -3,6 +3,7 @@
 #include "model/ButtonShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/commands/CommandFixture.h"
+#include "tests/support/CommitCutOff.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadOnlyAfterCommit.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -618,21 +619,28 @@ TEST_F(OutputCommandTest, GenerateImagesFailsOnAPictureItCannotShow)
     }
 }
 
-// An export that fails in the middle of its writes, as on a full disk, leaves no folder that
-// it made itself, the images' nor the pages'.
-TEST_F(OutputCommandTest, AFailedFirstExportOnAFullDiskLeavesNoFolder)
+// An export that fails in the middle of its writes, as on a full disk, or of its renames leaves
+// no folder that it made itself, the images' nor the pages'.
+TEST_F(OutputCommandTest, AFailedFirstExportLeavesNoFolderOfItsOwn)
 {
     const struct
     {
         const char* command;
         const char* folder;
         const char* failure;
+        bool cutOff;
+        const char* reason;
     } cases[] = {
-        {"Generate Images", "screenshots", "Could not export images: "},
-        {"Generate HTML", "html", "Error during generation of HTML files: "},
+        {"Generate Images", "screenshots", "Could not export images: ", false, ": File too large"},
+        {"Generate HTML", "html", "Error during generation of HTML files: ", false,
+         ": File too large"},
+        {"Generate Images", "screenshots", "Could not export images: ", true,
+         ": No such file or directory"},
+        {"Generate HTML", "html", "Error during generation of HTML files: ", true,
+         ": No such file or directory"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(std::string(c.command) + (c.cutOff ? ", renames cut off" : ", full disk"));
         OpenedDemo demo(m_frame);
         const wxString folder = demo.Folder() + Sep + c.folder;
         // Pages and images are larger than this; the demo's pictures are not.
@@ -643,11 +651,13 @@ TEST_F(OutputCommandTest, AFailedFirstExportOnAFullDiskLeavesNoFolder)
                                          const wxString message = box.GetMessage();
                                          EXPECT_TRUE(message.StartsWith(c.failure + folder + Sep))
                                              << message;
-                                         EXPECT_TRUE(message.EndsWith(": File too large"))
-                                             << message;
+                                         EXPECT_TRUE(message.EndsWith(c.reason)) << message;
                                      })
             .WithCaption("Generator error");
-        {
+        if (c.cutOff) {
+            const CommitCutOff cut(folder, 1);
+            EXPECT_TRUE(Choose(m_frame, "Generate", c.command));
+        } else {
             const FileSizeLimit fullDisk(1200);
             ASSERT_TRUE(fullDisk.IsOk());
             EXPECT_TRUE(Choose(m_frame, "Generate", c.command));
