@@ -78,7 +78,7 @@ ExportRecord::ExportRecord(const wxString& folder, Project* project) : m_folder(
 
 void ExportRecord::ReadRecord()
 {
-    const wxString path = wxFileName(m_folder, FileName).GetFullPath();
+    const wxString path = RecordPath();
     if (!wxFileName::FileExists(path))
         return;
     wxLogNull quiet;
@@ -142,7 +142,23 @@ void ExportRecord::FindPictures(Project* project)
     }
 }
 
-bool ExportRecord::AddTo(FileTransaction& files, const std::set<wxString>& written) const
+std::set<wxString> ExportRecord::StaleNames(const std::set<wxString>& written) const
+{
+    std::set<wxString> stale;
+    for (const wxString& name : m_recorded) {
+        if (written.count(name) != 0 || m_pictureNames.count(name) != 0)
+            continue;
+        // A folder in the place of a file that the export wrote is not the export's, and a
+        // file that is gone needs no removing.
+        struct stat info;
+        const wxString path = wxFileName(m_folder, name).GetFullPath();
+        if (lstat(path.fn_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            stale.insert(name);
+    }
+    return stale;
+}
+
+std::set<wxString> ExportRecord::Lasting(const std::set<wxString>& written) const
 {
     // A file of the last export that the project now shows as a picture stays the export's:
     // it goes once the project no longer shows it.
@@ -151,25 +167,50 @@ bool ExportRecord::AddTo(FileTransaction& files, const std::set<wxString>& writt
         if (m_pictureNames.count(name) != 0)
             names.insert(name);
     }
+    return names;
+}
+
+wxString ExportRecord::RecordText(const std::set<wxString>& names)
+{
     wxString text = Header + "\n";
     for (const wxString& name : names)
         text << Escaped(name) << "\n";
-    return files.Add(wxFileName(m_folder, FileName).GetFullPath(), text);
+    return text;
+}
+
+wxString ExportRecord::RecordPath() const
+{
+    return wxFileName(m_folder, FileName).GetFullPath();
+}
+
+bool ExportRecord::AddTo(FileTransaction& files, const std::set<wxString>& written) const
+{
+    std::set<wxString> names = Lasting(written);
+    const std::set<wxString> stale = StaleNames(written);
+    names.insert(stale.begin(), stale.end());
+    return files.Add(RecordPath(), RecordText(names));
 }
 
 bool ExportRecord::RemoveStale(const std::set<wxString>& written)
 {
     m_error.clear();
-    for (const wxString& name : m_recorded) {
-        if (written.count(name) != 0 || m_pictureNames.count(name) != 0)
-            continue;
+    const std::set<wxString> stale = StaleNames(written);
+    if (stale.empty())
+        return true;
+    std::set<wxString> names = Lasting(written);
+    for (const wxString& name : stale) {
         const wxString path = wxFileName(m_folder, name).GetFullPath();
-        // A folder in the place of a file that the export wrote is not the export's.
-        struct stat info;
-        if (lstat(path.fn_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        if (unlink(path.fn_str()) == 0 || errno == ENOENT)
             continue;
-        if (unlink(path.fn_str()) != 0 && errno != ENOENT && m_error.empty())
+        if (m_error.empty())
             m_error = path + ": " + wxString(std::strerror(errno));
+        names.insert(name);
     }
+    // Once they are gone the record names them no more: a file that the user puts there under
+    // such a name later is the user's. Should this write fail, the record still names files
+    // that are gone, which the next export passes over.
+    FileTransaction record;
+    if (record.Add(RecordPath(), RecordText(names)))
+        record.Commit();
     return m_error.empty();
 }

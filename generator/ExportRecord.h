@@ -32,11 +32,15 @@ public:
 
     // Adds the record of an export that writes the files `written` (names in the folder) to
     // the transaction that writes them; added last, it is renamed into place after them. The
-    // files of the last export that the project shows as pictures stay in the record.
+    // files of the last export that the project shows as pictures stay in the record, and so
+    // do those that RemoveStale is to remove, so that an export cut off before it removed them
+    // leaves them to the next one.
     bool AddTo(FileTransaction& files, const std::set<wxString>& written) const;
     // Once that transaction is committed: removes the files of the last export that `written`
-    // does not name, but none of the project's pictures. False, with GetError(), when one
-    // could not be removed; the others are removed all the same.
+    // does not name, but none of the project's pictures, and then writes the record again
+    // without those that are gone. False, with GetError(), when one could not be removed; the
+    // others are removed all the same, and the record keeps the one that stayed, so that a
+    // later export removes it.
     bool RemoveStale(const std::set<wxString>& written);
     // What could not be removed and why, e.g. "/p/html/42.html: Permission denied".
     const wxString& GetError() const { return m_error; }
@@ -45,6 +49,13 @@ private:
     void ReadRecord();
     void ListFolder();
     void FindPictures(Project* project);
+    // Names of the last export that `written` does not name, the project's pictures aside.
+    std::set<wxString> StaleNames(const std::set<wxString>& written) const;
+    // `written` and the files of the last export that the project shows as pictures.
+    std::set<wxString> Lasting(const std::set<wxString>& written) const;
+    // The record's text for the files `names`.
+    static wxString RecordText(const std::set<wxString>& names);
+    wxString RecordPath() const;
 
     wxString m_folder;
     std::set<wxString> m_recorded;

@@ -168,11 +168,15 @@ bool HtmlGenerator::Generate()
     if (!m_ok)
         return false;
     m_error.clear();
+    m_leftoverError.clear();
     // Without a start page the site cannot be entered: the folder stays as it is.
     if (!HasIndexScreen()) {
         m_error = "the project has no index screen";
         return false;
     }
+    m_error = BrokenScreenChange();
+    if (!m_error.empty())
+        return false;
     const wxString folder = m_output.GetPath();
     const bool made = !wxFileName::DirExists(folder);
     if (made) {
@@ -185,7 +189,12 @@ bool HtmlGenerator::Generate()
     }
     const bool generated = WriteSite();
     if (!generated && made) {
+        // A commit cut off among its renames put some files in place: all that the folder
+        // holds is this run's.
         wxLogNull quiet;
+        for (const wxString& name : m_written)
+            wxRemoveFile(wxFileName(folder, name).GetFullPath());
+        wxRemoveFile(wxFileName(folder, ExportRecord::FileName).GetFullPath());
         wxFileName::Rmdir(folder);
     }
     return generated;
@@ -220,11 +229,46 @@ bool HtmlGenerator::WriteSite()
         Fail(files.GetError());
         return false;
     }
-    if (!record.RemoveStale(m_written)) {
-        Fail(record.GetError());
-        return false;
-    }
+    // The pages are in place whatever stays of the earlier run.
+    if (!record.RemoveStale(m_written))
+        m_leftoverError = record.GetError();
     return true;
+}
+
+wxString HtmlGenerator::BrokenScreenChange() const
+{
+    std::set<int> screens;
+    for (xsSerializable* child : m_project->GetChildrenList()) {
+        if (Screen* screen = KindOf<Screen>(child))
+            screens.insert(screen->GetScreenId());
+    }
+    // The shapes that GenerateScreen writes, and the events that WrapEventHtml turns into links.
+    for (xsSerializable* child : m_project->GetChildrenList()) {
+        Screen* screen = KindOf<Screen>(child);
+        wxSFDiagramManager* manager = screen ? screen->GetDiagramManager() : nullptr;
+        if (!manager)
+            continue;
+        for (xsSerializable* item : manager->GetRootItem()->GetChildrenList()) {
+            if (!ExactlyOf<BitmapShape>(item) && !ExactlyOf<TextShape>(item) &&
+                !ExactlyOf<ButtonShape>(item))
+                continue;
+            auto* shape = static_cast<wxSFShapeBase*>(item);
+            const ScreenChangeEvent* change =
+                ExactlyOf<ScreenChangeEvent>(CommonShapeData::EventOf(shape));
+            if (!change || screens.count(change->GetNewScreenId()) != 0)
+                continue;
+            const CommonShapeData* data = CommonShapeData::Of(shape);
+            const wxString name = data && !data->GetName().empty()
+                                      ? "the shape \"" + data->GetName() + "\""
+                                      : wxString::Format("the shape %ld", shape->GetId());
+            const wxString where = name + " of screen \"" + screen->GetName() + "\"";
+            if (change->GetNewScreenId() == ScreenChangeEvent::NoScreen)
+                return where + " changes to a screen that is not chosen yet";
+            return where + wxString::Format(" changes to screen %d, which is not in the project",
+                                            change->GetNewScreenId());
+        }
+    }
+    return wxString();
 }
 
 void HtmlGenerator::NamePictures(const ExportRecord& record)

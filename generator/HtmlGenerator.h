@@ -49,13 +49,19 @@ public:
     // that this one did not write again, but keeps every file that no run wrote and every
     // picture the project shows; a picture is copied under another name rather than over one
     // of those. Fails without writing when the preparation failed, when a picture cannot be
-    // read and when the project has no index screen.
+    // read, when the project has no index screen and when a screen change of a page leads to
+    // a screen that the project does not have. True once the pages are in place, also when a
+    // file of an earlier run could not be removed (GetLeftoverError tells which).
     bool Generate();
     // Writes one screen's page, style sheet and script and copies its pictures.
     bool GenerateScreen(Screen* screen);
     // What made the preparation or the last generation fail, e.g. "/p/html/3.html: No space
     // left on device" or "the project has no index screen".
     const wxString& GetError() const { return m_error; }
+    // After a generation that succeeded: the file of an earlier run that could not be removed
+    // and why, e.g. "/p/html/3.css: Operation not permitted"; empty when none stayed. The
+    // folder's record keeps it, so that a later run removes it.
+    const wxString& GetLeftoverError() const { return m_leftoverError; }
     // Whether a screen of the project is its index screen, whose page is index.html.
     bool HasIndexScreen() const;
 
@@ -132,12 +138,16 @@ private:
     // Gives the pictures their names before any is used: those of the project that lie in the
     // folder keep theirs, and no copy takes the name of a page or of a file the folder keeps.
     void NamePictures(const ExportRecord& record);
+    // What makes a page of the project link to a page that no run writes: a screen change to
+    // a screen that is not in the project; empty when there is none.
+    wxString BrokenScreenChange() const;
     // Records the first failure of the run.
     void Fail(const wxString& error);
 
     TemplateFiller m_filler;
     bool m_ok = true;
     wxString m_error;
+    wxString m_leftoverError;
     wxFileName m_output;
     wxString m_templates[TemplateCount];
     wxString m_libraryPath;

@@ -10,6 +10,7 @@
 #include "editor/canvas/WorkPanel.h"
 #include "generator/ExportRecord.h"
 #include "generator/HtmlGenerator.h"
+#include "generator/TemplateFiller.h"
 #include "model/BitmapShape.h"
 #include "model/FileHandler.h"
 #include "model/FileTransaction.h"
@@ -18,6 +19,7 @@
 #include "shapelib/wxSFDiagramManager.h"
 
 #include <wx/aboutdlg.h>
+#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -34,6 +36,113 @@ bool MakeFolder(const wxString& path)
 {
     wxLogNull quiet;
     return wxFileName::Mkdir(path, 0777, 0);
+}
+
+// "<what was done>, but a file of an earlier export could not be removed: <file>: <reason>".
+wxString LeftoverMessage(const wxString& done, const HtmlGenerator& generator)
+{
+    return done + wxT(", but a file of an earlier export could not be removed: ") +
+           generator.GetLeftoverError();
+}
+
+// The first picture of the screen that its image cannot show, as "<path>: <reason>": one that
+// is missing, cannot be opened or is no picture the editor reads. Empty when all can be shown.
+// A shape that shows the failed-picture look for a picture that can be read now (one restored
+// since it was loaded) loads it again.
+wxString UnreadablePicture(Screen* screen)
+{
+    wxSFDiagramManager* manager = screen->GetDiagramManager();
+    if (!manager) {
+        return wxString();
+    }
+    // Nested shapes too: the image draws them.
+    SerializableList bitmaps;
+    manager->GetItems(wxCLASSINFO(BitmapShape), bitmaps, xsSerializable::searchBFS);
+    for (xsSerializable* item : bitmaps) {
+        auto* shape = static_cast<BitmapShape*>(item);
+        const wxString stored = shape->GetBitmapPath();
+        if (stored.empty()) {
+            continue;
+        }
+        const wxString path = TemplateFiller::NormalisePicturePath(stored);
+        if (wxFileName::DirExists(path)) {
+            return path + wxT(": ") + wxString(std::strerror(EISDIR));
+        }
+        {
+            wxLogNull quiet;
+            errno = 0;
+            wxFile file;
+            if (!file.Open(path)) {
+                return path + wxT(": ") + wxString(std::strerror(errno ? errno : EACCES));
+            }
+        }
+        if (!shape->IsPictureLoaded()) {
+            shape->ReloadBitmap(stored);
+        }
+        if (!shape->IsPictureLoaded()) {
+            return path + wxT(": not a picture that can be read");
+        }
+    }
+    return wxString();
+}
+
+// Writes the image of every screen into `folder`, all or none, and removes those of an earlier
+// export that are not written again; `look` is the window whose native look the buttons take.
+// False, with `error`, when nothing was written (and, in a folder that the export `made`,
+// nothing is left but temporaries); true, with `leftover` when an image of the earlier export
+// could not be removed.
+bool ExportImages(Project* project, wxWindow* look, const SerializableList& screens,
+                  const wxString& folder, bool made, wxString& error, wxString& leftover)
+{
+    // Every image is written to a temporary and all of them are renamed into place at the
+    // end: a failed export leaves the images of an earlier one whole.
+    FileTransaction images;
+    // The images of screens that are gone or renamed go with the next export; what else the
+    // folder holds stays.
+    ExportRecord record(folder, project);
+    std::set<wxString> written;
+    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
+         node = node->GetNext()) {
+        Screen* screen = static_cast<Screen*>(node->GetData());
+        const wxFileName image(folder, screen->GetFileName(), wxT("png"));
+        // An image would show a picture that cannot be read with the failed-picture look.
+        error = UnreadablePicture(screen);
+        if (!error.empty()) {
+            return false;
+        }
+        // The screen as its page shows it at 100 %, drawn without making a page: the image
+        // never shows the native buttons, and the open page keeps its own.
+        const wxSize size = WorkPanel::ShownCanvasSize(
+            wxSize(project->GetScreenWidth(), project->GetScreenHeight()));
+        const ScreenImageDrawer drawer(screen->GetDiagramManager(), screen->GetBackgroundColour(),
+                                       size, 1.0, look);
+        wxMemoryBuffer data;
+        if (!drawer.Encode(wxBITMAP_TYPE_PNG, data)) {
+            error = image.GetFullPath() + wxT(": the screen could not be drawn");
+            return false;
+        }
+        if (!images.Add(image.GetFullPath(), data.GetData(), data.GetDataLen())) {
+            error = images.GetError();
+            return false;
+        }
+        written.insert(image.GetFullName());
+    }
+    if (!record.AddTo(images, written) || !images.Commit()) {
+        error = images.GetError();
+        if (made) {
+            // A commit cut off among its renames put some images in place.
+            wxLogNull quiet;
+            for (const wxString& name : written) {
+                wxRemoveFile(wxFileName(folder, name).GetFullPath());
+            }
+            wxRemoveFile(wxFileName(folder, ExportRecord::FileName).GetFullPath());
+        }
+        return false;
+    }
+    if (!record.RemoveStale(written)) {
+        leftover = record.GetError();
+    }
+    return true;
 }
 
 }
@@ -144,11 +253,14 @@ void MainFrame::OnGenerateHtml(wxCommandEvent&)
     if (!generator.IsOk()) {
         ShowMessage(this, wxT("Template files were not loaded: ") + generator.GetError(),
                     wxT("Generator error"));
-    } else if (generator.Generate()) {
-        ShowMessage(this, wxT("Screens exported in HTML format"), wxT("HTML generation"));
-    } else {
+    } else if (!generator.Generate()) {
         ShowMessage(this, wxT("Error during generation of HTML files: ") + generator.GetError(),
                     wxT("Generator error"));
+    } else if (!generator.GetLeftoverError().empty()) {
+        ShowMessage(this, LeftoverMessage(wxT("Screens exported in HTML format"), generator),
+                    wxT("Generator error"));
+    } else {
+        ShowMessage(this, wxT("Screens exported in HTML format"), wxT("HTML generation"));
     }
 }
 
@@ -169,6 +281,12 @@ void MainFrame::OnSimulate(wxCommandEvent&)
                     wxT("Simulator error"));
         return;
     }
+    // The pages are whole: what stayed of an earlier export is told, and the pages shown.
+    if (!generator.GetLeftoverError().empty()) {
+        ShowMessage(this,
+                    LeftoverMessage(wxT("The pages of the simulation were written"), generator),
+                    wxT("Simulator error"));
+    }
     wxLaunchDefaultBrowser(generator.GetIndexUrl(), 0);
 }
 
@@ -184,61 +302,35 @@ void MainFrame::OnGenerateImages(wxCommandEvent&)
                     wxT("Image generation"));
         return;
     }
-    // Every image is written to a temporary and all of them are renamed into place at the
-    // end: a failed export leaves the images of an earlier one whole.
-    FileTransaction images;
     wxFileName imageFolder(m_project->GetDirectory(), wxEmptyString);
     imageFolder.AppendDir(wxT("screenshots"));
-    // The images of screens that are gone or renamed go with the next export; what else the
-    // folder holds stays.
-    ExportRecord record(imageFolder.GetPath(), m_project);
-    std::set<wxString> written;
-    for (SerializableList::compatibility_iterator node = screens.GetFirst(); node;
-         node = node->GetNext()) {
-        Screen* screen = static_cast<Screen*>(node->GetData());
-        wxFileName image(imageFolder.GetPath(), screen->GetFileName(), wxT("png"));
-        errno = 0;
-        const bool folder = image.DirExists() || MakeFolder(image.GetPath());
+    const wxString folder = imageFolder.GetPath();
+    const bool made = !wxFileName::DirExists(folder);
+    errno = 0;
+    if (made && !MakeFolder(folder)) {
         const int folderError = errno;
-        // The screen as its page shows it at 100 %, drawn without making a page: the image
-        // never shows the native buttons, and the open page keeps its own.
-        const wxSize size = WorkPanel::ShownCanvasSize(
-            wxSize(m_project->GetScreenWidth(), m_project->GetScreenHeight()));
-        const ScreenImageDrawer drawer(screen->GetDiagramManager(), screen->GetBackgroundColour(),
-                                       size, 1.0, this);
-        wxMemoryBuffer data;
-        const bool drawn = folder && drawer.Encode(wxBITMAP_TYPE_PNG, data);
-        if (!folder) {
-            ShowMessage(this,
-                        wxT("Could not create directory: ") + image.GetPath() + wxT(": ") +
-                            wxString(std::strerror(folderError ? folderError : EACCES)),
-                        wxT("Generator error"));
-            return;
-        }
-        if (!drawn) {
-            ShowMessage(this,
-                        wxT("Could not export images: ") + image.GetFullPath() +
-                            wxT(": the screen could not be drawn"),
-                        wxT("Generator error"));
-            return;
-        }
-        if (!images.Add(image.GetFullPath(), data.GetData(), data.GetDataLen())) {
-            ShowMessage(this, wxT("Could not export images: ") + images.GetError(),
-                        wxT("Generator error"));
-            return;
-        }
-        written.insert(image.GetFullName());
-    }
-    if (!record.AddTo(images, written) || !images.Commit()) {
-        ShowMessage(this, wxT("Could not export images: ") + images.GetError(),
+        ShowMessage(this,
+                    wxT("Could not create directory: ") + folder + wxT(": ") +
+                        wxString(std::strerror(folderError ? folderError : EACCES)),
                     wxT("Generator error"));
         return;
     }
-    if (!record.RemoveStale(written)) {
+    wxString error;
+    wxString leftover;
+    if (!ExportImages(m_project, this, screens, folder, made, error, leftover)) {
+        // A failed export leaves no folder that it made itself.
+        if (made) {
+            wxLogNull quiet;
+            wxFileName::Rmdir(folder);
+        }
+        ShowMessage(this, wxT("Could not export images: ") + error, wxT("Generator error"));
+        return;
+    }
+    if (!leftover.empty()) {
         ShowMessage(this,
                     wxT("Screens exported in PNG format, but an image of an earlier export "
                         "could not be removed: ") +
-                        record.GetError(),
+                        leftover,
                     wxT("Generator error"));
         return;
     }

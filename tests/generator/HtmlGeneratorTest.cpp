@@ -1,7 +1,9 @@
 #include "generator/ExportRecord.h"
 #include "generator/HtmlGenerator.h"
 #include "tests/generator/GeneratorTestSupport.h"
+#include "tests/support/CommitCutOff.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadOnlyAfterCommit.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <wx/file.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -391,33 +394,159 @@ TEST_F(HtmlGeneratorTest, HtmlFolderThatCannotBeMade)
     EXPECT_EQ(ReadFile(m_dir.Path("html")), "not a folder");
 }
 
-// A first export that fails leaves no html folder behind.
+// A first export that fails leaves no html folder behind, also when it fails in the middle of
+// its writes or of its renames.
 TEST_F(HtmlGeneratorTest, AFailedFirstExportLeavesNoFolder)
 {
+    enum Fault
+    {
+        NoIndexScreen,
+        MissingPicture,
+        FullDisk,
+        CutOffCommit
+    };
     const struct
     {
+        Fault fault;
         const char* name;
-        bool missingPicture;
         const char* error;
     } cases[] = {
-        {"no index screen", false, "the project has no index screen"},
-        {"missing picture", true, "img/missing.png: No such file or directory"},
+        {NoIndexScreen, "no index screen", "the project has no index screen"},
+        {MissingPicture, "missing picture", "img/missing.png: No such file or directory"},
+        {FullDisk, "full disk", ": File too large"},
+        {CutOffCommit, "commit cut off after its first rename", ": No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir("project");
         Project project("Demo", dir.GetPath(), 272, 480);
         Screen* screen = project.AddScreen(wxString());
-        if (c.missingPicture)
+        AddText(screen, 0, 0, wxString('x', 4000));
+        if (c.fault == MissingPicture)
             AddBitmap(screen, 0, 0, "img/missing.png");
-        else
+        else if (c.fault == NoIndexScreen)
             project.SetIndexScreenId(screen->GetScreenId() + 1);
         HtmlGenerator generator(&project, TestTemplateExecutable());
         ASSERT_TRUE(generator.IsOk());
-        EXPECT_FALSE(generator.Generate());
-        EXPECT_TRUE(generator.GetError().EndsWith(c.error)) << generator.GetError();
+        std::unique_ptr<CommitCutOff> cut;
+        if (c.fault == CutOffCommit)
+            cut = std::make_unique<CommitCutOff>(dir.Path("html"), 1);
+        std::string result;
+        ASSERT_TRUE(RunWithFileSizeLimit(
+            c.fault == FullDisk ? 1000 : 1 << 20,
+            [&generator] {
+                const std::string outcome = generator.Generate() ? "1" : "0";
+                return outcome + generator.GetError().utf8_string();
+            },
+            &result));
+        EXPECT_EQ(result[0], '0');
+        const wxString error = wxString::FromUTF8(result.substr(1));
+        EXPECT_TRUE(error.EndsWith(c.error)) << error;
         EXPECT_EQ(ListFiles(dir.GetPath()), "");
     }
+}
+
+// A page never links to a page that no export writes: a screen change of a generated shape
+// to a screen that was deleted since, or to none, fails the export before it writes anything,
+// naming the shape, its screen and the target. A shape inside another is not generated, so
+// its event does not count.
+TEST_F(HtmlGeneratorTest, AScreenChangeToAScreenThatIsNotThereFailsBeforeWriting)
+{
+    Screen* index = m_project.AddScreen(wxString());
+    Screen* menu = m_project.AddScreen("Menu");
+    Screen* gone = m_project.AddScreen(wxString());
+    TextShape* inner = AddText(menu, 0, 0, "inner", AddBitmap(menu, 0, 0, "img/logo.png"));
+    AddScreenChange(inner, ScreenChangeEvent::NoScreen);
+    TextShape* link = AddText(menu, 0, 0, "to the start");
+    ScreenChangeEvent* change = AddScreenChange(link, index->GetScreenId());
+    const int goneId = gone->GetScreenId();
+    m_project.RemoveChild(gone);
+    const wxString html = m_dir.Path("html");
+
+    const struct
+    {
+        const char* name;
+        int target;
+        bool earlierExport;
+        wxString error;
+    } cases[] = {
+        {"deleted screen, first export", goneId, false,
+         wxString::Format("the shape \"Text shape\" of screen \"Menu\" changes to screen %d, "
+                          "which is not in the project",
+                          goneId)},
+        {"deleted screen, after an export", goneId, true,
+         wxString::Format("the shape \"Text shape\" of screen \"Menu\" changes to screen %d, "
+                          "which is not in the project",
+                          goneId)},
+        {"no screen chosen", ScreenChangeEvent::NoScreen, true,
+         "the shape \"Text shape\" of screen \"Menu\" changes to a screen that is not chosen "
+         "yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        change->SetNewScreenId(index->GetScreenId());
+        if (wxFileName::DirExists(html))
+            wxFileName::Rmdir(html, wxPATH_RMDIR_RECURSIVE);
+        if (c.earlierExport) {
+            ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+        }
+        const wxString before = ListFiles(html);
+        const wxString page = c.earlierExport ? Output(Id(menu) + ".html") : wxString();
+
+        change->SetNewScreenId(c.target);
+        HtmlGenerator generator(&m_project, TestTemplateExecutable());
+        ASSERT_TRUE(generator.IsOk());
+        EXPECT_FALSE(generator.Generate());
+        EXPECT_EQ(generator.GetError(), c.error);
+        EXPECT_EQ(ListFiles(html), before);
+        EXPECT_EQ(wxFileName::DirExists(html), c.earlierExport);
+        if (c.earlierExport) {
+            EXPECT_EQ(Output(Id(menu) + ".html"), page);
+        }
+        EXPECT_EQ(change->GetNewScreenId(), c.target) << "the event is the user's";
+    }
+}
+
+// The pages are in place when only the removal of an earlier run's file fails: the generation
+// succeeds and says which file stayed and why, and the record keeps it, so that the next run
+// removes it. A file removed is no longer the generator's: one of the user's under that name
+// later stays.
+TEST_F(HtmlGeneratorTest, AFileOfAnEarlierRunThatCannotBeRemovedIsLeftToTheNext)
+{
+    Screen* index = m_project.AddScreen(wxString());
+    Screen* gone = m_project.AddScreen(wxString());
+    AddBitmap(index, 0, 0, "img/logo.png");
+    ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+    const wxString g = Id(gone);
+    ASSERT_TRUE(FileExists(Html(g + ".css")));
+    m_project.RemoveChild(gone);
+    index->SetName("Renamed");
+    {
+        ReadOnlyAfterCommit readOnly(m_dir.Path("html"));
+        HtmlGenerator generator(&m_project, TestTemplateExecutable());
+        ASSERT_TRUE(generator.Generate()) << generator.GetError().utf8_str().data();
+        ASSERT_TRUE(readOnly.IsOk());
+        EXPECT_EQ(generator.GetError(), "");
+        const wxString leftover = generator.GetLeftoverError();
+        EXPECT_TRUE(leftover.StartsWith(Html(g + "."))) << leftover;
+        EXPECT_TRUE(leftover.EndsWith(": Permission denied")) << leftover;
+    }
+    EXPECT_TRUE(Output("index.html").StartsWith("page " + Id(index) + " Demo Renamed\n"));
+    const wxString record = Output(ExportRecord::FileName);
+    for (const char* ext : {"css", "html", "js"})
+        EXPECT_NE(record.Find("\n" + g + "." + ext + "\n"), wxNOT_FOUND) << ext << record;
+
+    HtmlGenerator next(&m_project, TestTemplateExecutable());
+    ASSERT_TRUE(next.Generate()) << next.GetError().utf8_str().data();
+    EXPECT_EQ(next.GetLeftoverError(), "");
+    const wxString i = Id(index);
+    EXPECT_EQ(ListFiles(m_dir.Path("html")),
+              Sorted(wxString::Format("%s.css %s.js %s index.html jquery.min.js logo.png", i, i,
+                                      ExportRecord::FileName)));
+
+    WriteFile(Html(g + ".css"), "mine");
+    ASSERT_TRUE(HtmlGenerator(&m_project, TestTemplateExecutable()).Generate());
+    EXPECT_EQ(Output(g + ".css"), "mine");
 }
 
 // Every file of the folder with its content, temporaries included.

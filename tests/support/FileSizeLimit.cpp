@@ -58,3 +58,26 @@ bool RunWithFileSizeLimit(size_t bytes, const std::function<std::string()>& body
         *result = text;
     return true;
 }
+
+FileSizeLimit::FileSizeLimit(size_t bytes)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_previous = limit.rlim_cur;
+    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    m_handlerSaved = m_previousHandler != SIG_ERR;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    if (m_ok && getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = static_cast<rlim_t>(m_previous);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (m_handlerSaved)
+        std::signal(SIGXFSZ, m_previousHandler);
+}

@@ -3,6 +3,9 @@
 #include "model/ButtonShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/commands/CommandFixture.h"
+#include "tests/support/CommitCutOff.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadOnlyAfterCommit.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/SameImage.h"
 
@@ -123,14 +126,16 @@ private:
 
 // Each failure of the pages is told by both commands in one message of ours that says what
 // failed and why, with no toolkit message beside it; Simulate then opens no browser, and the
-// earlier pages stay as they were.
+// earlier pages stay as they were. A screen change to a screen that is gone names the shape,
+// its screen and the target.
 TEST_F(OutputCommandTest, AFailedGenerationIsToldByBothCommandsAndOpensNothing)
 {
     enum Fault
     {
         ReadOnlyFolder_,
         MissingPicture,
-        NoIndexScreen
+        NoIndexScreen,
+        DeletedTarget
     };
     const struct
     {
@@ -140,6 +145,7 @@ TEST_F(OutputCommandTest, AFailedGenerationIsToldByBothCommandsAndOpensNothing)
         {ReadOnlyFolder_, "read-only html folder"},
         {MissingPicture, "missing picture"},
         {NoIndexScreen, "no index screen"},
+        {DeletedTarget, "screen change to a deleted screen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +175,18 @@ TEST_F(OutputCommandTest, AFailedGenerationIsToldByBothCommandsAndOpensNothing)
             project->SetIndexScreenId(1000);
             reason = "the project has no index screen";
             break;
+        case DeletedTarget: {
+            // A page would link to a page that no export writes. The event keeps its target,
+            // as the screen's file stores it.
+            Screen* deleted = ScreenAt(project, 2);
+            const int target = deleted->GetScreenId();
+            project->RemoveChild(deleted);
+            m_frame->GetTreeCtrl()->Delete(ScreenItems().at(2));
+            reason = wxString::FromUTF8("the shape \"Button shape\" of screen \"\xC3\x9C"
+                                        "bersicht\" changes to screen ") +
+                     wxString::Format("%d, which is not in the project", target);
+            break;
+        }
         }
         auto says = [&reason](const wxString& start) {
             return [start, &reason](wxMessageDialog& box) {
@@ -532,4 +550,204 @@ TEST_F(OutputCommandTest, GenerateImagesIgnoresTheOpenPagesZoom)
     EXPECT_EQ(ScreenAt(project, 0)->GetDiagramManager()->GetShapeCanvas(), canvas);
     for (wxWindow* child : canvas->GetChildren())
         EXPECT_FALSE(dynamic_cast<wxButton*>(child)) << "a native button at 200 %";
+}
+
+// An image that would show a picture with the failed-picture look fails the export, naming
+// the picture and why: nothing is written, the earlier images stay as they were, and a first
+// export leaves no folder behind.
+TEST_F(OutputCommandTest, GenerateImagesFailsOnAPictureItCannotShow)
+{
+    enum Fault
+    {
+        Missing,
+        NotAPicture
+    };
+    const struct
+    {
+        Fault fault;
+        const char* name;
+        const char* picture;
+        const char* reason;
+    } cases[] = {
+        {Missing, "missing picture", "logo_pressed.png", ": No such file or directory"},
+        {NotAPicture, "not a picture", "notes.txt", ": not a picture that can be read"},
+    };
+    for (const auto& c : cases) {
+        for (const bool earlierExport : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (earlierExport ? ", after an export" : ""));
+            OpenedDemo demo(m_frame);
+            Project* project = m_frame->GetProject();
+            const wxString folder = demo.Folder() + Sep + "screenshots";
+            if (earlierExport) {
+                ModalDialogScript dialogs;
+                dialogs.ExpectMessage("Screens exported in PNG format", "Image generation",
+                                      wxID_OK);
+                ASSERT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+                // What the second export would change.
+                ScreenAt(project, 0)->SetBackgroundColour(*wxRED);
+            }
+            const auto before = Snapshot(folder);
+            const wxString picture = demo.Folder() + Sep + "img" + Sep + c.picture;
+            switch (c.fault) {
+            case Missing:
+                // The second screen shows it; the page of the first only swaps to it.
+                ASSERT_TRUE(wxRemoveFile(picture));
+                break;
+            case NotAPicture: {
+                wxFile notes(picture, wxFile::write);
+                ASSERT_TRUE(notes.IsOpened() && notes.Write(wxString("no picture")));
+                ScreenAt(project, 2)
+                    ->GetDiagramManager()
+                    ->AddShape(new BitmapShape(wxRealPoint(5, 5), "img" + Sep + c.picture, nullptr),
+                               nullptr, wxPoint(5, 5), sfINITIALIZE, sfDONT_SAVE_STATE);
+                // The next case opens another copy without the save question.
+                ScreenAt(project, 2)->GetDiagramManager()->SetModified(false);
+                break;
+            }
+            }
+
+            LogCounter log;
+            ModalDialogScript dialogs;
+            dialogs.ExpectMessage("Could not export images: " + picture + c.reason,
+                                  "Generator error", wxID_OK);
+            EXPECT_TRUE(Choose(m_frame, "Generate", "Generate Images"));
+            EXPECT_TRUE(dialogs.VerifyAllUsed());
+            EXPECT_EQ(log.GetCount(), 0);
+            EXPECT_TRUE(Snapshot(folder) == before) << "the earlier images changed";
+            EXPECT_EQ(wxDirExists(folder), earlierExport);
+        }
+    }
+}
+
+// An export that fails in the middle of its writes, as on a full disk, or of its renames leaves
+// no folder that it made itself, the images' nor the pages'.
+TEST_F(OutputCommandTest, AFailedFirstExportLeavesNoFolderOfItsOwn)
+{
+    const struct
+    {
+        const char* command;
+        const char* folder;
+        const char* failure;
+        bool cutOff;
+        const char* reason;
+    } cases[] = {
+        {"Generate Images", "screenshots", "Could not export images: ", false, ": File too large"},
+        {"Generate HTML", "html", "Error during generation of HTML files: ", false,
+         ": File too large"},
+        {"Generate Images", "screenshots", "Could not export images: ", true,
+         ": No such file or directory"},
+        {"Generate HTML", "html", "Error during generation of HTML files: ", true,
+         ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.cutOff ? ", renames cut off" : ", full disk"));
+        OpenedDemo demo(m_frame);
+        const wxString folder = demo.Folder() + Sep + c.folder;
+        // Pages and images are larger than this; the demo's pictures are not.
+        ModalDialogScript dialogs;
+        dialogs
+            .Expect<wxMessageDialog>(wxID_OK,
+                                     [&](wxMessageDialog& box) {
+                                         const wxString message = box.GetMessage();
+                                         EXPECT_TRUE(message.StartsWith(c.failure + folder + Sep))
+                                             << message;
+                                         EXPECT_TRUE(message.EndsWith(c.reason)) << message;
+                                     })
+            .WithCaption("Generator error");
+        if (c.cutOff) {
+            const CommitCutOff cut(folder, 1);
+            EXPECT_TRUE(Choose(m_frame, "Generate", c.command));
+        } else {
+            const FileSizeLimit fullDisk(1200);
+            ASSERT_TRUE(fullDisk.IsOk());
+            EXPECT_TRUE(Choose(m_frame, "Generate", c.command));
+        }
+        EXPECT_TRUE(dialogs.VerifyAllUsed());
+        EXPECT_FALSE(wxDirExists(folder));
+    }
+}
+
+// When every page or image is in place and only a file of the earlier export cannot be
+// removed, the command says that the export was written and which file stayed and why; the
+// next export removes it. Simulate shows the pages all the same.
+TEST_F(OutputCommandTest, AFileOfAnEarlierExportThatStaysIsToldAndRemovedLater)
+{
+    const struct
+    {
+        const char* command;
+        const char* folder;
+        const char* done;
+        const char* stays;
+    } cases[] = {
+        {"Generate HTML", "html", "Screens exported in HTML format",
+         ", but a file of an earlier export could not be removed: "},
+        {"Generate Images", "screenshots", "Screens exported in PNG format",
+         ", but an image of an earlier export could not be removed: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        OpenedDemo demo(m_frame);
+        Project* project = m_frame->GetProject();
+        const wxString folder = demo.Folder() + Sep + c.folder;
+        // A screen that no event names, deleted after the first export.
+        ASSERT_TRUE(Choose(m_frame, "Project", "Add Screen"));
+        Screen* added = ScreenAt(project, 3);
+        ASSERT_TRUE(added);
+        const wxString stale = c.folder == wxString("html")
+                                   ? folder + Sep + wxString::Format("%d.css", added->GetScreenId())
+                                   : ImagePath(added);
+        const wxString caption =
+            c.folder == wxString("html") ? "HTML generation" : "Image generation";
+        {
+            ModalDialogScript dialogs;
+            dialogs.ExpectMessage(c.done, caption, wxID_OK);
+            ASSERT_TRUE(Choose(m_frame, "Generate", c.command));
+        }
+        ASSERT_TRUE(wxFileExists(stale));
+        // Its page, open since it was added, goes first.
+        m_frame->GetTreeCtrl()->Delete(ScreenItems().at(3));
+        project->RemoveChild(added);
+        ScreenAt(project, 0)->SetBackgroundColour(*wxRED);
+        const auto earlier = Snapshot(folder);
+        {
+            ReadOnlyAfterCommit readOnly(folder);
+            ModalDialogScript dialogs;
+            dialogs.ExpectMessage(wxString(c.done) + c.stays + stale + ": Permission denied",
+                                  "Generator error", wxID_OK);
+            EXPECT_TRUE(Choose(m_frame, "Generate", c.command));
+            EXPECT_TRUE(dialogs.VerifyAllUsed());
+            EXPECT_TRUE(readOnly.IsOk());
+        }
+        const auto written = Snapshot(folder);
+        // The first screen's style sheet or image shows its new colour.
+        Screen* first = ScreenAt(project, 0);
+        const wxString changed = c.folder == wxString("html")
+                                     ? wxString::Format("%d.css", first->GetScreenId())
+                                     : first->GetFileName() + ".png";
+        EXPECT_NE(written.at(changed.utf8_string()), earlier.at(changed.utf8_string()))
+            << "the first screen was not written again";
+        EXPECT_TRUE(wxFileExists(stale));
+
+        if (c.folder == wxString("html")) {
+            // The pages are whole: the simulation starts on them.
+            BrowserStandIn browser;
+            ReadOnlyAfterCommit readOnly(folder);
+            ModalDialogScript dialogs;
+            dialogs.ExpectMessage("The pages of the simulation were written" + wxString(c.stays) +
+                                      stale + ": Permission denied",
+                                  "Simulator error", wxID_OK);
+            EXPECT_TRUE(Choose(m_frame, "Simulation", "Simulate"));
+            EXPECT_TRUE(dialogs.VerifyAllUsed());
+            EXPECT_TRUE(LaunchedStartPage(browser.Launches(), project));
+        }
+        {
+            ModalDialogScript dialogs;
+            dialogs.ExpectMessage(c.done, caption, wxID_OK);
+            EXPECT_TRUE(Choose(m_frame, "Generate", c.command));
+            EXPECT_TRUE(dialogs.VerifyAllUsed());
+        }
+        EXPECT_FALSE(wxFileExists(stale)) << "the next export removes it";
+        // The next case opens another copy without the save question.
+        project->SetModified(false);
+    }
 }
