@@ -105,6 +105,14 @@ wxImage MakeFailedPicture()
 }
 }
 
+bool wxSFBitmapShape::ReadPictureFile(const wxString& path, wxImage& image)
+{
+    if (LoadPicture(path, wxBITMAP_TYPE_ANY, image))
+        return true;
+    image = wxImage();
+    return false;
+}
+
 wxImage wxSFBitmapShape::GetFailedPicture()
 {
     static wxImage picture;

@@ -37,6 +37,9 @@ public:
 
     // The picture shown for a picture that failed to load (100 x 50).
     static wxImage GetFailedPicture();
+    // Reads a picture file as a shape loads it (through the pictures read recently). False,
+    // with the image invalid, for a file that cannot be used.
+    static bool ReadPictureFile(const wxString& path, wxImage& image);
     // Largest picture (each side, and pixels in total) that is decoded at all.
     static constexpr int MaxPictureSide = wxSFPictureReader::MaxSide;
     static constexpr long MaxPicturePixels = wxSFPictureReader::MaxPixels;

@@ -184,24 +184,73 @@ bool CheckPng(const unsigned char* p, size_t n, Checked& out)
     return false;
 }
 
+// The units of decoder work a JPEG scan asks for: its blocks, and two more for each restart
+// (the decoder stops, finds the marker and starts its codes again).
+struct JpegFrame
+{
+    long width = 0;
+    long height = 0;
+    unsigned components = 0;
+    unsigned ids[4] = {};
+    unsigned h[4] = {};
+    unsigned v[4] = {};
+    unsigned maxH = 1;
+    unsigned maxV = 1;
+
+    static uint64_t Up(uint64_t a, uint64_t b) { return (a + b - 1) / b; }
+
+    // False when the scan names a component the frame does not have.
+    bool ScanWork(const unsigned char* scan, unsigned restartInterval, uint64_t& work) const
+    {
+        const unsigned count = scan[0];
+        uint64_t units = 0, blocks = 0;
+        for (unsigned k = 0; k < count; ++k) {
+            const unsigned* found = std::find(ids, ids + components, scan[1 + 2 * k]);
+            if (found == ids + components)
+                return false;
+            const size_t c = size_t(found - ids);
+            if (count == 1) {
+                // A scan of one component goes over its own blocks, one at a time.
+                units =
+                    Up(uint64_t(width) * h[c], 8 * maxH) * Up(uint64_t(height) * v[c], 8 * maxV);
+                blocks = units;
+            } else {
+                blocks += h[c] * v[c];
+            }
+        }
+        if (count > 1) {
+            // Interleaved: units of every component's blocks over the largest sampling.
+            units = Up(uint64_t(width), 8 * maxH) * Up(uint64_t(height), 8 * maxV);
+            blocks *= units;
+        }
+        const uint64_t restarts = restartInterval > 0 ? (units - 1) / restartInterval : 0;
+        work += blocks + 2 * restarts;
+        return true;
+    }
+};
+
 // JPEG: every marker segment walked, the entropy-coded data after each scan skipped to
 // the next marker. One frame of a kind libjpeg decodes in one pass per scan (baseline,
-// extended or progressive Huffman), and a bounded number of scans.
+// extended or progressive Huffman), a bounded number of scans, and no more work over
+// all of them than the largest picture may take: a small file can make every scan decode
+// every block with a restart after each.
 bool CheckJpeg(const unsigned char* p, size_t n, Checked& out)
 {
     size_t pos = 2;
-    bool frame = false;
+    JpegFrame frame;
     int scans = 0;
+    unsigned restartInterval = 0;
+    uint64_t work = 0;
     for (;;) {
         if (pos >= n || p[pos] != 0xFF)
-            return frame && scans > 0 && pos >= n;
+            return frame.components > 0 && scans > 0 && pos >= n;
         while (pos < n && p[pos] == 0xFF)
             ++pos;
         if (pos >= n)
             return false;
         const unsigned marker = p[pos++];
         if (marker == 0xD9)
-            return frame && scans > 0;
+            return frame.components > 0 && scans > 0;
         if (marker == 0x00 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) ||
             marker == 0x01)
             return false;
@@ -213,7 +262,7 @@ bool CheckJpeg(const unsigned char* p, size_t n, Checked& out)
         const unsigned char* s = p + pos + 2;
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
             marker != 0xCC) {
-            if (frame || marker > 0xC2 || length < 8)
+            if (frame.components > 0 || marker > 0xC2 || length < 8)
                 return false;
             const unsigned components = s[5];
             if (s[0] != 8 || components < 1 || components > 4 || length != 8 + 3 * components)
@@ -222,16 +271,29 @@ bool CheckJpeg(const unsigned char* p, size_t n, Checked& out)
                 const unsigned h = s[6 + 3 * c + 1] >> 4, v = s[6 + 3 * c + 1] & 0x0F;
                 if (h < 1 || h > 4 || v < 1 || v > 4)
                     return false;
+                frame.ids[c] = s[6 + 3 * c];
+                frame.h[c] = h;
+                frame.v[c] = v;
+                frame.maxH = std::max(frame.maxH, h);
+                frame.maxV = std::max(frame.maxV, v);
             }
-            out.height = ReadBE16(s + 1);
-            out.width = ReadBE16(s + 3);
+            out.height = frame.height = ReadBE16(s + 1);
+            out.width = frame.width = ReadBE16(s + 3);
             if (!SizeFits(out.width, out.height))
                 return false;
-            frame = true;
+            frame.components = components;
+        }
+        if (marker == 0xDD) {
+            if (length != 4)
+                return false;
+            restartInterval = ReadBE16(s);
         }
         pos += length;
         if (marker == 0xDA) {
-            if (!frame || ++scans > wxSFPictureReader::MaxJpegScans)
+            if (frame.components == 0 || ++scans > wxSFPictureReader::MaxJpegScans || length < 3 ||
+                s[0] < 1 || s[0] > 4 || length != 6 + 2 * size_t(s[0]) ||
+                !frame.ScanWork(s, restartInterval, work) ||
+                work > uint64_t(wxSFPictureReader::MaxJpegBlockDecodes))
                 return false;
             // Entropy-coded data: 0xFF is followed by a stuffed 0, a restart marker, fill,
             // or the next marker.
@@ -254,8 +316,9 @@ bool CheckJpeg(const unsigned char* p, size_t n, Checked& out)
 }
 
 // TIFF: the first directory (the only one decoded), its entries within the file, no tag
-// twice (libtiff and a check could read different ones), and only the layouts and
-// compressions whose buffers the picture size bounds.
+// twice (libtiff and a check could read different ones), only the layouts and
+// compressions whose buffers the picture size bounds, and strips or tiles that do not
+// have the decoder read more than a file may hold: all of them can name one block.
 bool CheckTiff(const unsigned char* p, size_t n, Checked& out)
 {
     if (n < 8)
@@ -273,6 +336,7 @@ bool CheckTiff(const unsigned char* p, size_t n, Checked& out)
     std::vector<unsigned> tags;
     long width = -1, height = -1;
     long tileSide[2] = {1, 1};
+    uint64_t bytesRead = 0;
     for (unsigned i = 0; i < entries; ++i) {
         const unsigned char* e = p + directory + 2 + 12 * size_t(i);
         const unsigned tag = u16(e), type = u16(e + 2);
@@ -335,11 +399,15 @@ bool CheckTiff(const unsigned char* p, size_t n, Checked& out)
             break;
         case 279:
         case 325:
-            // Each strip's or tile's byte count is read into a buffer of that size.
+            // Each strip's or tile's byte count is read into a buffer of that size, and
+            // read again for each strip or tile that names the same block.
             for (size_t k = 0; k < count; ++k) {
                 if (number(k) > n)
                     return false;
+                bytesRead += number(k);
             }
+            if (bytesRead > wxSFPictureReader::MaxTiffBytesRead)
+                return false;
             break;
         default: break;
         }

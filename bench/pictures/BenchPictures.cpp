@@ -2,7 +2,7 @@
 //
 // For the largest picture of each format that wxSFPictureReader reads (2048 x 2048, noise,
 // the worst case for the decoders) and for a progressive JPEG of that size with as many
-// scans as are let through: the time of wxSFPictureReader::Read against wxImage::LoadFile
+// scans as its work allows: the time of wxSFPictureReader::Read against wxImage::LoadFile
 // of the same bytes (the toolkit alone, no checks), and the peak memory of the read, in a
 // fresh process of its own beside the file's bytes, against the 256 MB a picture may take.
 
@@ -236,10 +236,10 @@ int main(int argc, char** argv)
     withAlpha.InitAlpha();
     Measure("png with alpha", Saved(withAlpha, wxBITMAP_TYPE_PNG), wxBITMAP_TYPE_PNG);
     Measure("jpeg", Saved(noise, wxBITMAP_TYPE_JPEG), wxBITMAP_TYPE_JPEG);
-    Measure("jpeg 64 scans", ProgressiveJpeg(Side, wxSFPictureReader::MaxJpegScans),
-            wxBITMAP_TYPE_JPEG);
-    Measure("jpeg 65 scans", ProgressiveJpeg(Side, wxSFPictureReader::MaxJpegScans + 1),
-            wxBITMAP_TYPE_INVALID);
+    // As many scans over every block as the decoder's work is allowed, and one more.
+    const int scans = int(wxSFPictureReader::MaxJpegBlockDecodes / (long(Side / 8) * (Side / 8)));
+    Measure("jpeg most scans", ProgressiveJpeg(Side, scans), wxBITMAP_TYPE_JPEG);
+    Measure("jpeg a scan more", ProgressiveJpeg(Side, scans + 1), wxBITMAP_TYPE_INVALID);
     Measure("bmp", Saved(noise, wxBITMAP_TYPE_BMP), wxBITMAP_TYPE_BMP);
     Measure("tiff", Saved(noise, wxBITMAP_TYPE_TIFF), wxBITMAP_TYPE_TIFF);
     Measure("pcx", Saved(noise, wxBITMAP_TYPE_PCX), wxBITMAP_TYPE_PCX);

@@ -2,6 +2,7 @@
 
 #include "editor/grid/GridFontProperty.h"
 #include "editor/grid/GridPropertyNames.h"
+#include "editor/grid/PictureFileProperty.h"
 #include "editor/frame/MainApp.h"
 #include "editor/frame/MainFrame.h"
 #include "generator/TemplateFiller.h"

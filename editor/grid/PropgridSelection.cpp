@@ -3,6 +3,7 @@
 #include "editor/grid/GridPropertyNames.h"
 #include "editor/frame/MainApp.h"
 #include "editor/frame/MainFrame.h"
+#include "editor/grid/PictureFileProperty.h"
 #include "editor/grid/Propgrid.h"
 #include "editor/canvas/ScreenCanvas.h"
 #include "editor/tree/TreeCtrl.h"
@@ -129,7 +130,7 @@ wxEnumProperty* PropgridSelection::CreateScreensProperty()
     return new wxEnumProperty(GridProperty::Screens, GridProperty::Screens, labels, values, target);
 }
 
-wxImageFileProperty* PropgridSelection::CreateNewBitmapProperty()
+PictureFileProperty* PropgridSelection::CreateNewBitmapProperty()
 {
     wxString path;
     const CommonShapeData* data = CommonShapeData::Of(m_shape);
@@ -143,7 +144,7 @@ wxImageFileProperty* PropgridSelection::CreateNewBitmapProperty()
     name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE,
                    BitmapShape::BaseDirectory, wxPATH_NATIVE);
 
-    auto* property = new wxImageFileProperty(GridProperty::NewBitmap, GridProperty::NewBitmap,
+    auto* property = new PictureFileProperty(GridProperty::NewBitmap, GridProperty::NewBitmap,
                                              name.GetFullPath());
     property->SetAttribute(wxPG_FILE_WILDCARD, wxVariant(wxString(ImageWildcard), wxEmptyString));
     return property;

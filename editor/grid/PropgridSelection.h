@@ -7,7 +7,7 @@ class MainFrame;
 class Screen;
 class WorkPanel;
 class wxEnumProperty;
-class wxImageFileProperty;
+class PictureFileProperty;
 class wxPGProperty;
 class wxPropertyGridEvent;
 class wxSFShapeBase;
@@ -46,7 +46,7 @@ public:
     wxTreeItemId GetItem() const { return m_item; }
 
     wxEnumProperty* CreateScreensProperty();
-    wxImageFileProperty* CreateNewBitmapProperty();
+    PictureFileProperty* CreateNewBitmapProperty();
 
     void OnScreenPropertyChanged(wxPropertyGridEvent& event);
     void OnShapePropertyChanged(wxPropertyGridEvent& event);

@@ -1,4 +1,5 @@
 #include "editor/grid/GridFontProperty.h"
+#include "editor/grid/PictureFileProperty.h"
 #include "editor/grid/Propgrid.h"
 #include "editor/grid/PropgridSelection.h"
 #include "model/BitmapChangeEvent.h"
@@ -9,10 +10,12 @@
 #include "model/TextShape.h"
 #include "tests/editor/grid/GridFixture.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/propgrid/advprops.h>
@@ -574,5 +577,55 @@ TEST_F(GridLabelsRealInput, EveryValueIsDrawnWholeAndTakesTypedTextAtTheDefaultS
         EXPECT_TRUE(PumpUntil(subject.took, 2000)) << "the typed value did not reach the model";
         const std::string printed = errors.Stop();
         EXPECT_FALSE(HasToolkitWarning(printed)) << printed;
+    }
+}
+
+// The thumbnail of the "New bitmap" row is read as the shapes read pictures: one they
+// refuse (here too large) shows their failed look, not the toolkit's decoding of it.
+TEST(PictureFileProperty, ThumbnailIsReadAsTheShapesReadPictures)
+{
+    TempDir dir;
+    wxImage green(40, 20);
+    green.SetRGB(wxRect(0, 0, 40, 20), 0, 128, 0);
+    wxImage large(2100, 2100);
+    large.SetRGB(wxRect(0, 0, 2100, 2100), 0, 128, 0);
+    ASSERT_TRUE(green.SaveFile(dir.Path("green.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(large.SaveFile(dir.Path("large.png"), wxBITMAP_TYPE_PNG));
+    struct Case
+    {
+        const char* name;
+        wxColour edge, middle;
+    };
+    const Case cases[] = {
+        {"green.png", wxColour(0, 128, 0), wxColour(0, 128, 0)},
+        {"large.png", *wxRED, *wxWHITE},
+        // No picture: the toolkit's empty box, its frame in whatever pen the grid has.
+        {"missing.png", wxNullColour, *wxWHITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureFileProperty property(wxT("New bitmap"), wxT("New bitmap"), dir.Path(c.name));
+        EXPECT_EQ(dir.Path(c.name), property.GetValue().GetString());
+        // Drawn as the grid draws it, at the failed picture's own size.
+        wxBitmap bitmap(100, 50, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLUE_BRUSH);
+            dc.Clear();
+            wxPGPaintData paint;
+            paint.m_parent = nullptr;
+            paint.m_choiceItem = -1;
+            paint.m_drawnWidth = 0;
+            paint.m_drawnHeight = 0;
+            property.OnCustomPaint(dc, wxRect(0, 0, 100, 50), paint);
+        }
+        const wxImage drawn = bitmap.ConvertToImage();
+        auto at = [&drawn](int x, int y) {
+            return wxColour(drawn.GetRed(x, y), drawn.GetGreen(x, y), drawn.GetBlue(x, y));
+        };
+        if (c.edge.IsOk()) {
+            EXPECT_EQ(c.edge, at(0, 30));
+        }
+        EXPECT_EQ(c.middle, at(12, 40));
     }
 }

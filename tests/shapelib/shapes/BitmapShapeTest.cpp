@@ -88,6 +88,11 @@ TEST(BitmapShape, UnusablePicturesShowTheFailedLook)
          PictureFiles::RunLengthBmp(std::string("\0\xFF", 2) + std::string(256, '\x20')), true},
         {"data-past-the-picture.png", PictureFiles::PngOfCompressedZeros(1024), true},
         {"long-lines.pcx", PictureFiles::Pcx(1, 8192, 3, 65535, std::string("\xFF\x00", 2)), true},
+        {"tiles-naming-one-block.tif", PictureFiles::TiffSharingOneBlock(1024, 1024, 16, 1 << 16),
+         true},
+        {"strips-naming-one-block.tif", PictureFiles::TiffSharingOneBlock(64, 8192, 0, 1 << 16),
+         true},
+        {"restart-after-every-block.jpg", PictureFiles::ProgressiveJpeg(64, 1024, true, 3), true},
         {"folder", "", false},
     };
     ASSERT_TRUE(dir.WriteFile("folder/x", "x"));

@@ -282,34 +282,25 @@ std::string PictureFiles::PngWithChunk(const std::string& png, const char* type,
     return png.substr(0, afterHeader) + PngChunk(type, length, bytes) + png.substr(afterHeader);
 }
 
-std::string PictureFiles::Tiff(int width, int height, long firstWidth)
+namespace
 {
-    struct Entry
-    {
-        unsigned tag, type;
-        unsigned long value;
-    };
-    std::vector<Entry> entries;
-    if (firstWidth >= 0)
-        entries.push_back({256, 4, static_cast<unsigned long>(firstWidth)});
-    const unsigned long count = firstWidth >= 0 ? 10 : 9;
-    const unsigned long pixels = 8 + 2 + 12 * count + 4;
-    entries.push_back({256, 4, static_cast<unsigned long>(width)});
-    entries.push_back({257, 4, static_cast<unsigned long>(height)});
-    entries.push_back({258, 3, 8});
-    entries.push_back({259, 3, 1});
-    entries.push_back({262, 3, 1});
-    entries.push_back({273, 4, pixels});
-    entries.push_back({277, 3, 1});
-    entries.push_back({278, 4, static_cast<unsigned long>(height)});
-    entries.push_back({279, 4, static_cast<unsigned long>(width) * height});
+// A TIFF directory entry; a number of one SHORT or LONG, or where a list of them stands.
+struct TiffEntry
+{
+    unsigned tag, type;
+    unsigned long count, value;
+};
+
+// A little-endian TIFF's header and its one directory, right after it.
+std::string TiffDirectory(const std::vector<TiffEntry>& entries)
+{
     std::string out("II*\0", 4);
     PutLE32(out, 8);
     PutLE16(out, static_cast<unsigned>(entries.size()));
-    for (const Entry& e : entries) {
+    for (const TiffEntry& e : entries) {
         PutLE16(out, e.tag);
         PutLE16(out, e.type);
-        PutLE32(out, 1);
+        PutLE32(out, e.count);
         if (e.type == 3) {
             PutLE16(out, static_cast<unsigned>(e.value));
             PutLE16(out, 0);
@@ -318,22 +309,125 @@ std::string PictureFiles::Tiff(int width, int height, long firstWidth)
         }
     }
     PutLE32(out, 0);
+    return out;
+}
+}
+
+std::string PictureFiles::Tiff(int width, int height, long firstWidth)
+{
+    std::vector<TiffEntry> entries;
+    if (firstWidth >= 0)
+        entries.push_back({256, 4, 1, static_cast<unsigned long>(firstWidth)});
+    const unsigned long count = firstWidth >= 0 ? 10 : 9;
+    const unsigned long pixels = 8 + 2 + 12 * count + 4;
+    entries.push_back({256, 4, 1, static_cast<unsigned long>(width)});
+    entries.push_back({257, 4, 1, static_cast<unsigned long>(height)});
+    entries.push_back({258, 3, 1, 8});
+    entries.push_back({259, 3, 1, 1});
+    entries.push_back({262, 3, 1, 1});
+    entries.push_back({273, 4, 1, pixels});
+    entries.push_back({277, 3, 1, 1});
+    entries.push_back({278, 4, 1, static_cast<unsigned long>(height)});
+    entries.push_back({279, 4, 1, static_cast<unsigned long>(width) * height});
+    std::string out = TiffDirectory(entries);
     for (int i = 0; i < width * height; ++i)
         out += static_cast<char>(i * 7);
     return out;
 }
 
-std::string PictureFiles::ProgressiveJpeg(int scans)
+std::string PictureFiles::TiffSharingOneBlock(int width, int height, int side,
+                                              unsigned long blockBytes)
+{
+    const bool tiled = side > 0;
+    const unsigned long across = tiled ? (width + side - 1) / side : 1;
+    const unsigned long down = tiled ? (height + side - 1) / side : height;
+    const unsigned long blocks = across * down;
+    const unsigned long entries = 10;
+    const unsigned long offsets = 8 + 2 + 12 * entries + 4;
+    const unsigned long counts = offsets + 4 * blocks;
+    // A list of one number stands in its entry.
+    const unsigned long block = blocks > 1 ? counts + 4 * blocks : offsets;
+    const unsigned long offsetsAt = blocks == 1 ? block : offsets;
+    const unsigned long countsAt = blocks == 1 ? blockBytes : counts;
+    std::vector<TiffEntry> list = {{256, 4, 1, static_cast<unsigned long>(width)},
+                                   {257, 4, 1, static_cast<unsigned long>(height)},
+                                   {258, 3, 1, 8},
+                                   {259, 3, 1, 32773},
+                                   {262, 3, 1, 1}};
+    if (tiled) {
+        list.push_back({277, 3, 1, 1});
+        list.push_back({322, 3, 1, static_cast<unsigned long>(side)});
+        list.push_back({323, 3, 1, static_cast<unsigned long>(side)});
+        list.push_back({324, 4, blocks, offsetsAt});
+        list.push_back({325, 4, blocks, countsAt});
+    } else {
+        list.push_back({273, 4, blocks, offsetsAt});
+        list.push_back({277, 3, 1, 1});
+        list.push_back({278, 3, 1, 1});
+        list.push_back({279, 4, blocks, countsAt});
+        list.push_back({284, 3, 1, 1});
+    }
+    std::string out = TiffDirectory(list);
+    for (unsigned long i = 0; i < blocks && blocks > 1; ++i)
+        PutLE32(out, block);
+    for (unsigned long i = 0; i < blocks && blocks > 1; ++i)
+        PutLE32(out, blockBytes);
+    // Runs of 128 grey bytes (a count of -127 and the byte), then the rest.
+    std::string runs;
+    for (long left = tiled ? long(side) * side : width; left > 0; left -= 128) {
+        const long run = left < 128 ? left : 128;
+        runs += static_cast<char>(run == 1 ? 0 : 1 - run);
+        runs += '\x60';
+    }
+    runs.resize(blockBytes, '\x80'); // a no-op code
+    return out + runs;
+}
+
+std::string PictureFiles::ProgressiveJpeg(int scans, int side, bool restartEveryBlock,
+                                          int components)
 {
     std::string out("\xFF\xD8", 2);
     out += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');
-    out += std::string("\xFF\xC2\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00", 13);
+    out += std::string("\xFF\xC2\x00", 3);
+    out += static_cast<char>(8 + 3 * components);
+    out += '\x08';
+    for (int i = 0; i < 2; ++i) {
+        out += static_cast<char>(side >> 8);
+        out += static_cast<char>(side & 0xFF);
+    }
+    out += static_cast<char>(components);
+    for (int c = 0; c < components; ++c)
+        out += std::string(1, static_cast<char>(1 + c)) + "\x11" + '\0';
     // One DC code of one bit, for a difference of 0.
     out += std::string("\xFF\xC4\x00\x14\x00\x01", 6) + std::string(15, '\0') + '\0';
-    for (int i = 0; i < scans; ++i) {
-        out += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00", 10);
-        out += '\x7F';
+    if (restartEveryBlock)
+        out += std::string("\xFF\xDD\x00\x04\x00\x01", 6);
+    // Every scan takes the DC of all components, a block of each in turn.
+    std::string scan("\xFF\xDA\x00", 3);
+    scan += static_cast<char>(6 + 2 * components);
+    scan += static_cast<char>(components);
+    for (int c = 0; c < components; ++c)
+        scan += std::string(1, static_cast<char>(1 + c)) + '\0';
+    scan += std::string(3, '\0');
+    const size_t units = size_t(side / 8) * size_t(side / 8);
+    std::string data;
+    if (restartEveryBlock) {
+        // The zero bits of each unit padded with ones to a byte, then the next restart
+        // marker.
+        for (size_t u = 0; u < units; ++u) {
+            data += static_cast<char>(0xFF >> components);
+            if (u + 1 < units) {
+                data += '\xFF';
+                data += static_cast<char>(0xD0 + u % 8);
+            }
+        }
+    } else {
+        const size_t bits = units * size_t(components);
+        data.assign((bits + 7) / 8, '\0');
+        data.back() = static_cast<char>(0xFF >> (bits % 8 == 0 ? 8 : bits % 8));
     }
+    for (int i = 0; i < scans; ++i)
+        out += scan + data;
     out += std::string("\xFF\xD9", 2);
     return out;
 }

@@ -40,6 +40,13 @@ std::string PngOfCompressedZeros(unsigned mebibytes);
 std::string Pcx(int width, int height, int planes, int bytesPerLine, const std::string& data);
 // An uncompressed 8-bit grey TIFF; with a second width tag stated first.
 std::string Tiff(int width, int height, long firstWidth = -1);
-// An 8 x 8 grey progressive JPEG of the given number of DC scans.
-std::string ProgressiveJpeg(int scans);
+// A PackBits-coded 8-bit grey TIFF whose tiles of the given side (or, for side 0, strips
+// of one row) all point at one block of the given number of bytes: the runs of one tile or
+// strip, then filler that no decoder reaches.
+std::string TiffSharingOneBlock(int width, int height, int side, unsigned long blockBytes);
+// A progressive JPEG of the given side (a multiple of 8), number of DC scans and of
+// components (1, grey, or 3, each of full size), each a zero bit a block; with a restart
+// marker after every unit of one block of each component when asked.
+std::string ProgressiveJpeg(int scans, int side = 8, bool restartEveryBlock = false,
+                            int components = 1);
 }

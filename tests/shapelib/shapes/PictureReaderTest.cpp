@@ -188,6 +188,53 @@ TEST(PictureReader, RefusesAtOnceFilesWhoseDataGoesOnPastThePicture)
     }
 }
 
+TEST(PictureReader, RefusesFilesThatAskForMoreWorkThanTheLargestPicture)
+{
+    // Small files whose strips or tiles all name one block, read again for each, and JPEGs
+    // whose every scan decodes every block; the limit counts the work, not the strips or
+    // the scans.
+    const unsigned long budget = wxSFPictureReader::MaxTiffBytesRead;
+    const unsigned long tileBlock = budget / 2048; // 1024 x 512 in 16 x 16 tiles
+    const unsigned long stripBlock = budget / 8192;
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"16,384 tiles naming one 1 MiB block",
+         PictureFiles::TiffSharingOneBlock(2048, 2048, 16, 1 << 20), false},
+        {"8,192 strips naming one 1 MiB block",
+         PictureFiles::TiffSharingOneBlock(512, 8192, 0, 1 << 20), false},
+        {"tiles reading as much as the largest file",
+         PictureFiles::TiffSharingOneBlock(1024, 512, 16, tileBlock), true},
+        {"tiles reading a byte more each",
+         PictureFiles::TiffSharingOneBlock(1024, 512, 16, tileBlock + 1), false},
+        {"strips reading as much as the largest file",
+         PictureFiles::TiffSharingOneBlock(64, 8192, 0, stripBlock), true},
+        {"strips reading a byte more each",
+         PictureFiles::TiffSharingOneBlock(64, 8192, 0, stripBlock + 1), false},
+        // 1024 x 1024 in three components: 64 scans of 3 x 16,384 blocks and a restart
+        // after each three.
+        {"64 scans with a restart after every block",
+         PictureFiles::ProgressiveJpeg(64, 1024, true, 3), false},
+        // 2048 x 2048 grey: 65,536 blocks a scan.
+        {"32 scans over the largest grey picture", PictureFiles::ProgressiveJpeg(32, 2048), true},
+        {"33 scans over the largest grey picture", PictureFiles::ProgressiveJpeg(33, 2048), false},
+        // 1024 x 1024 grey: 16,384 blocks and 16,383 restarts, counted twice, a scan.
+        {"42 scans of blocks and restarts", PictureFiles::ProgressiveJpeg(42, 1024, true), true},
+        {"43 scans of blocks and restarts", PictureFiles::ProgressiveJpeg(43, 1024, true), false},
+        {"43 scans of blocks", PictureFiles::ProgressiveJpeg(43, 1024), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxImage image;
+        EXPECT_EQ(c.read, Read(c.bytes, image));
+        EXPECT_EQ(c.read, image.IsOk());
+    }
+}
+
 TEST(PictureReader, GifsShowTheirFirstFrame)
 {
     wxImage image;
