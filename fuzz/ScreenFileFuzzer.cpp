@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "model/BitmapShape.h"
+#include "model/Screen.h"
 #include "shapelib/wxSFDiagramManager.h"
 
 #include <wx/mstream.h>
@@ -13,18 +14,10 @@
 namespace
 {
 // As the screen canvas sets them up.
-const char* const AcceptedClasses[] = {"BitmapShape",     "TextShape",         "ButtonShape",
-                                       "CommonShapeData", "ScreenChangeEvent", "BitmapChangeEvent"};
-
 std::unique_ptr<wxSFDiagramManager> NewManager()
 {
     auto manager = std::make_unique<wxSFDiagramManager>();
-    manager->ClearAcceptedShapes();
-    manager->ClearAcceptedTopShapes();
-    for (const char* name : AcceptedClasses) {
-        manager->AcceptShape(name);
-        manager->AcceptTopShape(name);
-    }
+    Screen::AcceptScreenShapes(*manager);
     return manager;
 }
 }
@@ -35,8 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BitmapShape::BaseDirectory = FuzzSupport::FreshFolder();
     std::unique_ptr<wxSFDiagramManager> first = NewManager();
     wxMemoryInputStream in(data, size);
-    if (!first->DeserializeFromXml(in))
+    if (!first->DeserializeFromXml(in)) {
+        // A class the manager accepts that the program cannot make means this reader is
+        // not the editor's: every screen file holding one would be refused.
+        const xsReadError& error = first->GetReadError();
+        if (error.kind == xsReadError::unknownClass && first->IsShapeAccepted(error.className) &&
+            !wxClassInfo::FindClass(error.className))
+            FuzzSupport::Fail("a class the editor accepts is unknown to the reader",
+                              std::string(error.className.utf8_str()));
         return 0;
+    }
     ShapeList bitmaps;
     first->GetShapes(wxCLASSINFO(BitmapShape), bitmaps);
     for (wxSFShapeBase* shape : bitmaps)

@@ -110,7 +110,14 @@ bool FileHandler::SaveProject()
         const bool serialized = manager->SerializeToBuffer(bytes, xsWITHOUT_ROOT);
         manager->SetModified(modified);
         if (!serialized) {
-            m_error = path + wxT(": ") + manager->GetErrMessage();
+            // Nothing is on disk yet: the old files stay as they were.
+            wxString reason = manager->GetErrMessage();
+            if (reason.EndsWith(wxT("."))) {
+                reason.RemoveLast();
+            }
+            m_error = path + wxT(": The screen \"") + screen->GetName() +
+                      wxT("\" cannot be saved. ") + reason +
+                      wxT("; the files on disk are unchanged");
             return false;
         }
         if (!transaction.Add(path, bytes.data(), bytes.size())) {

@@ -1,8 +1,13 @@
 #include "model/Screen.h"
 
+#include "model/BitmapChangeEvent.h"
 #include "model/BitmapShape.h"
+#include "model/ButtonShape.h"
+#include "model/CommonShapeData.h"
 #include "model/ControlShape.h"
 #include "model/FileUtils.h"
+#include "model/ScreenChangeEvent.h"
+#include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
 
 #include <climits>
@@ -36,6 +41,20 @@ void Screen::SetDiagramManager(wxSFDiagramManager* manager)
     }
     DeleteDiagramManager();
     m_diagramManager.reset(manager);
+}
+
+void Screen::AcceptScreenShapes(wxSFDiagramManager& manager)
+{
+    const wxClassInfo* const classes[] = {
+        wxCLASSINFO(BitmapShape),       wxCLASSINFO(TextShape),
+        wxCLASSINFO(ButtonShape),       wxCLASSINFO(CommonShapeData),
+        wxCLASSINFO(ScreenChangeEvent), wxCLASSINFO(BitmapChangeEvent)};
+    manager.ClearAcceptedShapes();
+    manager.ClearAcceptedTopShapes();
+    for (const wxClassInfo* info : classes) {
+        manager.AcceptShape(info->GetClassName());
+        manager.AcceptTopShape(info->GetClassName());
+    }
 }
 
 void Screen::DeleteDiagramManager()

@@ -39,6 +39,11 @@ public:
     // The first half of that: every picture read again and shown at its stored size.
     void ReloadPictures();
 
+    // Makes `manager` hold the classes of a screen's shapes and nothing else: bitmap, text and
+    // button shapes, their data and their events, each at the top and nested. Naming the
+    // classes here links them into every program that sets a manager up so.
+    static void AcceptScreenShapes(wxSFDiagramManager& manager);
+
     int GetScreenId() const { return m_screenId; }
     const wxString& GetName() const { return m_name; }
     void SetName(const wxString& name) { m_name = name; }

@@ -41,8 +41,16 @@ void wxSFCanvasHistory::SaveCanvasState()
     std::string state;
     const bool written = manager->SerializeToBuffer(state);
     manager->SetModified(modified);
-    if (!written)
+    if (!written) {
+        // Too large or too deep to read back: what comes after the current state is gone,
+        // and an undo returns to it.
+        if (!m_states.empty()) {
+            m_states.erase(m_states.begin() + m_current + 1, m_states.end());
+            m_unrecorded = true;
+        }
         return;
+    }
+    m_unrecorded = false;
     state.shrink_to_fit();
 
     if (!m_states.empty())
@@ -57,6 +65,11 @@ void wxSFCanvasHistory::RestoreOlderState()
 {
     if (!CanUndo())
         return;
+    if (m_unrecorded) {
+        if (Restore(m_current))
+            m_unrecorded = false;
+        return;
+    }
     if (Restore(m_current - 1))
         --m_current;
 }
@@ -97,16 +110,17 @@ void wxSFCanvasHistory::Clear()
 {
     m_states.clear();
     m_current = 0;
+    m_unrecorded = false;
 }
 
 bool wxSFCanvasHistory::CanUndo() const
 {
-    return !m_states.empty() && m_current > 0;
+    return !m_states.empty() && (m_current > 0 || m_unrecorded);
 }
 
 bool wxSFCanvasHistory::CanRedo() const
 {
-    return !m_states.empty() && m_current + 1 < m_states.size();
+    return !m_states.empty() && !m_unrecorded && m_current + 1 < m_states.size();
 }
 
 size_t wxSFCanvasHistory::GetMemoryUsage() const

@@ -55,6 +55,9 @@ private:
     std::vector<std::string> m_states;
     // Index of the current state; meaningful only while m_states is not empty.
     size_t m_current = 0;
+    // The diagram changed after the current state into one that cannot be stored (a read
+    // would refuse its text): an undo goes back to the current state, and nothing is redone.
+    bool m_unrecorded = false;
 };
 
 #endif

@@ -45,6 +45,24 @@ private:
     std::string& m_out;
 };
 
+// "64 MiB", "86.2 MiB", "512 KiB", "900 bytes".
+wxString FormatSize(size_t bytes)
+{
+    const struct
+    {
+        size_t size;
+        const wxChar* name;
+    } units[] = {{1024 * 1024, wxT("MiB")}, {1024, wxT("KiB")}};
+    for (const auto& unit : units) {
+        if (bytes < unit.size)
+            continue;
+        if (bytes % unit.size == 0)
+            return wxString::Format(wxT("%zu %s"), bytes / unit.size, unit.name);
+        return wxString::Format(wxT("%.1f %s"), double(bytes) / double(unit.size), unit.name);
+    }
+    return wxString::Format(wxT("%zu bytes"), bytes);
+}
+
 PropertyIOMap& HandlerMap()
 {
     static PropertyIOMap map;
@@ -458,6 +476,24 @@ void wxXmlSerializer::NoteTextSize(size_t size)
         s_bytesPerItem = size / m_mapUsedIDs.size();
 }
 
+bool wxXmlSerializer::CheckReadable(const std::string& text)
+{
+    if (text.size() > s_maxInputSize) {
+        m_sErr = wxT("The file would take ") + FormatSize(text.size()) +
+                 wxT(", and a file larger than ") + FormatSize(s_maxInputSize) +
+                 wxT(" cannot be read again.");
+        return false;
+    }
+    const int depth = xsXmlReader::NestingDepth(text.data(), text.size());
+    if (depth > MaxNestingDepth) {
+        m_sErr = wxString::Format(wxT("The file would nest its elements %d deep, and a file "
+                                      "nested deeper than %d levels cannot be read again."),
+                                  depth, MaxNestingDepth);
+        return false;
+    }
+    return true;
+}
+
 bool wxXmlSerializer::SerializeToXml(wxOutputStream& outstream, bool withroot)
 {
     // Text for memory goes straight where it is wanted.
@@ -467,12 +503,18 @@ bool wxXmlSerializer::SerializeToXml(wxOutputStream& outstream, bool withroot)
         target.reserve(ExpectedTextSize());
         WriteDocumentText(withroot, target);
         NoteTextSize(target.size());
+        if (!CheckReadable(target)) {
+            std::string().swap(target);
+            return false;
+        }
         return true;
     }
     std::string text;
     text.reserve(ExpectedTextSize());
     WriteDocumentText(withroot, text);
     NoteTextSize(text.size());
+    if (!CheckReadable(text))
+        return false;
     if (!outstream.IsOk()) {
         m_sErr = wxT("Unable to initialize output stream.");
         return false;

@@ -85,7 +85,9 @@ public:
 
     // Writing. The file form writes to a temporary file beside the target and renames it
     // over the target only after a complete write, so a failure leaves the old file as it
-    // was. Every form returns false when the write fails.
+    // was. Every form returns false when the write fails, and writes nothing when the
+    // document would be one that reading refuses: larger than the input size a read accepts,
+    // or nested deeper (the error text says which, with the size or depth and the limit).
     virtual bool SerializeToXml(const wxString& file, bool withroot = xsWITHOUT_ROOT);
     virtual bool SerializeToXml(wxOutputStream& outstream, bool withroot = xsWITHOUT_ROOT);
     // The same document as UTF-8 bytes in memory (goes through the stream form).
@@ -159,6 +161,9 @@ protected:
     // Serialize(), so nodes that overrides add are written too.
     void WriteDocumentText(bool withroot, std::string& out);
     void WriteObjectText(xsSerializable* item, int indent, bool withChildren, std::string& out);
+    // False, with the error text, when a read would refuse the document text: too large or
+    // too deeply nested.
+    bool CheckReadable(const std::string& text);
     // Writes bytes to file safely (temporary file in the same folder, then rename).
     bool WriteFileSafely(const wxString& file, const std::string& bytes);
     void SetErrMessage(const wxString& msg) { m_sErr = msg; }

@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ const char* FindSeq(const char* p, const char* end, const char* seq)
 // comments and CDATA sections. The parser checks the same while it builds the tree; text
 // it cannot parse goes through this pass too, so that a declaration or too deep nesting
 // is reported as such wherever the text breaks.
-xsXmlReader::Result ScanXml(const char* p, size_t size, int maxDepth)
+// The deepest nesting seen goes to *deepest when asked for.
+xsXmlReader::Result ScanXml(const char* p, size_t size, int maxDepth, int* deepest = nullptr)
 {
     const char* end = p + size;
     int depth = 0;
@@ -71,6 +73,8 @@ xsXmlReader::Result ScanXml(const char* p, size_t size, int maxDepth)
                 break;
             if (last != '/' && ++depth > maxDepth)
                 return xsXmlReader::Result::tooDeep;
+            if (deepest && depth > *deepest)
+                *deepest = depth;
         }
         if (!p)
             break;
@@ -326,6 +330,13 @@ private:
     }
 };
 } // namespace
+
+int xsXmlReader::NestingDepth(const char* data, size_t size)
+{
+    int deepest = 0;
+    ScanXml(data, size, INT_MAX, &deepest);
+    return deepest;
+}
 
 wxXmlNode* xsXmlReader::Read(const char* data, size_t size, int maxDepth, Result& result,
                              int& errorLine)

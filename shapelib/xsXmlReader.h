@@ -30,6 +30,10 @@ public:
     // element had begun, else 0.
     static wxXmlNode* Read(const char* data, size_t size, int maxDepth, Result& result,
                            int& errorLine);
+
+    // How deep the elements of the text nest, counted as Read counts them against its limit:
+    // an element that holds nothing (<a/>) does not nest.
+    static int NestingDepth(const char* data, size_t size);
 };
 
 #endif

@@ -31,9 +31,6 @@
 
 namespace
 {
-const char* const AcceptedClasses[] = {"BitmapShape",     "TextShape",         "ButtonShape",
-                                       "CommonShapeData", "ScreenChangeEvent", "BitmapChangeEvent"};
-
 void GetButtonShapes(wxSFDiagramManager* manager, ShapeList& buttons)
 {
     buttons.Clear();
@@ -74,14 +71,8 @@ ScreenCanvas::ScreenCanvas(WorkPanel* panel, wxTreeItemId screenItem, Screen* sc
     SetDiagramManager(manager);
     SetScale(1.0);
 
-    if (manager) {
-        manager->ClearAcceptedShapes();
-        for (const char* name : AcceptedClasses)
-            manager->AcceptShape(name);
-        manager->ClearAcceptedTopShapes();
-        for (const char* name : AcceptedClasses)
-            manager->AcceptTopShape(name);
-    }
+    if (manager)
+        Screen::AcceptScreenShapes(*manager);
 
     GetHistoryManager().SetMode(wxSFCanvasHistory::histUSE_SERIALIZATION);
     SaveCanvasState();

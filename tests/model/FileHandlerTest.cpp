@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -592,6 +593,98 @@ TEST_F(FileHandlerTest, AFailedSaveChangesNoFileAndSaysWhichFileFailedAndWhy)
             EXPECT_NE(after.at(file), before.at(file)) << file << " is new";
         }
         EXPECT_NE(after.at("Big-5.screen").find("Added"), std::string::npos);
+    }
+}
+
+// A save never writes a screen file that the open would refuse: one nested deeper than a file
+// may be, or larger than it may be, fails naming the screen and the limit, and leaves every
+// file as it was; at the limits the save goes through and the project opens again.
+TEST_F(FileHandlerTest, ASaveThatAnOpenWouldRefuseFailsAndLeavesTheFiles)
+{
+    // A chain of text shapes, each inside the one before: the data of the deepest one holds
+    // the deepest elements, three levels below its shape's nesting.
+    const auto nest = [](wxSFDiagramManager* manager, int depth) {
+        xsSerializable* parent = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            TextShape* shape = Add(manager, new TextShape(), parent, 1, 1, "Deep");
+            shape->AcceptChild("TextShape");
+            parent = shape;
+        }
+    };
+    const auto many = [](wxSFDiagramManager* manager, int count) {
+        for (int i = 0; i < count; ++i) {
+            Add(manager, new BitmapShape(), nullptr, i, i, wxString::Format("Bitmap %d", i));
+        }
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(wxSFDiagramManager*, int)> build;
+        int count;
+        // Where set, the size a file may have is the screen file's size plus this (a
+        // screen of the real limit's size takes long to build).
+        bool atSize;
+        int sizeMargin;
+        const char* reason;
+    } cases[] = {
+        {"shapes nested one level deeper than a file holds", nest, 998, false, 0,
+         "The file would nest its elements 1001 deep, and a file nested deeper than 1000 levels "
+         "cannot be read again"},
+        {"shapes nested as deep as a file holds", nest, 997, false, 0, nullptr},
+        {"many shapes, a byte over the size a file may have", many, 300, true, -1,
+         "The file would take %.1f KiB, and a file larger than %.1f KiB cannot be read again"},
+        {"many shapes, just the size a file may have", many, 300, true, 0, nullptr},
+    };
+    const size_t maxInputSize = wxXmlSerializer::GetMaxInputSize();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir(TempDir::inMemory);
+        Screen::IdCounter = 0;
+        FileHandler handler;
+        Project* project = BuildSaveProject(dir.GetPath());
+        handler.SetProject(project);
+        ASSERT_TRUE(handler.SaveProject()) << handler.GetError();
+        const auto before = FolderEntries(dir.GetPath());
+
+        wxSFDiagramManager* manager = ScreenAt(project, 2)->GetDiagramManager();
+        c.build(manager, c.count);
+        manager->SetModified(true);
+        const wxString shapes = DescribeTree(manager->GetRootItem());
+        wxString reason = c.reason ? c.reason : "";
+        if (c.atSize) {
+            std::string text;
+            ASSERT_TRUE(manager->SerializeToBuffer(text));
+            manager->SetModified(true);
+            const size_t limit = text.size() + c.sizeMargin;
+            // Sizes shown with a decimal.
+            ASSERT_NE(text.size() % 1024, 0u);
+            ASSERT_NE(limit % 1024, 0u);
+            reason = wxString::Format(reason, text.size() / 1024.0, limit / 1024.0);
+            wxXmlSerializer::SetMaxInputSize(limit);
+        }
+        const bool saved = handler.SaveProject();
+        const wxString error = handler.GetError();
+        FileHandler reader;
+        Project* loaded =
+            saved ? reader.LoadProject(FileHandler::GetProjectFilePath(*project)) : nullptr;
+        wxXmlSerializer::SetMaxInputSize(maxInputSize);
+
+        if (!c.reason) {
+            EXPECT_TRUE(saved) << error;
+            ASSERT_NE(loaded, nullptr) << reader.GetError();
+            EXPECT_EQ(DescribeTree(ScreenAt(loaded, 2)->GetDiagramManager()->GetRootItem()),
+                      shapes);
+            EXPECT_FALSE(manager->IsModified());
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error.utf8_string(),
+                  (dir.Path("Big-5.screen") + ": The screen \"Big\" cannot be saved. " + reason +
+                   "; the files on disk are unchanged")
+                      .utf8_string());
+        EXPECT_EQ(FolderEntries(dir.GetPath()), before);
+        EXPECT_TRUE(manager->IsModified());
+        EXPECT_TRUE(project->IsModified());
     }
 }
 

@@ -8,7 +8,8 @@
 namespace
 {
 // One step of an undo/redo sequence: 'm' moves the shape right by 10 and saves a state,
-// 'u' undoes, 'r' redoes.
+// 'b' does so with a state too large to read back (the size limit lowered), 'u' undoes,
+// 'r' redoes.
 struct HistoryCase
 {
     const char* steps;
@@ -55,6 +56,16 @@ TEST_P(CanvasHistoryTest, Sequence)
             m_canvas->SaveCanvasState();
             break;
         }
+        case 'b': {
+            wxSFShapeBase* shape = OnlyShape(m_manager);
+            ASSERT_NE(shape, nullptr);
+            shape->MoveBy(10, 0);
+            const size_t limit = wxXmlSerializer::GetMaxInputSize();
+            wxXmlSerializer::SetMaxInputSize(16);
+            m_canvas->SaveCanvasState();
+            wxXmlSerializer::SetMaxInputSize(limit);
+            break;
+        }
         case 'u': m_canvas->Undo(); break;
         case 'r': m_canvas->Redo(); break;
         }
@@ -75,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"mmuum", 10, true, false}, HistoryCase{"mmumu", 10, true, true},
                       // undo at the oldest state keeps it current; redo past the end is a no-op
                       HistoryCase{"uu", 0, false, false}, HistoryCase{"muuur", 10, true, false},
-                      HistoryCase{"mrrr", 10, true, false}),
+                      HistoryCase{"mrrr", 10, true, false},
+                      // a state that cannot be stored is undone to the one before it
+                      HistoryCase{"b", 10, true, false}, HistoryCase{"bu", 0, false, false},
+                      HistoryCase{"mbu", 10, true, false}, HistoryCase{"mbuu", 0, false, true},
+                      HistoryCase{"mmuub", 10, true, false}, HistoryCase{"mmuubu", 0, false, false},
+                      HistoryCase{"bm", 20, true, false}, HistoryCase{"bmu", 0, false, true}),
     HistoryCaseName);
 
 TEST_F(CanvasTest, HistoryKeepsTwentyFiveStatesAndDropsTheOldest)

@@ -518,6 +518,62 @@ TEST(wxXmlSerializerTest, RefusesFilesThatAreMissingOrTooLarge)
     wxXmlSerializer::SetMaxInputSize(oldLimit);
 }
 
+// Whatever the writer writes, the reader takes: a tree that would make a document too deep
+// or too large for reading is not written, and the file it would replace stays.
+TEST(wxXmlSerializerTest, WritesNoDocumentThatReadingRefuses)
+{
+    TempDir dir;
+    const int limit = wxXmlSerializer::MaxNestingDepth;
+    const wxString target = dir.Path("diagram.xml");
+    int refusedAt = 0;
+    for (int depth = limit - 4; depth <= limit; ++depth) {
+        SCOPED_TRACE(depth);
+        wxXmlSerializer s(wxT("o"), wxT("chart"), wxT("1.0"));
+        xsSerializable* parent = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            xsSerializable* node = new xsTestNode("n");
+            s.AddItem(parent, node);
+            parent = node;
+        }
+        std::string text;
+        if (s.SerializeToBuffer(text)) {
+            wxXmlSerializer reader(wxT("o"), wxT("chart"), wxT("1.0"));
+            EXPECT_TRUE(reader.DeserializeFromBuffer(text.data(), text.size()))
+                << reader.GetErrMessage();
+            continue;
+        }
+        EXPECT_TRUE(text.empty());
+        EXPECT_EQ(s.GetErrMessage(),
+                  wxString::Format("The file would nest its elements %d deep, and a file nested "
+                                   "deeper than %d levels cannot be read again.",
+                                   depth + 2, limit));
+        ASSERT_TRUE(dir.WriteFile("diagram.xml", "previous content"));
+        EXPECT_FALSE(s.SerializeToXml(target));
+        EXPECT_EQ(dir.ReadFile(target), "previous content");
+        EXPECT_EQ(FilesIn(dir.GetPath()), std::vector<wxString>{"diagram.xml"});
+        if (!refusedAt)
+            refusedAt = depth;
+    }
+    // Below the root, each node writes its name one level deeper than itself.
+    EXPECT_EQ(refusedAt, limit - 1);
+
+    std::unique_ptr<wxXmlSerializer> s(NewLayoutSerializer());
+    BuildLayoutTree(*s);
+    std::string text;
+    ASSERT_TRUE(s->SerializeToBuffer(text));
+    const size_t oldLimit = wxXmlSerializer::GetMaxInputSize();
+    ASSERT_GT(text.size(), 1024u);
+    ASSERT_NE(text.size() % 1024, 0u);
+    wxXmlSerializer::SetMaxInputSize(1024);
+    const bool written = s->SerializeToXml(target, xsWITHOUT_ROOT);
+    wxXmlSerializer::SetMaxInputSize(oldLimit);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(s->GetErrMessage(), wxString::Format("The file would take %.1f KiB, and a file "
+                                                   "larger than 1 KiB cannot be read again.",
+                                                   text.size() / 1024.0));
+    EXPECT_EQ(dir.ReadFile(target), "previous content");
+}
+
 TEST(wxXmlSerializerTest, SavingReplacesTheFileOnlyAfterACompleteWrite)
 {
     TempDir dir;

@@ -95,6 +95,8 @@ TEST(xsXmlReaderTest, SaysWhyATextIsRefused)
     const std::vector<Case> cases = {
         {"empty elements at the limit", "<a><b><c><d/></c></b></a>", Result::ok, 0},
         {"elements at the limit", "<a><b><c></c></b></a>", Result::ok, 0},
+        {"attributes that hold /> at the limit", "<a x=\"/>\"><b y='/'><c><d z=\"/\"/></c></b></a>",
+         Result::ok, 0},
         {"one level too deep", "<a><b><c><d></d></c></b></a>", Result::tooDeep, 0},
         {"too deep after broken text", "<a><b></a>\n<c><d><e><f>", Result::tooDeep, 0},
         {"a document type", "<!DOCTYPE a>\n<a/>", Result::declaration, 0},
@@ -113,6 +115,12 @@ TEST(xsXmlReaderTest, SaysWhyATextIsRefused)
         const auto root = ReadText(c.xml, depth, result, line);
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(root != nullptr, c.result == Result::ok) << c.what;
+        // The depth a writer measures is the one reading holds against its limit.
+        if (c.result == Result::ok || c.result == Result::tooDeep) {
+            EXPECT_EQ(xsXmlReader::NestingDepth(c.xml.data(), c.xml.size()) <= depth,
+                      c.result == Result::ok)
+                << c.what;
+        }
         if (c.result == Result::malformed) {
             EXPECT_EQ(line, c.line) << c.what;
         }
