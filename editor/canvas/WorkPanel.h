@@ -25,6 +25,8 @@ public:
 
     ScreenCanvas* GetCanvas() const { return m_canvas; }
     Screen* GetScreen() const { return m_screen; }
+    // The screen's tree item; invalid for a page outside the notebook.
+    wxTreeItemId GetTreeItem() const { return m_treeItem; }
 
     void SetCanvasColour(const wxColour& colour);
     void SetCanvasSize(const wxSize& size);

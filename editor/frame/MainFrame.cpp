@@ -13,6 +13,7 @@
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/textentry.h>
@@ -152,7 +153,8 @@ MainFrame::MainFrame(wxWindow* parent)
     : MainFrameBase(parent, wxID_ANY, _("Mirvalo"), wxDefaultPosition, wxSize(800, 600),
                     wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
       m_propgrid(nullptr), m_treeCtrl(nullptr), m_mainToolBar(nullptr), m_toolsToolBar(nullptr),
-      m_project(nullptr), m_toolMode(TOOL_DESIGN), m_fileHandler(new FileHandler)
+      m_project(nullptr), m_toolMode(TOOL_DESIGN), m_fileHandler(new FileHandler),
+      m_closingProject(0)
 {
 #ifdef __WXGTK__
     // The toolkit's first show of a window, when held back until the window manager tells
@@ -208,6 +210,7 @@ MainFrame::MainFrame(wxWindow* parent)
     Centre(wxBOTH);
 
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
+    m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &MainFrame::OnPageChanged, this);
     m_mainToolBar->Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateMainToolbar, this);
     m_toolsToolBar->Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateToolMode, this);
     for (int id = ID_DESIGN_TOOL; id <= ID_BUTTON_TOOL; ++id) {
@@ -233,6 +236,7 @@ MainFrame::~MainFrame()
     }
     m_toolsToolBar->Unbind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateToolMode, this);
     m_mainToolBar->Unbind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateMainToolbar, this);
+    m_notebook->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &MainFrame::OnPageChanged, this);
     Unbind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
 
     // Destroyed without CloseApplication (wxWidgets deletes the windows left at exit): the
@@ -270,6 +274,7 @@ void MainFrame::DisableProjectItems()
 void MainFrame::CloseProject()
 {
     // Pages first: a page clears its tree item's link as it goes.
+    const wxRecursionGuard closing(m_closingProject);
     m_notebook->DeleteAllPages();
     m_treeCtrl->DeleteAllItems();
     m_propgrid->Clear();
@@ -279,11 +284,14 @@ void MainFrame::CloseProject()
 
 wxWindow* MainFrame::OpenScreenPage(Screen* screen, wxTreeItemId item)
 {
+    if (m_closingProject || !screen) {
+        return nullptr;
+    }
     TreeItem* data = item.IsOk() ? static_cast<TreeItem*>(m_treeCtrl->GetItemData(item)) : nullptr;
     if (data && data->GetPanel()) {
         WorkPanel* page = data->GetPanel();
         const int index = m_notebook->GetPageIndex(page);
-        if (index != wxNOT_FOUND) {
+        if (index != wxNOT_FOUND && index != m_notebook->GetSelection()) {
             m_notebook->SetSelection(index);
         }
         return page;
@@ -296,6 +304,20 @@ wxWindow* MainFrame::OpenScreenPage(Screen* screen, wxTreeItemId item)
     }
     m_notebook->AddPage(page, screen->GetName(), true, wxNullBitmap);
     return page;
+}
+
+WorkPanel* MainFrame::GetSelectedPage() const
+{
+    const int index = m_notebook->GetSelection();
+    return index == wxNOT_FOUND ? nullptr : dynamic_cast<WorkPanel*>(m_notebook->GetPage(index));
+}
+
+void MainFrame::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    event.Skip();
+    if (!m_closingProject && m_project && !IsBeingDeleted()) {
+        m_treeCtrl->FollowPage(GetSelectedPage());
+    }
 }
 
 void MainFrame::RenameScreenPage(wxWindow* page, const wxString& text)

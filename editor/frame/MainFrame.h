@@ -3,6 +3,7 @@
 
 #include "editor/forms/MainFrameBase.h"
 
+#include <wx/recguard.h>
 #include <wx/treebase.h>
 
 #include <memory>
@@ -13,6 +14,8 @@ class Propgrid;
 class Screen;
 class ScreenCanvas;
 class TreeCtrl;
+class WorkPanel;
+class wxAuiNotebookEvent;
 class wxAuiToolBar;
 
 // The editor's main window: the "Properties" and "Screens" panes, the main and tools
@@ -65,9 +68,11 @@ public:
     // asking or saving.
     void CloseProject();
 
-    // The screen's page, made and added as the selected page when it has none; `item` is the
-    // screen's tree item.
+    // The screen's page, made and added as the selected page when it has none, else selected;
+    // `item` is the screen's tree item. Null while the project is being closed.
     wxWindow* OpenScreenPage(Screen* screen, wxTreeItemId item);
+    // The selected notebook page, or null when no page is open.
+    WorkPanel* GetSelectedPage() const;
     void RenameScreenPage(wxWindow* page, const wxString& text);
     // Nothing happens unless `page` (null allowed) is a page of the notebook.
     void CloseScreenPage(wxWindow* page);
@@ -121,6 +126,9 @@ private:
 
     // The menus' accelerators, whichever window of the frame has the focus.
     void OnCharHook(wxKeyEvent& event);
+    // Whichever way another page became the selected one (its tab, the keyboard, a page
+    // opened or closed), the tree and the grid show what is selected on it.
+    void OnPageChanged(wxAuiNotebookEvent& event);
     void OnToolMode(wxCommandEvent& event);
     void OnUpdateToolMode(wxUpdateUIEvent& event);
     void OnUpdateMainToolbar(wxUpdateUIEvent& event);
@@ -135,6 +143,9 @@ private:
     Project* m_project;
     int m_toolMode;
     std::unique_ptr<FileHandler> m_fileHandler;
+    // Non-zero while CloseProject deletes the pages: the pages the notebook selects meanwhile
+    // are going too, and no page may be opened.
+    wxRecursionGuardFlag m_closingProject;
 };
 
 #endif

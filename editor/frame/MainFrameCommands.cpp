@@ -149,11 +149,7 @@ bool ExportImages(Project* project, wxWindow* look, const SerializableList& scre
 
 ScreenCanvas* MainFrame::GetSelectedCanvas() const
 {
-    const int index = m_notebook->GetSelection();
-    if (index == wxNOT_FOUND) {
-        return nullptr;
-    }
-    auto* page = dynamic_cast<WorkPanel*>(m_notebook->GetPage(index));
+    const WorkPanel* page = GetSelectedPage();
     return page ? page->GetCanvas() : nullptr;
 }
 

@@ -41,7 +41,8 @@ void TopLevelShapes(Screen* screen, SerializableList& shapes)
 
 TreeCtrl::TreeCtrl(wxWindow* parent, const wxSize& size)
     : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, size,
-                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT)
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT),
+      m_changingPage(0), m_followingPage(0)
 {
     // Inside the frame's constructor: the application's first top-level window is the frame.
     m_mainFrame = static_cast<MainFrame*>(wxGetApp().GetTopWindow());
@@ -294,8 +295,7 @@ void TreeCtrl::OnItemActivated(wxTreeEvent& event)
     }
 
     if (data->GetKind() == TreeItem::SCREEN) {
-        wxWindow* page = m_mainFrame->OpenScreenPage(data->GetScreen(), item);
-        m_propgrid->ShowScreen(data->GetScreen(), item, dynamic_cast<WorkPanel*>(page));
+        ShowScreenPage(item);
     } else if (wxSFShapeBase* shape = data->GetShape()) {
         shape->Select(true);
         shape->Refresh(false);
@@ -309,23 +309,73 @@ void TreeCtrl::OnSelChanged(wxTreeEvent& event)
         return;
     }
 
-    ShowInGrid(event.GetItem());
-    ShowOnCanvas(event.GetItem());
+    if (m_followingPage) {
+        ShowInGrid(event.GetItem());
+        return;
+    }
+    ShowItem(event.GetItem());
+}
+
+void TreeCtrl::ShowItem(const wxTreeItemId& item)
+{
+    const TreeItem* data = GetTreeItem(item);
+    if (!data || IsBeingDeleted()) {
+        return;
+    }
+    {
+        // A shape item's screen is its parent's; the page the notebook brings up now is the
+        // one this item's screen already has or gets.
+        const wxTreeItemId screenItem =
+            data->GetKind() == TreeItem::SCREEN ? item : GetItemParent(item);
+        const wxRecursionGuard changing(m_changingPage);
+        m_mainFrame->OpenScreenPage(data->GetScreen(), screenItem);
+    }
+    ShowInGrid(item);
+    ShowOnCanvas(item);
 }
 
 void TreeCtrl::ShowScreenPage(const wxTreeItemId& screenItem)
 {
     const TreeItem* data = GetTreeItem(screenItem);
-    if (!data || data->GetKind() != TreeItem::SCREEN) {
-        return;
+    if (data && data->GetKind() == TreeItem::SCREEN) {
+        SelectAndShow(screenItem);
     }
-    m_mainFrame->OpenScreenPage(data->GetScreen(), screenItem);
-    SelectAndShow(screenItem);
 }
 
 void TreeCtrl::SelectAndShow(const wxTreeItemId& item)
 {
     // Selecting the selected item again sends no selection change.
+    if (GetSelection() == item && IsSelected(item)) {
+        ShowItem(item);
+    } else {
+        SelectItem(item, true);
+    }
+}
+
+void TreeCtrl::FollowPage(WorkPanel* page)
+{
+    if (m_changingPage || m_followingPage || !page) {
+        return;
+    }
+    const wxTreeItemId screenItem = page->GetTreeItem();
+    const TreeItem* data = GetTreeItem(screenItem);
+    if (!data || data->GetPanel() != page) {
+        return;
+    }
+    // A shape nested in another has no item of its own: the screen is shown then.
+    wxTreeItemId item = screenItem;
+    if (ScreenCanvas* canvas = page->GetCanvas()) {
+        ShapeList selected;
+        canvas->GetSelectedShapes(selected);
+        if (selected.GetCount() == 1) {
+            const wxTreeItemId shapeItem =
+                FindShapeItem(selected.GetFirst()->GetData(), screenItem);
+            if (shapeItem.IsOk()) {
+                item = shapeItem;
+            }
+        }
+    }
+    const wxRecursionGuard following(m_followingPage);
     if (GetSelection() == item && IsSelected(item)) {
         ShowInGrid(item);
     } else {
@@ -396,7 +446,18 @@ void TreeCtrl::OnDelete(wxCommandEvent&)
     // the grid shows the item it lands on once the deletion is over.
     const bool selectionGoes = IsSelectionWithin(RightClickedItem);
     SkipSelectionChange = selectionGoes;
-    if (data->GetKind() == TreeItem::SCREEN) {
+    const bool screenGoes = data->GetKind() == TreeItem::SCREEN;
+    WorkPanel* const pageBefore = m_mainFrame->GetSelectedPage();
+    // The screen the selection moves to when no page is left to show.
+    wxTreeItemId nextScreen;
+    if (screenGoes) {
+        nextScreen = GetNextSibling(RightClickedItem);
+        if (!nextScreen.IsOk()) {
+            nextScreen = GetPrevSibling(RightClickedItem);
+        }
+        // The page the notebook selects in place of the screen's is followed once the
+        // screen's items are gone.
+        const wxRecursionGuard changing(m_changingPage);
         m_mainFrame->CloseScreenPage(data->GetPanel());
         project->RemoveChild(data->GetScreen());
     } else if (data->GetScreen() && data->GetScreen()->GetDiagramManager()) {
@@ -414,6 +475,16 @@ void TreeCtrl::OnDelete(wxCommandEvent&)
     Delete(item);
     if (selectionGoes) {
         SkipSelectionChange = false;
+    }
+    WorkPanel* const pageAfter = m_mainFrame->GetSelectedPage();
+    if (screenGoes && pageAfter && (selectionGoes || pageAfter != pageBefore)) {
+        FollowPage(pageAfter);
+    } else if (screenGoes && selectionGoes && !GetSelection().IsOk() && nextScreen.IsOk()) {
+        // Selected now, before the control picks an item at idle time: with no page open,
+        // the grid shows that screen and no page opens for it.
+        const wxRecursionGuard following(m_followingPage);
+        SelectItem(nextScreen, true);
+    } else if (selectionGoes) {
         ShowInGrid(GetSelection());
         ShowOnCanvas(GetSelection());
     }

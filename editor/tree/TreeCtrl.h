@@ -1,6 +1,7 @@
 #ifndef MIRVALO_EDITOR_TREECTRL_H
 #define MIRVALO_EDITOR_TREECTRL_H
 
+#include <wx/recguard.h>
 #include <wx/treectrl.h>
 
 #include <unordered_map>
@@ -40,12 +41,17 @@ public:
     // top-level shapes that have none, and lists them all in the diagram's order. A shape that
     // a restore rebuilt keeps the item of the shape with its id.
     void SyncScreenItems(wxTreeItemId screenItem, Screen* screen);
-    // Selects the item and shows its screen or shape in the property grid, also when the
-    // item is already selected.
+    // Selects the item and shows it, also when the item is already selected: its screen's
+    // page is opened or selected, the grid shows the screen or the shape, and the canvas
+    // selects the shape alone.
     void SelectAndShow(const wxTreeItemId& item);
     // Opens or selects the screen item's page and selects the item: the notebook, the tree
     // and the grid show the screen.
     void ShowScreenPage(const wxTreeItemId& screenItem);
+    // After the notebook selected `page` (null: none): the tree selects, and the grid shows,
+    // the one shape selected on its canvas, or else its screen. The canvas keeps its
+    // selection. Nothing happens while the tree itself brings a page up.
+    void FollowPage(WorkPanel* page);
 
 protected:
     // Orders a screen's shape items as the diagram orders their shapes (see SyncScreenItems).
@@ -57,6 +63,9 @@ private:
     void OnItemRightClick(wxTreeEvent& event);
     void OnDelete(wxCommandEvent& event);
     void OnItemDeleted(wxTreeEvent& event);
+    // Opens or selects the page of the item's screen, then shows the item in the grid and on
+    // the canvas: every shape the grid shows is one of the selected page's.
+    void ShowItem(const wxTreeItemId& item);
     // Shows the item's screen or shape in the property grid.
     void ShowInGrid(const wxTreeItemId& item);
     // The open canvas of the item's screen selects the item's shape alone, or no shape for a
@@ -73,6 +82,12 @@ private:
 
     MainFrame* m_mainFrame;
     Propgrid* m_propgrid;
+    // Non-zero while the tree opens, selects or closes a page itself: the notebook's page
+    // change that follows is the tree's own and is not followed back.
+    wxRecursionGuardFlag m_changingPage;
+    // Non-zero while the tree follows the notebook's page: its selection change is shown in
+    // the grid only, and no page is brought up in return.
+    wxRecursionGuardFlag m_followingPage;
     // The place of each top-level shape in its diagram, while SyncScreenItems sorts.
     std::unordered_map<const wxSFShapeBase*, size_t> m_diagramOrder;
 };

@@ -277,38 +277,38 @@ TEST_F(TreeCtrlTest, ActivatingAShapeSelectsItBesideTheOthersAndChangesNothingEl
     shapes[0]->Select(true);
     tree->SelectItem(ScreenItem(tree, 2));
     const Screen* shownBefore = Shown().GetScreen();
+    const size_t pagesBefore = Notebook()->GetPageCount();
 
     SendTreeEvent(tree, wxEVT_TREE_ITEM_ACTIVATED, items[2]);
 
     EXPECT_TRUE(shapes[0]->IsSelected());
     EXPECT_FALSE(shapes[1]->IsSelected());
     EXPECT_TRUE(shapes[2]->IsSelected());
-    EXPECT_EQ(Notebook()->GetPageCount(), 1u) << "the shape's page was opened";
+    EXPECT_EQ(Notebook()->GetPageCount(), pagesBefore) << "the shape's page was opened";
     EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN);
     EXPECT_EQ(Shown().GetScreen(), shownBefore);
 }
 
+// Whatever the grid shows is on the selected page: a selection of an item of a screen whose
+// page is not open opens it, one of a page behind another selects that page.
 TEST_F(TreeCtrlTest, SelectingAnItemShowsItWithItsScreensPage)
 {
     OpenedDemo demo(Frame());
     Project* project = Frame()->GetProject();
     TreeCtrl* tree = Tree();
-    wxWindow* overviewPage = Notebook()->GetPage(0);
 
     struct Case
     {
         size_t screen;
         int shape; // -1: the screen item
         int kind;
-        bool pageOpen;
+        size_t pagesAfter;
     };
     const Case cases[] = {
-        {2, -1, PropgridSelection::SCREEN, false},
-        {0, -1, PropgridSelection::SCREEN, true},
-        {0, 0, PropgridSelection::BITMAP_SHAPE, true},
-        {0, 1, PropgridSelection::TEXT_SHAPE, true},
-        {1, 2, PropgridSelection::BUTTON_SHAPE, false},
-        {1, 1, PropgridSelection::TEXT_SHAPE, false},
+        {2, -1, PropgridSelection::SCREEN, 2},      {0, -1, PropgridSelection::SCREEN, 2},
+        {0, 0, PropgridSelection::BITMAP_SHAPE, 2}, {0, 1, PropgridSelection::TEXT_SHAPE, 2},
+        {1, 2, PropgridSelection::BUTTON_SHAPE, 3}, {1, 1, PropgridSelection::TEXT_SHAPE, 3},
+        {0, 2, PropgridSelection::BUTTON_SHAPE, 3}, {1, -1, PropgridSelection::SCREEN, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "screen " << c.screen << " shape " << c.shape);
@@ -318,11 +318,21 @@ TEST_F(TreeCtrlTest, SelectingAnItemShowsItWithItsScreensPage)
 
         tree->SelectItem(item);
 
+        WorkPanel* page = DataOf(tree, screenItem)->GetPanel();
+        ASSERT_TRUE(page) << "the screen's page was not opened";
+        EXPECT_EQ(Notebook()->GetPageCount(), c.pagesAfter);
+        EXPECT_EQ(Frame()->GetSelectedPage(), page);
+        EXPECT_EQ(tree->GetSelection(), item);
         EXPECT_EQ(Shown().GetKind(), c.kind);
         EXPECT_EQ(Shown().GetItem(), item);
         EXPECT_EQ(Shown().GetScreen(), screen);
-        EXPECT_EQ(Shown().GetShape(), c.shape < 0 ? nullptr : TopShapes(screen)[c.shape]);
-        EXPECT_EQ(Shown().GetPanel(), c.pageOpen ? overviewPage : nullptr);
+        wxSFShapeBase* shape = c.shape < 0 ? nullptr : TopShapes(screen)[c.shape];
+        EXPECT_EQ(Shown().GetShape(), shape);
+        EXPECT_EQ(Shown().GetPanel(), page);
+        ShapeList selected;
+        page->GetCanvas()->GetSelectedShapes(selected);
+        EXPECT_EQ(selected.GetCount(), shape ? 1u : 0u);
+        EXPECT_TRUE(!shape || shape->IsSelected());
     }
 }
 
@@ -365,17 +375,19 @@ TEST_F(TreeCtrlTest, DeletingTheItemOfWhatTheGridShowsClearsTheGrid)
         size_t screen;
         int shownShape; // -1: the screen item
         std::function<void(TreeCtrl*, const wxTreeItemId&)> remove;
+        bool showsNextPage;
     };
     const auto deleteShown = [](TreeCtrl* tree, const wxTreeItemId& shown) { tree->Delete(shown); };
     const auto deleteScreen = [](TreeCtrl* tree, const wxTreeItemId& shown) {
         tree->Delete(tree->GetItemParent(shown));
     };
     const auto deleteAll = [](TreeCtrl* tree, const wxTreeItemId&) { tree->DeleteAllItems(); };
+    // A screen item takes its page along; the page the notebook selects then is shown.
     const Case cases[] = {
-        {"the shown shape's item", 1, 1, deleteShown},
-        {"the screen item of the shown shape", 1, 2, deleteScreen},
-        {"the shown screen's item", 2, -1, deleteShown},
-        {"every item", 1, 0, deleteAll},
+        {"the shown shape's item", 1, 1, deleteShown, false},
+        {"the screen item of the shown shape", 1, 2, deleteScreen, true},
+        {"the shown screen's item", 2, -1, deleteShown, true},
+        {"every item", 1, 0, deleteAll, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,6 +401,17 @@ TEST_F(TreeCtrlTest, DeletingTheItemOfWhatTheGridShowsClearsTheGrid)
 
         c.remove(tree, shown);
 
+        if (c.showsNextPage) {
+            WorkPanel* page = Frame()->GetSelectedPage();
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->GetScreen(), ScreenAt(Frame()->GetProject(), 0));
+            EXPECT_EQ(Shown().GetKind(), PropgridSelection::SCREEN);
+            EXPECT_EQ(Shown().GetScreen(), page->GetScreen());
+            EXPECT_EQ(Shown().GetItem(), page->GetTreeItem());
+            EXPECT_EQ(Shown().GetPanel(), page);
+            PumpEvents();
+            continue;
+        }
         EXPECT_EQ(Shown().GetKind(), PropgridSelection::NOTHING);
         EXPECT_EQ(Shown().GetScreen(), nullptr);
         EXPECT_EQ(Shown().GetShape(), nullptr);

@@ -12,6 +12,7 @@
 #include "tests/editor/EventsAtDestroy.h"
 
 #include <wx/menu.h>
+#include <wx/propgrid/property.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -120,6 +121,56 @@ inline bool SendTreeEvent(wxTreeCtrl* tree, wxEventType type, const wxTreeItemId
     wxTreeEvent event(type, tree, item);
     return tree->ProcessWindowEvent(event);
 }
+
+// Commits a value into the grid's row as the user does; false when the grid took none.
+inline bool CommitGridValue(Propgrid* grid, const wxString& name, const wxVariant& value)
+{
+    wxPGProperty* property = grid->GetPropertyByName(name);
+    EXPECT_TRUE(property) << "no property " << name;
+    const bool changed = property && grid->ChangePropertyValue(property, value);
+    PumpEvents();
+    return changed;
+}
+
+// The frame's selected page shows the item's screen, and the tree's selection and the grid
+// show the item with that page.
+inline ::testing::AssertionResult ShownOnSelectedPage(MainFrame* frame, const wxTreeItemId& item)
+{
+    TreeCtrl* tree = frame->GetTreeCtrl();
+    const auto label = [tree](const wxTreeItemId& item) {
+        return item.IsOk() ? tree->GetItemText(item) : wxString("no item");
+    };
+    const PropgridSelection& shown = frame->GetPropgrid()->GetPropgridSelection();
+    WorkPanel* page = frame->GetSelectedPage();
+    const TreeItem* data = DataOf(tree, item);
+    if (!page || !data)
+        return ::testing::AssertionFailure() << "no page selected, or no item";
+    if (page->GetScreen() != data->GetScreen())
+        return ::testing::AssertionFailure()
+               << "the selected page shows " << page->GetScreen()->GetName() << ", the item is of "
+               << data->GetScreen()->GetName();
+    if (tree->GetSelection() != item)
+        return ::testing::AssertionFailure() << "the tree selects " << label(tree->GetSelection());
+    if (shown.GetItem() != item || shown.GetScreen() != data->GetScreen() ||
+        shown.GetShape() != data->GetShape() || shown.GetPanel() != page)
+        return ::testing::AssertionFailure()
+               << "the grid shows " << label(shown.GetItem()) << " of "
+               << (shown.GetScreen() ? shown.GetScreen()->GetName() : wxString("nothing"));
+    return ::testing::AssertionSuccess();
+}
+
+// The application's frame with the windows that show its pages.
+class FrameWithPages : public AppFrameTest
+{
+protected:
+    TreeCtrl* Tree() { return m_frame->GetTreeCtrl(); }
+    Propgrid* Grid() { return m_frame->GetPropgrid(); }
+    PropgridSelection& Shown() { return Grid()->GetPropgridSelection(); }
+    wxAuiNotebook* Notebook() { return NotebookOf(m_frame); }
+    WorkPanel* PageAt(size_t index) { return dynamic_cast<WorkPanel*>(Notebook()->GetPage(index)); }
+
+    MainFrame* m_frame = AppFrame();
+};
 
 // Answers the tree's popup menus: each one that opens is recorded and, from a timer that runs
 // inside the popup's own loop, optionally chosen ("Delete") and then closed. With real keys
