@@ -457,6 +457,19 @@ void ControlShape::CreateControl()
 {
 }
 
+void ControlShape::FollowCanvasScale()
+{
+    const wxSFShapeCanvas* canvas = GetParentCanvas();
+    if (!canvas) {
+        return;
+    }
+    if (!ShowsControls(canvas)) {
+        OnScaleChanging();
+    } else if (!m_control) {
+        CreateControl();
+    }
+}
+
 bool ControlShape::ShowsControls(const wxSFShapeCanvas* canvas)
 {
     // The library keeps a scale of 1 for a zoom of 0 %, where the page hides the canvas.

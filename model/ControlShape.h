@@ -80,6 +80,11 @@ public:
     virtual void OnScaleChanged(double scale);
     // Creates the control when the shape is on a canvas; nothing here.
     virtual void CreateControl();
+    // Gives a shape just put on its canvas (placed, pasted, restored) the look of the
+    // canvas's zoom: its native control at 100 %, made when it has none, and at any other
+    // zoom the modification fill, without a control, as a zoom step leaves every other one.
+    // Off a canvas nothing changes.
+    void FollowCanvasScale();
 
     // Native controls show only on a canvas at 100 %: at scale exactly 1.0, shown and with an
     // area. At any other zoom a control shape is drawn with its modification fill.

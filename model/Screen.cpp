@@ -108,7 +108,7 @@ void Screen::ReloadShapes()
     for (SerializableList::compatibility_iterator node = controls.GetFirst(); node;
          node = node->GetNext()) {
         ControlShape* shape = static_cast<ControlShape*>(node->GetData());
-        shape->CreateControl();
+        shape->FollowCanvasScale();
         shape->Refresh(false);
     }
 }

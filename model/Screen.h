@@ -33,8 +33,8 @@ public:
     // characters no file name may hold become "_" as well.
     wxString GetFileName() const;
 
-    // Reloads every picture at its stored size, then lets every control shape create its
-    // native control.
+    // Reloads every picture at its stored size, then gives every control shape the look of
+    // its canvas's zoom: its native control at 100 %, the modification fill at any other.
     void ReloadShapes();
     // The first half of that: every picture read again and shown at its stored size.
     void ReloadPictures();

@@ -121,14 +121,8 @@ void ScreenCanvas::GiveBackManager(wxSFDiagramManager* manager)
 
     ShapeList buttons;
     GetButtonShapes(manager, buttons);
-    const bool native = ControlShape::ShowsControls(canvas);
-    for (wxSFShapeBase* shape : buttons) {
-        auto* button = static_cast<ControlShape*>(shape);
-        if (native)
-            button->CreateControl();
-        else
-            button->OnScaleChanging();
-    }
+    for (wxSFShapeBase* shape : buttons)
+        static_cast<ControlShape*>(shape)->FollowCanvasScale();
     canvas->Refresh(false);
 }
 
@@ -362,6 +356,10 @@ wxSFShapeBase* ScreenCanvas::AddButtonShape(wxMouseEvent& event)
     shape->SetControlOffset(0);
     shape->SetControl(button, false);
     shape->SetProcessEvents(ControlShape::KeyToCanvas | ControlShape::MouseToCanvas);
+    // On a zoomed page the new button is drawn as every other one there, without its native
+    // button, which the zoom back to 100 % makes again from the text, font and colour the
+    // shape took above.
+    shape->FollowCanvasScale();
     FinishToolShape(shape, wxT("Button shape"));
     return shape;
 }
@@ -531,18 +529,13 @@ void ScreenCanvas::OnRightDown(wxMouseEvent& event)
 
 void ScreenCanvas::OnPaste(const ShapeList& pasted)
 {
-    const bool native = ControlShape::ShowsControls(this);
     for (wxSFShapeBase* shape : pasted) {
         wxClassInfo* type = shape->GetClassInfo();
         if (type == wxCLASSINFO(BitmapShape)) {
             auto* bitmap = static_cast<BitmapShape*>(shape);
             bitmap->ReloadBitmap(bitmap->GetBitmapPath());
         } else if (type == wxCLASSINFO(ButtonShape)) {
-            auto* button = static_cast<ButtonShape*>(shape);
-            if (native)
-                button->CreateControl();
-            else
-                button->OnScaleChanging();
+            static_cast<ButtonShape*>(shape)->FollowCanvasScale();
         }
         // The pasted list holds the nested shapes too; the tree lists top-level shapes only.
         if (!m_manager || shape->GetParent() != m_manager->GetRootItem())

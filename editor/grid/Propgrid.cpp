@@ -1,10 +1,12 @@
 #include "editor/grid/Propgrid.h"
 
+#include "editor/grid/GridColourProperty.h"
 #include "editor/grid/GridFontProperty.h"
 #include "editor/grid/GridPropertyNames.h"
 #include "editor/grid/PictureFileProperty.h"
 #include "editor/frame/MainApp.h"
 #include "editor/frame/MainFrame.h"
+#include "editor/frame/MessageBox.h"
 #include "generator/TemplateFiller.h"
 #include "model/BitmapShape.h"
 #include "model/ButtonShape.h"
@@ -41,12 +43,26 @@ Propgrid::Propgrid(wxWindow* parent, const wxSize& size)
 {
     // Inside the frame's constructor: the application's first top-level window is the frame.
     m_mainFrame = static_cast<MainFrame*>(wxGetApp().GetTopWindow());
+    // A value that fails validation is told (DoShowPropertyError) and not taken: the row
+    // shows the value it keeps again, rather than wxWidgets' own message box.
+    SetValidationFailureBehavior(wxPG_VFB_SHOW_MESSAGE);
     Bind(wxEVT_PG_CHANGED, &Propgrid::OnPropertyChanged, this);
 }
 
 Propgrid::~Propgrid()
 {
     Unbind(wxEVT_PG_CHANGED, &Propgrid::OnPropertyChanged, this);
+}
+
+void Propgrid::DoShowPropertyError(wxPGProperty*, const wxString& message)
+{
+    ShowMessage(m_mainFrame ? static_cast<wxWindow*>(m_mainFrame) : this, message,
+                wxT("Properties"));
+}
+
+void Propgrid::DoHidePropertyError(wxPGProperty*)
+{
+    // The message box is gone once it is answered.
 }
 
 void Propgrid::Clear()
@@ -66,8 +82,8 @@ void Propgrid::ShowScreen(Screen* screen, wxTreeItemId item, WorkPanel* panel)
     const Project* project = m_mainFrame ? m_mainFrame->GetProject() : nullptr;
     const bool isIndex = project && screen->GetScreenId() == project->GetIndexScreenId();
     Append(new wxStringProperty(GridProperty::Name, GridProperty::Name, screen->GetName()));
-    Append(new wxColourProperty(GridProperty::BackgroundColour, GridProperty::BackgroundColour,
-                                screen->GetBackgroundColour()));
+    Append(new GridColourProperty(GridProperty::BackgroundColour, GridProperty::BackgroundColour,
+                                  screen->GetBackgroundColour()));
     Append(new wxBoolProperty(GridProperty::IndexScreen, GridProperty::IndexScreen, isIndex));
     FitLabels();
 }
@@ -229,7 +245,7 @@ void Propgrid::AppendTextProperties(wxSFShapeBase* shape)
 
     Append(new wxStringProperty(GridProperty::Text, GridProperty::Text, text));
     Append(new GridFontProperty(GridProperty::Font, GridProperty::Font, font));
-    Append(new wxColourProperty(GridProperty::FontColour, GridProperty::FontColour, colour));
+    Append(new GridColourProperty(GridProperty::FontColour, GridProperty::FontColour, colour));
 }
 
 void Propgrid::AppendEventsProperty(wxSFShapeBase* shape)

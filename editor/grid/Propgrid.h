@@ -45,6 +45,12 @@ public:
     // The event kinds the shape's class may carry, in table order; empty for other classes.
     wxArrayInt GetAllowedEvents(wxSFShapeBase* shape);
 
+protected:
+    // A value the grid cannot take is told in the editor's own message box; the row keeps
+    // its value.
+    void DoShowPropertyError(wxPGProperty* property, const wxString& message) override;
+    void DoHidePropertyError(wxPGProperty* property) override;
+
 private:
     void OnPropertyChanged(wxPropertyGridEvent& event);
     // The splitter as far right as the labels need, and a smaller font for a label that

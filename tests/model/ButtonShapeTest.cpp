@@ -52,6 +52,46 @@ TEST_F(ButtonShapeTest, NativeButtonOnlyAtScaleExactlyOne)
     EXPECT_EQ(alone.GetControl(), nullptr);
 }
 
+// A button put on a canvas (placed, pasted, restored) takes the look of the canvas's zoom.
+TEST_F(ButtonShapeTest, FollowingTheCanvasScaleGivesOneButtonAtOneAndTheHatchElsewhere)
+{
+    for (double scale : {1.0, 1.5, 0.5}) {
+        SCOPED_TRACE(scale);
+        m_canvas->SetScale(scale);
+        ButtonShape* shape = AddButton();
+        shape->FollowCanvasScale();
+        shape->FollowCanvasScale();
+        if (scale == 1.0) {
+            ASSERT_TRUE(shape->GetControl());
+            EXPECT_EQ(shape->GetFill().GetStyle(), wxBRUSHSTYLE_TRANSPARENT);
+        } else {
+            EXPECT_FALSE(shape->GetControl());
+            EXPECT_EQ(shape->GetFill().GetStyle(), wxBRUSHSTYLE_BDIAGONAL_HATCH);
+            // Saved and copied with its own fill.
+            EXPECT_EQ(shape->GetOwnFill().GetStyle(), wxBRUSHSTYLE_TRANSPARENT);
+        }
+        size_t buttons = 0;
+        for (wxWindow* child : m_canvas->GetChildren())
+            if (dynamic_cast<wxButton*>(child))
+                ++buttons;
+        EXPECT_EQ(buttons, scale == 1.0 ? 1u : 0u) << "one button, however often it follows";
+
+        // Back at 1.0 the zoom gives it its button, in its own look.
+        shape->OnScaleChanging();
+        m_canvas->SetScale(1.0);
+        shape->OnScaleChanged(1.0);
+        EXPECT_TRUE(shape->GetControl());
+        EXPECT_EQ(shape->GetFill().GetStyle(), wxBRUSHSTYLE_TRANSPARENT);
+        m_manager.RemoveShape(shape);
+    }
+
+    // Off a canvas nothing changes.
+    ButtonShape alone;
+    alone.FollowCanvasScale();
+    EXPECT_EQ(alone.GetControl(), nullptr);
+    EXPECT_EQ(alone.GetFill().GetStyle(), wxBRUSHSTYLE_TRANSPARENT);
+}
+
 TEST_F(ButtonShapeTest, ZoomAndResizeRenewTheButtonFromTheModel)
 {
     ButtonShape* shape = AddButton();

@@ -125,6 +125,70 @@ TEST_F(CanvasClipboardTest, PastedButtonGetsItsNativeButtonAtFullSizeOnly)
     EXPECT_TRUE(NativeButtons(true));
 }
 
+// However a button comes onto a zoomed page (the button tool, a paste, an undo or a redo), it
+// is drawn hatched like every other button there, with no native button over it; back at
+// 100 % every button is native again and drawn with its own fill.
+TEST_F(CanvasClipboardTest, ButtonsPlacedPastedOrRestoredWhileZoomedLookAsTheOthersThere)
+{
+    const auto hatched = [this]() -> ::testing::AssertionResult {
+        for (ButtonShape* button : Buttons())
+            if (button->GetFill().GetStyle() != button->GetModificationFill().GetStyle())
+                return ::testing::AssertionFailure() << NameOf(button) << " is not hatched";
+        return NativeButtons(false);
+    };
+    const auto place = [this] {
+        m_frame->SetToolMode(MainFrame::TOOL_BUTTON);
+        Click(At(300, 200));
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> bring;
+        int added;
+    };
+    const Case cases[] = {
+        {"placed with the tool", place, 1},
+        {"pasted",
+         [this] {
+             SelectOnly(ShapeNamed("Button shape"));
+             Canvas()->Copy();
+             Canvas()->Paste();
+         },
+         1},
+        {"deleted and undone back",
+         [this] {
+             SelectOnly(ShapeNamed("Button shape"));
+             PressKey(WXK_DELETE);
+             Canvas()->UndoChange();
+         },
+         0},
+        {"placed, undone and redone back",
+         [this, place] {
+             place();
+             Canvas()->UndoChange();
+             Canvas()->RedoChange();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = Buttons().size();
+        Zoom(200);
+        ASSERT_TRUE(hatched());
+        c.bring();
+        EXPECT_EQ(Buttons().size(), before + c.added);
+        EXPECT_TRUE(hatched());
+        EXPECT_TRUE(TreeMatchesDiagram());
+
+        Zoom(100);
+        EXPECT_TRUE(NativeButtons(true));
+        for (ButtonShape* button : Buttons()) {
+            EXPECT_EQ(button->GetFill().GetStyle(), wxBRUSHSTYLE_TRANSPARENT) << NameOf(button);
+            EXPECT_EQ(button->GetControl()->GetSize(), wxSize(100, 50)) << NameOf(button);
+        }
+    }
+}
+
 TEST_F(CanvasClipboardTest, PastedShapeWithoutNameDataGetsNoItem)
 {
     auto* bare =

@@ -195,26 +195,43 @@ TEST_F(CanvasToolTest, BitmapToolStoresThePathRelativeToTheBaseDirectoryAlsoForA
     }
 }
 
-TEST_F(CanvasToolTest, ButtonToolAttachesANativeButtonWhoseLookTheShapeTakes)
+// At 100 % the new shape hosts the native button it takes its look from; at any other zoom it
+// has the same text, font and colour, drawn hatched like every other button there, and gets
+// its native button when the zoom comes back to 100 %.
+TEST_F(CanvasToolTest, ButtonToolGivesANativeButtonsLookAndTheButtonItselfAtFullSizeOnly)
 {
-    for (int percent : {100, 150}) {
+    for (int percent : {100, 150, 200}) {
         SCOPED_TRACE(percent);
         Zoom(percent);
         m_frame->SetToolMode(MainFrame::TOOL_BUTTON);
         Click(At(250, 150));
         auto* shape = dynamic_cast<ButtonShape*>(TopShapes().back());
         ASSERT_TRUE(shape);
-        auto* button = dynamic_cast<wxButton*>(shape->GetControl());
-        ASSERT_TRUE(button);
-        EXPECT_EQ(button->GetParent(), Canvas());
-        EXPECT_EQ(button->GetLabel(), "Button");
+        EXPECT_EQ(NameOf(shape), "Button shape");
         EXPECT_EQ(shape->GetText(), "Button");
-        EXPECT_EQ(shape->GetFont(), button->GetFont());
-        EXPECT_EQ(shape->GetColour(), button->GetForegroundColour());
         EXPECT_EQ(shape->GetProcessEvents(),
                   ControlShape::KeyToCanvas | ControlShape::MouseToCanvas);
         EXPECT_EQ(shape->GetControlOffset(), 0);
         EXPECT_TRUE(shape->GetAcceptedChildren().IsEmpty());
+        EXPECT_TRUE(NativeButtons(percent == 100));
+        if (percent != 100) {
+            EXPECT_EQ(shape->GetFill().GetStyle(), shape->GetModificationFill().GetStyle());
+        }
+        const wxFont font = shape->GetFont();
+        const wxColour colour = shape->GetColour();
+
+        Zoom(100);
+        auto* button = dynamic_cast<wxButton*>(shape->GetControl());
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->GetParent(), Canvas());
+        EXPECT_EQ(button->GetLabel(), "Button");
+        EXPECT_EQ(button->GetSize(), wxSize(100, 50));
+        EXPECT_EQ(shape->GetFill().GetStyle(), wxBRUSHSTYLE_TRANSPARENT);
+        // The look taken at the zoom is the native button's own.
+        EXPECT_EQ(font, button->GetFont());
+        EXPECT_EQ(colour, button->GetForegroundColour());
+        EXPECT_EQ(shape->GetFont(), font);
+        EXPECT_EQ(shape->GetColour(), colour);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "editor/tree/TreeCtrl.h"
 #include "editor/tree/TreeItem.h"
 #include "editor/canvas/WorkPanel.h"
+#include "model/ButtonShape.h"
 #include "model/CommonShapeData.h"
 #include "model/TextShape.h"
 #include "shapelib/wxSFDiagramManager.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/image.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -199,5 +202,66 @@ TEST_F(PanelRealInput, DrawDragUndoAndZoomWithTheMouse)
         EXPECT_EQ(sliders.front()->GetValue(), 100);
         EXPECT_EQ(labels.front()->GetLabel(), "100 %");
     }
+}
+
+// A button placed with the tool on a page at 200 % is hatched like the page's other button,
+// not a native button twice its size over its own handles; both are native buttons once the
+// page is back at 100 %.
+TEST_F(PanelRealInput, ButtonPlacedOnAZoomedPageIsHatchedLikeTheOthers)
+{
+    OpenedDemo demo(m_frame);
+    ASSERT_TRUE(ShowOnScreen(m_frame));
+    WorkPanel* page = Page();
+    ASSERT_TRUE(page);
+    ScreenCanvas* canvas = page->GetCanvas();
+    Screen* screen = page->GetScreen();
+    const auto nativeButtons = [canvas] {
+        size_t count = 0;
+        for (wxWindow* child : canvas->GetChildren())
+            if (dynamic_cast<wxButton*>(child) && child->IsShown())
+                ++count;
+        return count;
+    };
+    page->Zoom(200);
+    PumpEvents();
+    ASSERT_EQ(nativeButtons(), 0u);
+
+    ClickTool(MainFrame::ID_BUTTON_TOOL);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_BUTTON; }));
+    // The diagram point (10, 170), where the page is empty, in the part of the page the
+    // frame shows.
+    MoveTo(canvas, wxPoint(20, 340));
+    m_input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->GetToolMode() == MainFrame::TOOL_DESIGN; }))
+        << "the click did not place a button";
+    auto* placed = dynamic_cast<ButtonShape*>(TopShapes(screen).back());
+    ASSERT_TRUE(placed);
+    EXPECT_FALSE(placed->GetControl());
+    EXPECT_EQ(nativeButtons(), 0u);
+
+    // The pointer away, so that the hatch is drawn as the page shows it when not hovered.
+    MoveTo(m_frame->GetTreeCtrl(), wxPoint(5, 5));
+    canvas->Refresh();
+    PumpFor(300);
+    const wxString shot = TestOutputPath("canvas/panel-button-placed-at-200.png");
+    ASSERT_TRUE(SaveScreenshot(shot, *canvas));
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+    // The hatch's blue lines, drawn smoothed over the page's (30,144,255): far darker green
+    // than the page, where a native button would be light grey.
+    const wxRect box = placed->GetBoundingBox();
+    const wxRect area(box.x * 2 + 4, box.y * 2 + 4, box.width * 2 - 8, box.height * 2 - 8);
+    int hatch = 0;
+    for (int y = area.y; y < area.GetBottom() && y < image.GetHeight(); ++y)
+        for (int x = area.x; x < area.GetRight() && x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 25 && image.GetGreen(x, y) < 110 && image.GetBlue(x, y) > 200)
+                ++hatch;
+    EXPECT_GT(hatch, area.width * area.height / 20) << "no hatch drawn where the button lies";
+
+    page->Zoom(100);
+    PumpEvents();
+    EXPECT_EQ(nativeButtons(), 2u);
+    ASSERT_TRUE(placed->GetControl());
+    EXPECT_EQ(placed->GetControl()->GetSize(), wxSize(100, 50));
 }
 }

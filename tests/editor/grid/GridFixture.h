@@ -13,6 +13,8 @@
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/propgrid/property.h>
+#include <wx/textentry.h>
+#include <wx/uiaction.h>
 
 #include <memory>
 #include <string>
@@ -238,6 +240,53 @@ private:
                 AddRows(property, rows);
         }
     }
+};
+
+// The grid on the screen, driven by the real pointer and keyboard.
+class GridRealInputTest : public GridTest
+{
+public:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        ASSERT_TRUE(ShowOnScreen(m_frame));
+    }
+
+protected:
+    void MoveTo(wxWindow* window, const wxPoint& client)
+    {
+        m_input.MouseMove(window->ClientToScreen(client));
+        PumpFor(60);
+    }
+
+    // A click on the middle of the row's value (a colour row's text lies right of its
+    // swatch), then the whole value typed anew and Enter.
+    void Type(const wxString& property, const wxString& text)
+    {
+        wxPGProperty* row = m_grid->GetPropertyByName(property);
+        ASSERT_TRUE(row) << property;
+        const wxRect rect = m_grid->GetPropertyRect(row, row);
+        const int splitter = m_grid->GetSplitterPosition();
+        const int value = (m_grid->GetClientSize().x - splitter) / 2;
+        const wxPoint at = m_grid->CalcScrolledPosition(rect.GetPosition()) +
+                           wxPoint(splitter + value, rect.height / 2);
+        MoveTo(m_grid, at);
+        m_input.MouseClick();
+        ASSERT_TRUE(PumpUntil(
+            [] { return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()) != nullptr; }, 2000));
+        PumpFor(100);
+        m_input.Char('A', wxMOD_CONTROL);
+        PumpFor(100);
+        // The old value goes also when nothing is typed.
+        m_input.Char(WXK_DELETE);
+        PumpFor(100);
+        m_input.Text(text.utf8_str());
+        PumpFor(100);
+        m_input.Char(WXK_RETURN);
+        PumpFor(300);
+    }
+
+    wxUIActionSimulator m_input;
 };
 
 #endif

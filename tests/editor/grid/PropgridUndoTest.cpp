@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
-#include <wx/textentry.h>
-#include <wx/uiaction.h>
 
 namespace
 {
@@ -195,21 +193,14 @@ TEST_F(GridUndoTest, EditsThatChangeNoShapeOfAnOpenPageAreNoUndoStep)
 namespace
 {
 // The demo's first screen on the screen, driven by the real pointer and keyboard.
-class GridUndoRealInput : public GridTest
+class GridUndoRealInput : public GridRealInputTest
 {
 protected:
     void SetUp() override
     {
-        GridTest::SetUp();
-        ASSERT_TRUE(ShowOnScreen(m_frame));
+        GridRealInputTest::SetUp();
         m_canvas = PageOf(ScreenNo(0), false)->GetCanvas();
         ASSERT_TRUE(m_canvas);
-    }
-
-    void MoveTo(wxWindow* window, const wxPoint& client)
-    {
-        m_input.MouseMove(window->ClientToScreen(client));
-        PumpFor(60);
     }
 
     // Press, six small steps, release: as a hand drags.
@@ -224,27 +215,6 @@ protected:
         PumpFor(300);
     }
 
-    // A click on the row's value, then the whole value typed anew and Enter.
-    void Type(const wxString& property, const wxString& text)
-    {
-        wxPGProperty* row = m_grid->GetPropertyByName(property);
-        ASSERT_TRUE(row) << property;
-        const wxRect rect = m_grid->GetPropertyRect(row, row);
-        const wxPoint at = m_grid->CalcScrolledPosition(rect.GetPosition()) +
-                           wxPoint(m_grid->GetSplitterPosition() + 20, rect.height / 2);
-        MoveTo(m_grid, at);
-        m_input.MouseClick();
-        ASSERT_TRUE(PumpUntil(
-            [] { return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()) != nullptr; }, 2000));
-        PumpFor(100);
-        m_input.Char('A', wxMOD_CONTROL);
-        PumpFor(100);
-        m_input.Text(text.utf8_str());
-        PumpFor(100);
-        m_input.Char(WXK_RETURN);
-        PumpFor(300);
-    }
-
     void Press(int key)
     {
         m_input.Char(key, wxMOD_CONTROL);
@@ -252,7 +222,6 @@ protected:
     }
 
     ScreenCanvas* m_canvas = nullptr;
-    wxUIActionSimulator m_input;
 };
 } // namespace
 
