@@ -14,6 +14,9 @@
 #include <wx/textdlg.h>
 
 #include <cxxabi.h>
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -301,6 +304,29 @@ bool ModalDialogScript::SetFileDialogPath(wxDialog& dialog, const wxString& path
     return PumpUntil([file, &full] { return file->GetPath() == full; }, timeoutMs);
 }
 
+#ifdef __WXGTK__
+namespace
+{
+// Whether GTK's chooser of the dialog has a folder chosen yet. Through the toolkit's own
+// symbols, as the tests do not build against GTK's headers.
+bool ChooserNamesAFolder(wxDirDialog& dialog)
+{
+    using FilenameOf = char* (*)(void*);
+    using Free = void (*)(void*);
+    static const auto filenameOf =
+        reinterpret_cast<FilenameOf>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filename"));
+    static const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+    if (!filenameOf || !release || !dialog.GetHandle())
+        return false;
+    char* name = filenameOf(dialog.GetHandle());
+    if (!name)
+        return false;
+    release(name);
+    return true;
+}
+} // namespace
+#endif
+
 bool ModalDialogScript::SetDirDialogPath(wxDialog& dialog, const wxString& path, int timeoutMs)
 {
     auto* dir = dynamic_cast<wxDirDialog*>(&dialog);
@@ -312,9 +338,13 @@ bool ModalDialogScript::SetDirDialogPath(wxDialog& dialog, const wxString& path,
     dir->SetPath(full);
 #ifdef __WXGTK__
     // GTK's dialog reports a choice only once it has been accepted; unshown, accepting just
-    // reads the chooser.
+    // reads the chooser. The chooser takes the path a little later, and accepting while it
+    // names no folder at all reads past the end of an empty list: accept only once it names
+    // one.
     return PumpUntil(
         [dir, &full] {
+            if (!ChooserNamesAFolder(*dir))
+                return false;
             dir->GTKOnAccept();
             return dir->GetPath() == full;
         },

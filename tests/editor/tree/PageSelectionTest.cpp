@@ -50,8 +50,7 @@ TEST_F(PageSelectionTest, AnotherSelectedPageIsShownWithItsOneSelectedShape)
     const Case cases[] = {
         {"SetSelection", [&] { Notebook()->SetSelection(1); }, ChildItems(tree, menu)[1]},
         {"SetSelection", [&] { Notebook()->SetSelection(0); }, overview},
-        {"the next page", [&] { Notebook()->AdvanceSelection(true); },
-         ChildItems(tree, menu)[1]},
+        {"the next page", [&] { Notebook()->AdvanceSelection(true); }, ChildItems(tree, menu)[1]},
         {"the next page", [&] { Notebook()->AdvanceSelection(true); }, third},
         {"the previous page", [&] { Notebook()->AdvanceSelection(false); },
          ChildItems(tree, menu)[1]},
