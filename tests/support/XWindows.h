@@ -1,8 +1,8 @@
 #pragma once
 
 // What the test support asks the X server about top-level windows, on a connection of its own
-// beside the toolkit's. Only the support's own sources include this header: the X headers'
-// macros (None, Status, Bool) would clash with the tests' code.
+// beside the toolkit's. Only the support's own sources and its self-tests include this header,
+// after every other: the X headers' macros (None, Status, Bool) would clash with the tests' code.
 
 #include <X11/Xlib.h>
 

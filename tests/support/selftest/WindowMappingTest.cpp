@@ -10,15 +10,22 @@
 
 #include <string>
 
-#include <unistd.h>
+// Last: the X headers' macros would clash with those above.
+#include "tests/support/XWindows.h"
 
 namespace
 {
-// The decimal id of the viewable X window of this title, empty when there is none.
-std::string Viewable(const wxString& title)
+// Asked of the X server by the window's id alone: a search of the display's windows would
+// trip over the windows that other tests make and destroy meanwhile.
+std::string HexId(wxTopLevelWindow* window)
 {
-    return ShellOutput("xdotool search --onlyvisible --name '^" + title.utf8_string() +
-                       "$' 2>/dev/null");
+    return XWindows::Hex(XWindows::XWindowOf(window));
+}
+
+bool Viewable(const std::string& hexId)
+{
+    return ShellOutput("xwininfo -id " + hexId + " 2>/dev/null").find("Map State: IsViewable") !=
+           std::string::npos;
 }
 
 bool HasWindowManager()
@@ -28,11 +35,10 @@ bool HasWindowManager()
 }
 
 // Listed by the window manager as one it manages (_NET_CLIENT_LIST, in hex).
-bool Managed(const std::string& decimalId)
+bool Managed(const std::string& hexId)
 {
     const std::string list = ShellOutput("xprop -root _NET_CLIENT_LIST") + ",";
-    return !decimalId.empty() &&
-           list.find(" " + ShellOutput("printf '0x%x' " + decimalId) + ",") != std::string::npos;
+    return list.find(" " + hexId + ",") != std::string::npos;
 }
 
 class CancelDialog : public wxDialog
@@ -51,14 +57,14 @@ public:
 // gone after each close, and the toolkit agrees: a map that came late would show it again.
 TEST(WindowMapping, EachShowAndCloseIsWaitedForUntilTheWindowManagerIsDone)
 {
-    const wxString title = wxString::Format("mapping %ld", static_cast<long>(getpid()));
-    CancelDialog dialog(title);
+    CancelDialog dialog("mapping");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         dialog.Show();
         ASSERT_TRUE(WaitUntilMapped(&dialog));
-        const std::string id = Viewable(title);
-        EXPECT_FALSE(id.empty()) << "not viewable";
+        const std::string id = HexId(&dialog);
+        ASSERT_NE(id, "0x0") << "no X window";
+        EXPECT_TRUE(Viewable(id)) << id << " is not viewable";
         if (HasWindowManager()) {
             EXPECT_TRUE(Managed(id)) << "not in the window manager's list";
         }
@@ -66,7 +72,7 @@ TEST(WindowMapping, EachShowAndCloseIsWaitedForUntilTheWindowManagerIsDone)
 
         EXPECT_TRUE(dialog.Close());
         ASSERT_TRUE(WaitUntilUnmapped(&dialog));
-        EXPECT_TRUE(Viewable(title).empty()) << "still viewable";
+        EXPECT_FALSE(Viewable(id)) << id << " is still viewable";
         EXPECT_FALSE(Managed(id)) << "still in the window manager's list";
         EXPECT_FALSE(dialog.IsShown());
     }
