@@ -6,6 +6,7 @@
 #include "shapelib/wxSFDiagramManager.h"
 #include "tests/editor/AppFrame.h"
 #include "tests/editor/NewProjectFields.h"
+#include "tests/support/WindowMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,7 @@ TEST_F(FocusRealInput, EscInTheNewProjectDialogCancelsAndMakesNothing)
     m_input.Char(WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 2000))
         << "Esc did not close the dialog";
+    EXPECT_TRUE(WaitUntilUnmapped(&dialog));
     EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
     EXPECT_FALSE(dialog.GetProject());
     EXPECT_TRUE(Snapshot(folder.GetPath()).empty());

@@ -12,6 +12,7 @@
 #include "tests/editor/EventsAtDestroy.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/SameImage.h"
+#include "tests/support/WindowMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,7 @@ TEST_F(MainFrameTest, IsTheShownTopWindowWithItsPanesAndAnEmptyNotebook)
     EXPECT_EQ(wxTopLevelWindows.GetFirst()->GetData(), frame);
     EXPECT_TRUE(frame->IsShown());
     // The window is laid out at its 800 x 600; a window manager puts its frame around that.
+    ASSERT_TRUE(WaitUntilMapped(frame));
     ASSERT_TRUE(frame->GetMenuBar());
     EXPECT_EQ(frame->GetClientSize() + wxSize(0, frame->GetMenuBar()->GetSize().y),
               wxSize(800, 600));
@@ -752,6 +754,7 @@ TEST_F(MainFrameTest, ClosePaths)
         // The window stays with the project and its unsaved changes.
         EXPECT_FALSE(watch.Destroyed());
         EXPECT_FALSE(PendingDelete(frame));
+        EXPECT_TRUE(WaitUntilMapped(frame)) << "the window did not stay on the screen";
         EXPECT_TRUE(frame->IsShown());
         EXPECT_EQ(wxGetApp().GetTopWindow(), frame);
         ASSERT_TRUE(frame->GetProject());

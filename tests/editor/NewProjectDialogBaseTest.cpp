@@ -1,6 +1,7 @@
 #include "editor/forms/NewProjectDialogBase.h"
 #include "tests/editor/EventsAtDestroy.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/WindowMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,7 @@ TEST(NewProjectDialogBase, CloseBoxAndButtonReachTheOverriddenHandlers)
 {
     auto dialog = Open<CountingDialog>();
     dialog->Show();
+    ASSERT_TRUE(WaitUntilMapped(dialog.get()));
     dialog->Close();
     Click(dialog->m_createButton);
     EXPECT_EQ(dialog->m_closeCalls, 1);
@@ -177,12 +179,12 @@ TEST(NewProjectDialogBase, WithoutSubclassTheDialogsOwnHandlingEndsIt)
         SCOPED_TRACE(byButton ? "button" : "close box");
         auto dialog = Open<BareDialog>();
         dialog->Show();
-        PumpEvents();
+        ASSERT_TRUE(WaitUntilMapped(dialog.get()));
         if (byButton)
             Click(dialog->m_createButton);
         else
             dialog->Close();
-        PumpEvents();
+        EXPECT_TRUE(WaitUntilUnmapped(dialog.get()));
         EXPECT_FALSE(dialog->IsShown());
         EXPECT_FALSE(dialog->IsBeingDeleted());
     }

@@ -1,6 +1,7 @@
 #include "tests/editor/AppFrame.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ShellOutput.h"
+#include "tests/support/WindowMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -114,9 +115,12 @@ class ProgramRealInput : public AppFrameTest
 
 TEST_F(ProgramRealInput, StartsShowsItsWindowAndEndsWithExitCodeZeroAfterAltX)
 {
-    // This binary's own frame stands where the program's will: out of the way.
-    AppFrame()->Hide();
-    PumpEvents();
+    // This binary's own frame stands where the program's will: out of the way. Hidden before
+    // the window manager has mapped it, it would be mapped all the same a moment later.
+    MainFrame* own = AppFrame();
+    ASSERT_TRUE(WaitUntilMapped(own));
+    own->Hide();
+    ASSERT_TRUE(WaitUntilUnmapped(own));
 
     Program program;
     ASSERT_GT(program.Pid(), 0) << "could not start " << MIRVALO_EXECUTABLE;

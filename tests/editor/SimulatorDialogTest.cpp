@@ -2,6 +2,7 @@
 #include "model/Project.h"
 #include "tests/editor/EventsAtDestroy.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/WindowMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST(SimulatorDialog, WebViewHasTheScreenSizeInADialogThatCannotBeResized)
     EXPECT_FALSE(dialog->IsShown());
 
     dialog->Show();
-    PumpEvents();
+    ASSERT_TRUE(WaitUntilMapped(dialog.get()));
     EXPECT_EQ(view->GetSize(), wxSize(480, 272));
     EXPECT_EQ(view->GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(dialog->GetClientSize(), wxSize(480, 272));
@@ -121,10 +122,10 @@ TEST(SimulatorDialog, CloseBoxHidesTheDialogAndKeepsItsWebView)
     Project project("demo", wxGetCwd(), 272, 480);
     auto dialog = Open(&project);
     dialog->Show();
-    PumpEvents();
+    ASSERT_TRUE(WaitUntilMapped(dialog.get()));
 
     EXPECT_TRUE(dialog->Close());
-    PumpEvents();
+    EXPECT_TRUE(WaitUntilUnmapped(dialog.get()));
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_FALSE(dialog->IsBeingDeleted());
     wxWebView* view = FindWebView(dialog.get());
@@ -132,7 +133,7 @@ TEST(SimulatorDialog, CloseBoxHidesTheDialogAndKeepsItsWebView)
 
     dialog->Show();
     dialog->Reload();
-    PumpEvents();
+    ASSERT_TRUE(WaitUntilMapped(dialog.get()));
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_EQ(view->GetSize(), wxSize(480, 272));
 }
@@ -154,13 +155,13 @@ TEST(SimulatorDialog, WithoutAUsableBackendShowsAMessageOfTheScreenSize)
         EXPECT_NE(message->GetLabel().Find("about:blank"), wxNOT_FOUND);
 
         dialog->Show();
-        PumpEvents();
+        ASSERT_TRUE(WaitUntilMapped(dialog.get()));
         EXPECT_EQ(dialog->GetClientSize(), wxSize(480, 272));
         EXPECT_EQ(dialog->GetMinSize(), dialog->GetSize());
         EXPECT_EQ(dialog->GetMaxSize(), dialog->GetSize());
         dialog->Reload();
         dialog->Close();
-        PumpEvents();
+        EXPECT_TRUE(WaitUntilUnmapped(dialog.get()));
         EXPECT_FALSE(dialog->IsShown());
     }
     // The real backend is back for what follows.
@@ -176,12 +177,14 @@ TEST(SimulatorDialog, CloseHidesUntilTheDialogGoes)
         new SimulatorDialog(&project, "about:blank", nullptr, wxID_ANY, "Simulator",
                             wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
     dialog->Show();
-    PumpEvents();
+    ASSERT_TRUE(WaitUntilMapped(dialog));
     wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
     close.SetEventObject(dialog);
     EXPECT_TRUE(dialog->ProcessWindowEvent(close));
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_FALSE(dialog->IsBeingDeleted());
+    EXPECT_TRUE(WaitUntilUnmapped(dialog));
+    EXPECT_FALSE(dialog->IsShown());
 
     EventsAtDestroy gone(EventsAtDestroy::ProbeChild(dialog));
     gone.Add(dialog, close);

@@ -6,6 +6,7 @@
 #include "tests/support/EventPump.h"
 #include "tests/support/ModalDialogScript.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ TEST_F(NewProjectDialogTest, EachCheckReportsItsMessageInOrderAndKeepsTheDialogO
             // Shown, so that its message boxes can take it as their parent.
             shown = &dialog;
             dialog.Show();
-            EXPECT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }));
+            EXPECT_TRUE(WaitUntilMapped(&dialog));
             Form form(dialog);
             for (const Case& c : cases) {
                 SCOPED_TRACE(c.what);
@@ -171,6 +172,7 @@ TEST_F(NewProjectDialogTest, EachCheckReportsItsMessageInOrderAndKeepsTheDialogO
             form.Press();
             EXPECT_TRUE(dialog.GetProject());
             EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+            EXPECT_TRUE(WaitUntilUnmapped(&dialog));
             EXPECT_FALSE(dialog.IsShown());
         },
         dialogs, nullptr,
@@ -304,9 +306,9 @@ TEST_F(NewProjectDialogTest, CloseBoxCancelsWithoutAProject)
     NewProjectDialog dialog(AppFrame(), "New Project", wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxDEFAULT_DIALOG_STYLE);
     dialog.Show();
-    PumpEvents();
+    ASSERT_TRUE(WaitUntilMapped(&dialog));
     EXPECT_TRUE(dialog.Close());
-    PumpEvents();
+    EXPECT_TRUE(WaitUntilUnmapped(&dialog));
     EXPECT_FALSE(dialog.IsShown());
     EXPECT_FALSE(dialog.IsBeingDeleted());
     EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);

@@ -25,6 +25,7 @@
 #include "tests/support/ShapeDataOf.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WindowMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,7 @@ TEST(EndToEndRealInput, NewUserMakesAProjectAndSeesItsPagesInTheBrowser)
             ClickAt(fields.create, Middle(fields.create));
             ASSERT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }))
                 << "pressing \"Create project\" did not end the dialog";
+            EXPECT_TRUE(WaitUntilUnmapped(&dialog));
             EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
         });
         EXPECT_TRUE(Choose(frame, "Project", "New Project"));
