@@ -214,3 +214,11 @@ bool ExportRecord::RemoveStale(const std::set<wxString>& written)
         record.Commit();
     return m_error.empty();
 }
+
+void ExportRecord::RemoveWritten(const wxString& folder, const std::set<wxString>& written)
+{
+    wxLogNull quiet;
+    for (const wxString& name : written)
+        wxRemoveFile(wxFileName(folder, name).GetFullPath());
+    wxRemoveFile(wxFileName(folder, FileName).GetFullPath());
+}

@@ -42,6 +42,10 @@ public:
     // others are removed all the same, and the record keeps the one that stayed, so that a
     // later export removes it.
     bool RemoveStale(const std::set<wxString>& written);
+    // After a failed export into a folder that it made itself, so that the folder holds only
+    // this export's files: removes those of `written` and the record that a commit cut off
+    // among its renames may have put in place.
+    static void RemoveWritten(const wxString& folder, const std::set<wxString>& written);
     // What could not be removed and why, e.g. "/p/html/42.html: Permission denied".
     const wxString& GetError() const { return m_error; }
 

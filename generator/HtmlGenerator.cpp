@@ -191,10 +191,8 @@ bool HtmlGenerator::Generate()
     if (!generated && made) {
         // A commit cut off among its renames put some files in place: all that the folder
         // holds is this run's.
+        ExportRecord::RemoveWritten(folder, m_written);
         wxLogNull quiet;
-        for (const wxString& name : m_written)
-            wxRemoveFile(wxFileName(folder, name).GetFullPath());
-        wxRemoveFile(wxFileName(folder, ExportRecord::FileName).GetFullPath());
         wxFileName::Rmdir(folder);
     }
     return generated;

@@ -131,11 +131,7 @@ bool ExportImages(Project* project, wxWindow* look, const SerializableList& scre
         error = images.GetError();
         if (made) {
             // A commit cut off among its renames put some images in place.
-            wxLogNull quiet;
-            for (const wxString& name : written) {
-                wxRemoveFile(wxFileName(folder, name).GetFullPath());
-            }
-            wxRemoveFile(wxFileName(folder, ExportRecord::FileName).GetFullPath());
+            ExportRecord::RemoveWritten(folder, written);
         }
         return false;
     }
